@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "Commands.h"
+
+int RunForce(const Args&) {
+  std::fprintf(stderr, "quenlor-cli: this command is not built yet\n");
+  return 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The seam through which the core shows a message box. The windows install a
+// handler that shows a real box; the command line and the tests install their own.
+
+#include <functional>
+#include <string>
+
+using MessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
+
+// Replaces the handler; returns the previous one. The default writes
+// "caption: text" to standard error.
+MessageHandler SetMessageHandler(MessageHandler handler);
+void ShowMessage(const std::string& text, const std::string& caption);
+
+// Shows "No Memory!!" captioned "Error!!", then ends the program through the
+// exit handler (std::exit(1) by default; the windows quit the application).
+using ExitHandler = std::function<void()>;
+ExitHandler SetOutOfMemoryExit(ExitHandler handler);
+[[noreturn]] void OutOfMemory();
