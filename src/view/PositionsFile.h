@@ -1,0 +1,16 @@
+#pragma once
+// Start positions for the force model: one line "x y" per vertex, in vertex
+// order; blank lines are ignored, a carriage return before the line feed is
+// accepted.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// Largest coordinate accepted; keeps the model's arithmetic finite.
+inline constexpr double kMaxPositionMagnitude = 1e9;
+
+// Reads exactly n positions into x and y. On failure returns false and sets error
+// to a message naming the line ("line 3: expected two numbers").
+bool ReadPositions(std::istream& in, size_t n, std::vector<double>& x, std::vector<double>& y,
+                   std::string& error);
