@@ -1,0 +1,154 @@
+#include "FreeTrees.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int32_t kInfinity = std::numeric_limits<int32_t>::max();
+}
+
+FreeTrees::FreeTrees(int32_t n) : n_(n), level_(n + 1, 0), parent_(n + 1, 0) {
+  // The path, rooted at a centre: levels 1..k, then the other half 2..n-k+1 under the root.
+  int32_t k = n / 2 + 1;
+  for (int32_t i = 1; i <= k && i <= n; ++i) level_[i] = i;
+  for (int32_t i = k + 1; i <= n; ++i) level_[i] = i - k + 1;
+  for (int32_t i = 1; i <= n; ++i) parent_[i] = i - 1;
+  if (n > 2) parent_[k + 1] = 1;
+  p_ = n == 4 ? 3 : n;
+  q_ = n <= 3 ? 0 : n - 1;  // q = 0 marks the last tree
+  h1_ = k;
+  h2_ = n;
+  c_ = n % 2 == 1 ? kInfinity : n + 1;
+  r_ = k;
+}
+
+bool FreeTrees::Next() {
+  if (q_ == 0) return false;
+  const int32_t n = n_;
+  int32_t* L = level_.data();
+  int32_t* W = parent_.data();
+  int32_t p = p_, q = q_, h1 = h1_, h2 = h2_, c = c_, r = r_;
+  bool fixit = false;
+  bool needR = false, needC = false, needH2 = false;
+
+  // When the successor would break the centre condition, jump past the rooted trees that do.
+  if (c == n + 1 ||
+      (p == h2 && ((L[h1] == L[h2] + 1 && n - h2 > r - h1) || (L[h1] == L[h2] && n - h2 + 1 < r - h1)))) {
+    if (L[r] > 3) {
+      p = r;
+      q = W[r];
+      if (h1 == r) h1 = h1 - 1;
+      fixit = true;
+    } else {
+      p = r;
+      r = r - 1;
+      q = 2;
+    }
+  }
+  if (p <= h1) h1 = p - 1;
+  if (p <= r) {
+    needR = true;
+  } else if (p <= h2) {
+    needH2 = true;
+  } else if (L[h2] == L[h1] - 1 && n - h2 == r - h1) {
+    if (p <= c) needC = true;
+  } else {
+    c = kInfinity;
+  }
+
+  // The rooted successor: repeat the subtree at q from position p on.
+  const int32_t oldP = p;
+  const int32_t delta = q - p;
+  const int32_t oldLq = L[q];
+  const int32_t oldWq = W[q];
+  p = kInfinity;
+  for (int32_t i = oldP; i <= n; ++i) {
+    L[i] = L[i + delta];
+    if (L[i] == 2) {
+      W[i] = 1;
+    } else {
+      p = i;
+      q = L[i] == oldLq ? oldWq : W[i + delta] - delta;
+      W[i] = q;
+    }
+    if (needR && L[i] == 2) {
+      needR = false;
+      needH2 = true;
+      r = i - 1;
+    }
+    if (needH2 && L[i] <= L[i - 1] && i > r + 1) {
+      needH2 = false;
+      h2 = i - 1;
+      if (L[h2] == L[h1] - 1 && n - h2 == r - h1) {
+        needC = true;
+      } else {
+        c = kInfinity;
+      }
+    }
+    if (needC) {
+      if (L[i] != L[h1 - h2 + i] - 1) {
+        needC = false;
+        c = i;
+      } else {
+        c = i + 1;
+      }
+    }
+  }
+
+  if (fixit) {
+    // The rest of the tree becomes a path as long as the first subtree allows.
+    r = n - h1 + 1;
+    for (int32_t i = r + 1; i <= n; ++i) {
+      L[i] = i - r + 1;
+      W[i] = i - 1;
+    }
+    W[r + 1] = 1;
+    h2 = n;
+    p = n;
+    q = p - 1;
+    c = kInfinity;
+  } else {
+    if (p == kInfinity) {
+      p = L[oldP - 1] != 2 ? oldP - 1 : oldP - 2;
+      q = W[p];
+    }
+    if (needH2) {
+      h2 = n;
+      c = (L[h2] == L[h1] - 1 && h1 == r) ? n + 1 : kInfinity;
+    }
+  }
+  p_ = p;
+  q_ = q;
+  h1_ = h1;
+  h2_ = h2;
+  c_ = c;
+  r_ = r;
+  return true;
+}
+
+int32_t FreeTrees::Height() const {
+  // The deepest vertex ends the first run 1, 2, 3, ... of the level sequence.
+  int32_t v = 1;
+  while (v < n_ && level_[v + 1] == v + 1) ++v;
+  return v - 1;
+}
+
+int32_t FreeTrees::Diameter() const {
+  if (n_ == 1) return 0;
+  // The first subtree of the root holds a deepest vertex; the longest path joins it with the
+  // deepest vertex outside that subtree.
+  int32_t v = 3;
+  while (v <= n_ && level_[v] != 2) ++v;
+  int32_t rest = 1;
+  for (int32_t i = v; i <= n_; ++i) rest = std::max(rest, level_[i]);
+  return Height() + rest - 1;
+}
+
+int32_t FreeTrees::MaxDegree() const {
+  scratch_.assign(n_ + 1, 0);
+  for (int32_t v = 2; v <= n_; ++v) {
+    ++scratch_[v];
+    ++scratch_[parent_[v]];
+  }
+  return *std::max_element(scratch_.begin() + 1, scratch_.end());
+}

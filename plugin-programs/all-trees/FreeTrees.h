@@ -1,0 +1,35 @@
+#pragma once
+// All non-isomorphic free trees of n vertices, one after another in constant amortised time
+// (Wright, Richmond, Odlyzko and McKay, "Constant time generation of free trees", 1986).
+// Each tree is a canonical level sequence rooted at a centre, read as a parent array in preorder.
+// The trees come in decreasing lexicographic order of their level sequences, so the height never
+// grows from one tree to the next: the path comes first, the star last.
+
+#include <cstdint>
+#include <vector>
+
+class FreeTrees {
+ public:
+  explicit FreeTrees(int32_t n);  // positioned on the first tree; n >= 1
+
+  // Moves to the next tree; false (and unchanged) after the last one.
+  bool Next();
+
+  int32_t Size() const { return n_; }
+  // Depths: level(v) - 1 for v = 1..n, vertex 1 the root. Index 0 unused.
+  int32_t Level(int32_t v) const { return level_[v] - 1; }
+  // Parents for v = 1..n, 0 for the root. Index 0 unused; parent(v) < v.
+  const int32_t* Parents() const { return parent_.data(); }
+  // The height of the current tree: its diameter is twice this or one less.
+  int32_t Height() const;
+  int32_t Diameter() const;
+  int32_t MaxDegree() const;
+
+ private:
+  int32_t n_;
+  std::vector<int32_t> level_;   // level_[v] = depth + 1
+  std::vector<int32_t> parent_;  // parent_[v]
+  // The state of the successor function, named as in the paper.
+  int32_t p_ = 0, q_ = 0, h1_ = 0, h2_ = 0, c_ = 0, r_ = 0;
+  mutable std::vector<int32_t> scratch_;
+};

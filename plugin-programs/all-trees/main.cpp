@@ -1,0 +1,135 @@
+// all-trees: a generator plug-in that writes every non-isomorphic free tree of each size
+// min, min+step, ... up to max.
+#include <cstdio>
+#include <string>
+
+#include "FreeTrees.h"
+#include "GeneratorArguments.h"
+#include "LibraryWriter.h"
+
+namespace {
+
+const char kUsage[] =
+    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M] [--count-only] LIBRARY MIN MAX STEP";
+// Beyond this the counts no longer fit in 64 bits (and no run would end).
+constexpr int64_t kSizeLimit = 45;
+
+struct Filter {
+  int32_t maxDegree = -1;  // -1: any
+  int32_t minDiameter = 0;
+  int32_t maxDiameter = -1;  // -1: any
+  int64_t part = 0;          // 0-based
+  int64_t parts = 1;
+};
+
+// "A:B" with both whole numbers; the separator is given.
+bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
+  size_t at = text.find(separator);
+  if (at == std::string::npos) return false;
+  auto first = ParseInteger(std::string_view(text).substr(0, at));
+  auto second = ParseInteger(std::string_view(text).substr(at + 1));
+  if (!first || !second) return false;
+  a = *first;
+  b = *second;
+  return true;
+}
+
+std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
+  if (const std::string* d = args.Option("--max-degree")) {
+    auto v = ParseInteger(*d);
+    if (!v || *v < 0) return "--max-degree needs a whole number of at least 0";
+    f.maxDegree = static_cast<int32_t>(std::min<int64_t>(*v, kSizeLimit));
+  }
+  if (const std::string* d = args.Option("--diameter")) {
+    int64_t lo = 0, hi = 0;
+    if (!ParsePair(*d, ':', lo, hi) || lo < 0 || hi < lo) return "--diameter needs LO:HI with 0 <= LO <= HI";
+    f.minDiameter = static_cast<int32_t>(std::min<int64_t>(lo, kSizeLimit));
+    f.maxDiameter = static_cast<int32_t>(std::min<int64_t>(hi, kSizeLimit));
+  }
+  if (const std::string* p = args.Option("--part")) {
+    int64_t r = 0, m = 0;
+    if (!ParsePair(*p, '/', r, m) || m < 1 || r < 1 || r > m) return "--part needs R/M with 1 <= R <= M";
+    f.part = r - 1;
+    f.parts = m;
+  }
+  return "";
+}
+
+bool Accepts(const FreeTrees& t, const Filter& f) {
+  if (f.maxDiameter >= 0) {
+    int32_t d = t.Diameter();
+    if (d < f.minDiameter || d > f.maxDiameter) return false;
+  }
+  return f.maxDegree < 0 || t.MaxDegree() <= f.maxDegree;
+}
+
+// Walks all trees of size n that pass the filter and calls emit(tree, k) for the k-th of them
+// (1-based) that falls into the chosen part.
+template <typename Emit>
+void ForEachTree(int32_t n, const Filter& f, Emit emit) {
+  FreeTrees t(n);
+  const bool filtered = f.maxDegree >= 0 || f.maxDiameter >= 0;
+  int64_t k = 0;
+  do {
+    // Heights only fall, so once even the largest diameter left is too short the size is done.
+    if (f.minDiameter > 0 && 2 * t.Height() < f.minDiameter) break;
+    if (filtered && !Accepts(t, f)) continue;
+    if (k++ % f.parts == f.part) emit(t, k);
+  } while (t.Next());
+}
+
+// The tree counts need no filter pass when nothing is filtered.
+int64_t CountTrees(int32_t n, const Filter& f) {
+  if (f.maxDegree < 0 && f.maxDiameter < 0 && f.parts == 1) {
+    FreeTrees t(n);
+    int64_t count = 1;
+    while (t.Next()) ++count;
+    return count;
+  }
+  int64_t count = 0;
+  ForEachTree(n, f, [&](const FreeTrees&, int64_t) { ++count; });
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<OptionSpec> specs = {
+      {"--max-degree", true}, {"--diameter", true}, {"--part", true}, {"--count-only", false}};
+  GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kSizeLimit);
+  Filter filter;
+  if (args.error.empty()) args.error = ParseFilter(args, filter);
+  if (!args.error.empty()) return RejectArguments("all-trees", args.libraryPath, args.error, kUsage);
+
+  LibraryWriter writer;
+  if (!writer.Open(args.libraryPath)) {
+    std::fprintf(stderr, "all-trees: cannot write %s\n", args.libraryPath.c_str());
+    return 1;
+  }
+  bool full = false;
+  for (int32_t n : args.Sizes()) {
+    if (args.Has("--count-only")) {
+      std::printf("%d %lld\r\n", n, static_cast<long long>(CountTrees(n, filter)));
+      continue;
+    }
+    std::string name = "T";
+    name += std::to_string(n);
+    name += '_';
+    const size_t prefix = name.size();
+    ForEachTree(n, filter, [&](const FreeTrees& t, int64_t k) {
+      name.resize(prefix);
+      name += std::to_string(k);
+      if (!full && !writer.WriteTree(name, t.Parents(), n)) full = true;
+    });
+  }
+  if (!writer.Close()) {
+    std::fprintf(stderr, "all-trees: writing %s failed\n", args.libraryPath.c_str());
+    return 1;
+  }
+  if (full) {
+    std::fprintf(stderr, "all-trees: the library is full; the trees after graph %lld were left out\n",
+                 static_cast<long long>(writer.GraphCount()));
+    return 1;
+  }
+  return 0;
+}

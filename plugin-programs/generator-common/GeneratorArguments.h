@@ -1,0 +1,42 @@
+#pragma once
+// The generator command line: options first (from the INI Path), then the library path and the
+// smallest size, the largest size and the step as the workbench appends them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct OptionSpec {
+  std::string_view name;  // "--seed"
+  bool takesValue;
+};
+
+struct GeneratorArguments {
+  std::string libraryPath;  // empty when the command line has none
+  int64_t minSize = 0;
+  int64_t maxSize = 0;
+  int64_t step = 0;
+  std::vector<std::pair<std::string, std::string>> options;  // in command-line order; value empty for flags
+  std::string error;                                         // empty when the command line is valid
+
+  const std::string* Option(std::string_view name) const;  // the last value given, or null
+  bool Has(std::string_view name) const { return Option(name) != nullptr; }
+  // The sizes min, min+step, ... up to max.
+  std::vector<int32_t> Sizes() const;
+};
+
+// Parses argv[1..argc-1]. Sizes must satisfy 1 <= min <= max <= sizeLimit and step >= 1;
+// anything else sets error (the path is still filled in when it was given).
+GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
+                                           const std::vector<OptionSpec>& specs, int64_t sizeLimit);
+
+// A whole decimal integer, optionally signed, with nothing around it; nullopt otherwise or on overflow.
+std::optional<int64_t> ParseInteger(std::string_view text);
+std::optional<uint64_t> ParseUnsigned(std::string_view text);
+
+// For invalid arguments: leaves a valid empty library at path (when there is one), prints
+// "<program>: <error>" and the usage to stderr, and returns the exit code 2.
+int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
+                    const char* usage);
