@@ -1,0 +1,34 @@
+#pragma once
+// The command of a plug-in start: a program and an argument list, never a shell line.
+// No Qt.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PluginCommand {
+  std::string program;                 // full path of the program to start
+  std::vector<std::string> arguments;  // each reaches the program as one argument, unchanged
+  std::string commandLine;             // the readable form for display, words quoted where needed
+  std::string error;                   // set when the program may not be started: the reason
+};
+
+// Splits an INI "Path" value into words at blanks and tabs; double quotes group a word that
+// holds blanks and are removed ("" gives an empty word). There are no escapes.
+std::vector<std::string> SplitCommandWords(std::string_view text);
+
+// The form in which a file reaches a plug-in: its absolute path when the file exists,
+// otherwise an empty argument.
+std::string FileArgument(const std::string& path);
+
+// The command for plug-in path of the folder pluginFolder (relative to appDir, which ends
+// in '/'): the first word of path names the program below that folder, the further words
+// come first among the arguments, then runArguments. A path without words names the folder
+// itself, whose start then fails. A program that would lie outside the folder ("..")
+// is refused through error.
+PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& pluginFolder,
+                                 const std::string& path, const std::vector<std::string>& runArguments);
+
+// One word as the display form writes it: in double quotes, with \ " $ ` escaped, when it is
+// empty or holds a blank or a character a shell would act on.
+std::string QuoteWord(const std::string& word);

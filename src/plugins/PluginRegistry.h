@@ -1,0 +1,28 @@
+#pragma once
+// The plug-in registry: one record per section of a plug-in INI file, in file order.
+// No Qt; the main window builds its submenus from these lists.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class InType : uint8_t { Pair = 0, Single = 1 };
+enum class OutType : uint8_t { Substitutions = 0, Text = 1 };
+
+struct MenuItemDescrTag {
+  std::string path;  // "Path": the program relative to the kind's plug-in folder, maybe with words after it
+  std::string caption;  // the section name
+  InType inType = InType::Pair;
+  OutType outType = OutType::Substitutions;
+};
+
+// The INI files, relative to AppDir, and the folders their programs live in.
+inline constexpr const char* kSearchIni = "Plugins/Search/Search.ini";
+inline constexpr const char* kGeneratorIni = "Plugins/Gener/Gener.ini";
+inline constexpr const char* kSearchFolder = "Plugins/Search/";
+inline constexpr const char* kGeneratorFolder = "Plugins/Gener/";
+
+// Reads the plug-ins of the INI file at iniPath, one per section in file order. "InType" and
+// "OutType" are matched exactly ("Pair"/"Single", "Substitutions"/"Text"); an absent or unknown
+// value keeps Pair and Substitutions. A missing file gives an empty list.
+std::vector<MenuItemDescrTag> ReadPluginList(const std::string& iniPath);
