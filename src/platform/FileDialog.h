@@ -1,0 +1,20 @@
+#pragma once
+// The open-file dialog of the main window.
+
+#include <QString>
+
+class QWidget;
+
+struct OpenFileRequest {
+  QString filter;  // Qt form: "Graph Library (*.drg);;Any File (*)"
+  QString initialFolder;
+  QString defaultExtension;   // added to a typed name without one, e.g. "drg"
+  QString requiredExtension;  // OK is refused, without a message, for other files, e.g. ".drg"
+};
+
+// Whether path ends in extension (".drg"), compared without regard to letter case.
+bool HasExtension(const QString& path, const QString& extension);
+
+// Shows the dialog modally. Returns the chosen file's full path, or an empty
+// text when the user cancels. The file need not exist.
+QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request);

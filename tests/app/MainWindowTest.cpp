@@ -1,0 +1,217 @@
+#include "app/Main.h"
+#include "platform/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTimer>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <filesystem>
+
+#include "AppTest.h"
+#include "app/About.h"
+#include "platform/DateTime.h"
+#include "platform/MdiChild.h"
+
+namespace {
+
+QStringList Captions(const QList<QAction*>& actions) {
+  QStringList captions;
+  for (const QAction* action : actions) captions << (action->isSeparator() ? QString("-") : action->text());
+  return captions;
+}
+
+TEST(MainWindowTest, BuildsTheMenuTree) {
+  TfmMain main;
+  EXPECT_EQ(main.windowTitle(), " Quenlor (MDI Version)");
+  EXPECT_EQ(Captions(main.menuBar()->actions()), (QStringList{"&File", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(Captions(main.miFile->actions()), (QStringList{"&Open", "-", "&Exit"}));
+  EXPECT_EQ(Captions(main.miOpen->actions()), (QStringList{"&Library", "&Report"}));
+  EXPECT_EQ(Captions(main.miTools->actions()),
+            (QStringList{"&Run Search", "Run &Batch", "&Generate", "&Draw", "&Statistics"}));
+  EXPECT_EQ(Captions(main.miWindow->actions()), (QStringList{"&Cascade", "Tile "}));
+  EXPECT_EQ(Captions(main.miHelp->actions()), (QStringList{"&About..."}));
+  EXPECT_EQ(main.miOpen->menuAction()->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(main.miTools->defaultAction(), main.miStat);
+}
+
+TEST(MainWindowTest, ShowsTheLongPartOfEachHint) {
+  TfmMain main;
+  struct Case {
+    QAction* action;
+    const char* toolTip;
+    const char* statusTip;
+  } cases[] = {
+      {main.miFile->menuAction(), "File related commands", "File related commands"},
+      {main.miOpen->menuAction(), "Open", "Open a file"},
+      {main.miExit, "Exit", "Exit application"},
+      {main.miTools->menuAction(), "Work Commands", "Work Commands"},
+      {main.miWindow->menuAction(), "Window related commands", "Window related commands"},
+      {main.miCascade, "Cascade", "Cascade"},
+      {main.miTileH, "Tile Horizontally", "Tile Horizontally"},
+      {main.miHelp->menuAction(), "Help topics", "Help topics"},
+      {main.miAbout, "About", "Displays program information, version number, and copyright"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.action->toolTip(), c.toolTip);
+    EXPECT_EQ(c.action->statusTip(), c.statusTip);
+  }
+}
+
+TEST(MainWindowTest, StopsShowingHintsOnceSwitchedOff) {
+  TfmMain main;
+  main.show();
+  QStatusTipEvent hint("Open a file");
+  QCoreApplication::sendEvent(&main, &hint);
+  EXPECT_EQ(main.sbBar->currentMessage(), "Open a file");
+  main.SetAutoHint(false);
+  main.ShowStatusText("Embeddings");
+  QStatusTipEvent later("Exit application");
+  QCoreApplication::sendEvent(&main, &later);
+  EXPECT_EQ(main.sbBar->currentMessage(), "Embeddings");
+  main.ShowStatusText("Done!!!");
+  EXPECT_EQ(main.sbBar->currentMessage(), "Done!!!");
+}
+
+struct ToolsState {
+  bool search, batch, generate, draw;
+  bool operator==(const ToolsState&) const = default;
+};
+
+ToolsState Tools(const TfmMain& main) {
+  return {main.miRunSearch->menuAction()->isEnabled(), main.miRunBatch->isEnabled(),
+          main.miGenerate->menuAction()->isEnabled(), main.miDraw->isEnabled()};
+}
+
+TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
+  TfmMain main;
+  // No plug-ins registered yet: both plug-in menus start disabled.
+  EXPECT_EQ(Tools(main), (ToolsState{false, false, false, false}));
+  EXPECT_TRUE(main.miStat->isEnabled());
+
+  main.UpdateTools(ToolsEvent::LibraryChosen);
+  EXPECT_EQ(Tools(main), (ToolsState{true, true, false, true}));
+  main.UpdateTools(ToolsEvent::LastLibraryClosed);
+  EXPECT_EQ(Tools(main), (ToolsState{false, false, false, false}));
+  main.UpdateTools(ToolsEvent::PluginCompleted);
+  EXPECT_EQ(Tools(main), (ToolsState{true, true, true, false}));
+  main.UpdateTools(ToolsEvent::PluginStarted);
+  EXPECT_EQ(Tools(main), (ToolsState{false, false, false, false}));
+
+  // During a run a chosen library enables only Draw.
+  ProcessRunner running;
+  main.processHandle = &running;
+  main.UpdateTools(ToolsEvent::LibraryChosen);
+  EXPECT_EQ(Tools(main), (ToolsState{false, false, false, true}));
+  main.processHandle = nullptr;
+}
+
+TEST(MainWindowTest, RunBatchDoesNothing) {
+  MessageRecorder messages;
+  TfmMain main;
+  main.UpdateTools(ToolsEvent::LibraryChosen);
+  main.miRunBatch->trigger();
+  EXPECT_TRUE(main.ChildWindows().isEmpty());
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {
+  TestFolder folder;
+  // Far beyond 128 characters.
+  std::filesystem::path deep = folder.Path(std::string(100, 'a'));
+  deep /= std::string(100, 'b');
+  std::filesystem::create_directories(deep);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(deep);
+  const double earliest = NowDateTime();
+  TfmMain main;
+  const double latest = NowDateTime();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(main.AppDir(), deep.string() + "/");
+  EXPECT_GE(main.SessionStart(), earliest);
+  EXPECT_LE(main.SessionStart(), latest);
+}
+
+class ChildWindowsTest : public testing::Test {
+ protected:
+  ChildWindowsTest() {
+    main.resize(900, 700);
+    main.show();
+    for (int k = 0; k < 3; ++k) main.OpenReportWindow(folder.Write("r" + std::to_string(k) + ".rep", "1\nx\n"));
+  }
+  TestFolder folder;
+  TfmMain main;
+};
+
+TEST_F(ChildWindowsTest, TilesOneAboveTheOther) {
+  main.miTileH->trigger();
+  const QRect area = main.mdiArea->viewport()->rect();
+  const int height = area.height() / 3;
+  int top = 0;
+  for (QMdiSubWindow* window : main.mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    EXPECT_EQ(window->geometry(), QRect(0, top, area.width(), height));
+    top += height;
+  }
+}
+
+TEST_F(ChildWindowsTest, CascadesAndListsTheWindows) {
+  main.miCascade->trigger();
+  const QList<QMdiSubWindow*> windows = main.mdiArea->subWindowList(QMdiArea::CreationOrder);
+  EXPECT_LT(windows[0]->x(), windows[1]->x());
+  EXPECT_LT(windows[1]->y(), windows[2]->y());
+
+  emit main.miWindow->aboutToShow();
+  const QStringList captions = Captions(main.miWindow->actions());
+  ASSERT_EQ(captions.size(), 6);
+  EXPECT_EQ(captions.mid(0, 3), (QStringList{"&Cascade", "Tile ", "-"}));
+  EXPECT_TRUE(captions[3].startsWith("&1 ") && captions[3].contains("r0.rep")) << captions[3].toStdString();
+  EXPECT_TRUE(captions[5].startsWith("&3 ") && captions[5].contains("r2.rep"));
+  main.miWindow->actions()[3]->trigger();
+  EXPECT_EQ(main.mdiArea->activeSubWindow(), windows[0]);
+}
+
+TEST_F(ChildWindowsTest, ExitClosesTheFrameWithItsChildren) {
+  main.miExit->trigger();
+  EXPECT_FALSE(main.isVisible());
+}
+
+TEST(AboutBoxTest, ShowsTheProductAndItsFeatures) {
+  TAboutBox box;
+  EXPECT_EQ(box.windowTitle(), "About");
+  EXPECT_EQ(box.size(), QSize(298, 213));
+  EXPECT_EQ(box.ProductName->text(), "Product: Quenlor MDI");
+  EXPECT_EQ(box.Version->text(), "Version: 2.1.");
+  EXPECT_EQ(box.Memo1->toPlainText().split('\n'),
+            (QStringList{"", "       Features:", "    1) Statistic window.", "    2) Draw function.",
+                         "    3) Limited non-trees functionality.", "    " + QString(46, '.')}));
+  EXPECT_TRUE(box.Memo1->isReadOnly());
+  EXPECT_EQ(box.OKButton->text(), "OK");
+  EXPECT_TRUE(box.OKButton->isDefault());
+  box.show();
+  box.OKButton->click();
+  EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(AboutBoxTest, OpensModallyFromTheHelpMenu) {
+  TfmMain main;
+  main.show();
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget());
+    shown = box != nullptr;
+    if (box) box->OKButton->click();
+  });
+  main.miAbout->trigger();
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
