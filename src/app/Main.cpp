@@ -129,7 +129,8 @@ TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   form->setWindowTitle(FromPath(path) + "   Opened at: " + QString::fromStdString(TimeText(NowDateTime())));
   QMdiSubWindow* window = AddChildWindow(form, {696, 480});
   const QRect area = mdiArea->viewport()->rect();
-  window->move(std::max(0, (area.width() - window->width()) / 2), std::max(0, (area.height() - window->height()) / 2));
+  window->move(std::max(0, (area.width() - window->width()) / 2),
+               std::max(0, (area.height() - window->height()) / 2));
   form->FillReport(report);
   return form;
 }
@@ -164,8 +165,7 @@ void TfmMain::UpdateTools(ToolsEvent event) {
 void TfmMain::ShowStatusText(const QString& text) { sbBar->showMessage(text); }
 
 void TfmMain::miReportClick() {
-  const QString file = chooseFile(
-      {"Report File (*.rep);;Any File (*)", FromPath(appDir_), "rep", ".rep"});
+  const QString file = chooseFile({"Report File (*.rep);;Any File (*)", FromPath(appDir_), "rep", ".rep"});
   if (!file.isEmpty()) OpenReportWindow(ToPath(file));
 }
 

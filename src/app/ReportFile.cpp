@@ -69,8 +69,8 @@ bool ParseCount(const std::string& line, ReportFile& report) {
   size_t at = line.find_first_not_of(" \t");
   if (at == std::string::npos) return false;
   if (line[at] == '+') ++at;
-  const size_t digitsEnd = std::find_if(line.begin() + at, line.end(), [](char c) { return c < '0' || c > '9'; }) -
-                           line.begin();
+  const size_t digitsEnd =
+      std::find_if(line.begin() + at, line.end(), [](char c) { return c < '0' || c > '9'; }) - line.begin();
   if (digitsEnd == at) return false;
   const size_t firstSignificant = std::min(line.find_first_not_of('0', at), digitsEnd - 1);
   report.countText = line.substr(firstSignificant, digitsEnd - firstSignificant);
@@ -99,7 +99,8 @@ ReportFile Parse(Source& source) {
   report.status = ReportStatus::Ok;
   if (report.count > kReportLineLimit) return report;
   const int64_t wanted = std::max<int64_t>(report.count, 1);
-  while (static_cast<int64_t>(report.lines.size()) < wanted && reader.Next(line)) report.lines.push_back(line);
+  while (static_cast<int64_t>(report.lines.size()) < wanted && reader.Next(line))
+    report.lines.push_back(line);
   return report;
 }
 

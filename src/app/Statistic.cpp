@@ -10,7 +10,8 @@
 #include "platform/DateTime.h"
 
 TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       processStart_(processStart) {
   setWindowTitle("Processes Information");
   setFixedSize(342, 199);

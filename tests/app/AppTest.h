@@ -13,9 +13,8 @@
 class MessageRecorder {
  public:
   MessageRecorder() {
-    previous_ = SetMessageHandler([this](const std::string& text, const std::string& caption) {
-      boxes.emplace_back(text, caption);
-    });
+    previous_ = SetMessageHandler(
+        [this](const std::string& text, const std::string& caption) { boxes.emplace_back(text, caption); });
   }
   ~MessageRecorder() { SetMessageHandler(previous_); }
 
@@ -28,7 +27,9 @@ class MessageRecorder {
 // A folder of test files that disappears with the test.
 class TestFolder {
  public:
-  std::string Path(const std::string& name) const { return folder_.filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const {
+    return folder_.filePath(QString::fromStdString(name)).toStdString();
+  }
   std::string Write(const std::string& name, const std::string& content) const {
     const std::string path = Path(name);
     std::ofstream(path, std::ios::binary) << content;

@@ -1,8 +1,8 @@
-#include "platform/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/DateTime.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ TEST(TimeTextTest, WritesHoursWithoutLeadingZero) {
       {5 * kOneSecond, "0:00:05"},
       {5 * 60 * kOneSecond + 23 * kOneSecond, "0:05:23"},
       {13 * kHour + 7 * kOneSecond, "13:00:07"},
-      {46000.75, "18:00:00"},                // only the time of day counts
-      {0.9999999999, "0:00:00"},             // rounds to the millisecond, then to the next day
-      {1.5 * kOneSecond, "0:00:01"},         // seconds are cut, not rounded
+      {46000.75, "18:00:00"},         // only the time of day counts
+      {0.9999999999, "0:00:00"},      // rounds to the millisecond, then to the next day
+      {1.5 * kOneSecond, "0:00:01"},  // seconds are cut, not rounded
   };
   for (const Case& c : cases) EXPECT_EQ(TimeText(c.value), c.text) << c.value;
 }

@@ -1,26 +1,25 @@
-#include "app/Main.h"
-#include "platform/ProcessRunner.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
-#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <filesystem>
 
 #include "AppTest.h"
 #include "app/About.h"
+#include "app/Main.h"
 #include "platform/DateTime.h"
 #include "platform/MdiChild.h"
+#include "platform/ProcessRunner.h"
 
 namespace {
 
@@ -146,7 +145,8 @@ class ChildWindowsTest : public testing::Test {
   ChildWindowsTest() {
     main.resize(900, 700);
     main.show();
-    for (int k = 0; k < 3; ++k) main.OpenReportWindow(folder.Write("r" + std::to_string(k) + ".rep", "1\nx\n"));
+    for (int k = 0; k < 3; ++k)
+      main.OpenReportWindow(folder.Write("r" + std::to_string(k) + ".rep", "1\nx\n"));
   }
   TestFolder folder;
   TfmMain main;

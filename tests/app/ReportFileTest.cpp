@@ -1,8 +1,7 @@
-#include "app/ReportFile.h"
-
 #include <gtest/gtest.h>
 
 #include "AppTest.h"
+#include "app/ReportFile.h"
 
 namespace {
 

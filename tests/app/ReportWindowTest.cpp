@@ -1,5 +1,3 @@
-#include "app/Report.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +8,7 @@
 
 #include "AppTest.h"
 #include "app/Main.h"
+#include "app/Report.h"
 #include "platform/Grid.h"
 
 namespace {
@@ -24,7 +23,9 @@ class ReportWindowTest : public testing::Test {
  protected:
   ReportWindowTest() { main.show(); }
 
-  TfmReport* Open(const std::string& content) { return main.OpenReportWindow(folder.Write("r.rep", content)); }
+  TfmReport* Open(const std::string& content) {
+    return main.OpenReportWindow(folder.Write("r.rep", content));
+  }
 
   MessageRecorder messages;
   TestFolder folder;
@@ -37,11 +38,9 @@ TEST_F(ReportWindowTest, SizesTheGridByTheCount) {
     int numberWidth;
     int height;
   } cases[] = {
-      {1, 13, 52},    // 26 * (n + 1)
-      {2, 16, 78},
-      {9, 25, 240},   // 260 would pass half the 480-pixel window
-      {11, 26, 240},
-      {30, 32, 240},  // not 806: the grid scrolls
+      {1, 13, 52},                    // 26 * (n + 1)
+      {2, 16, 78},    {9, 25, 240},   // 260 would pass half the 480-pixel window
+      {11, 26, 240},  {30, 32, 240},  // not 806: the grid scrolls
       {101, 39, 240},
   };
   for (const Case& c : cases) {
@@ -137,9 +136,9 @@ TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
   EXPECT_EQ(Open("no count here\nline\n"), nullptr);
   EXPECT_EQ(Open(""), nullptr);
   using Box = std::pair<std::string, std::string>;
-  EXPECT_EQ(messages.boxes, (std::vector<Box>{{"Error", "error in report"},
-                                              {"Error", "error in report"},
-                                              {"Error", "error in report"}}));
+  EXPECT_EQ(messages.boxes,
+            (std::vector<Box>{
+                {"Error", "error in report"}, {"Error", "error in report"}, {"Error", "error in report"}}));
   EXPECT_EQ(main.ChildWindows().size(), 1);
 }
 

@@ -1,5 +1,3 @@
-#include "app/Statistic.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,8 +7,9 @@
 #include <QTimer>
 
 #include "app/Main.h"
-#include "platform/ProcessRunner.h"
+#include "app/Statistic.h"
 #include "platform/DateTime.h"
+#include "platform/ProcessRunner.h"
 
 namespace {
 
