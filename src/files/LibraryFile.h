@@ -1,19 +1,43 @@
 #pragma once
 // The .drg library format: index reader, graph loader, graph-text writer and
-// the plug-in input files.
+// the plug-in input files. Positions are byte offsets into the file; every reader
+// stops at the end of data or at the first malformed number and keeps what it read.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "graph/Graph.h"
 
-void ReadLibraryIndex(const std::string& path, LibraryIndex& index);
-// Fills g with graph k (1-based) of the file, read at entries[k-1].offset.
-void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, int k, const std::string& path);
+class LibraryReader;
+
+// Graph names are one word, of which this many characters are kept.
+constexpr std::size_t kMaxNameLength = 39;
+
+// Fills index from the file. count is the number of graphs actually found, at most what the
+// file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
+// A vertex count that is negative or cannot be read gives size 0.
+// Returns false when the file cannot be opened.
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
+// Fills g with graph k (1-based) of the file, read at entries[k-1].offset. A graph that
+// cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
+// whose lists end early holds the vertices whose lists were complete, without the neighbours
+// beyond them. Numbers outside 1..N in a list are skipped.
+void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, int k,
+               const std::string& path);
+// Skips past the next '*' and the integer after it. False at the end of data.
+bool SkipToNextGraph(LibraryReader& in);
+// Appends the graph text of the graph record at in's position to out: the name, the vertex
+// count, one line per list with every number as read, and a "*" line. Lists cut off by the
+// end of data are left out and the count line says how many were complete.
+// False, with nothing appended, when no name can be read there.
+bool CopyGraphText(LibraryReader& in, std::string& out);
 // Writes the graph text of the graph at offset to out (appending). Returns false when the
 // file cannot be read there.
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out);
-// Replace outputPath with one or two graph texts. Return false when the output cannot be written.
+// Replace outputPath with one or two graph texts. Return false when the output cannot be
+// written or a graph cannot be read (the file then holds what could be copied).
 bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
                     const std::string& outputPath);
 bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath);

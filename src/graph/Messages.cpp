@@ -28,7 +28,9 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 
 void ShowMessage(const std::string& text, const std::string& caption) { CurrentHandler()(text, caption); }
 
-ExitHandler SetOutOfMemoryExit(ExitHandler handler) { return std::exchange(CurrentExit(), std::move(handler)); }
+ExitHandler SetOutOfMemoryExit(ExitHandler handler) {
+  return std::exchange(CurrentExit(), std::move(handler));
+}
 
 void OutOfMemory() {
   ShowMessage("No Memory!!", "Error!!");

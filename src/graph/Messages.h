@@ -2,8 +2,11 @@
 // The seam through which the core shows a message box. The windows install a
 // handler that shows a real box; the command line and the tests install their own.
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
+#include <vector>
 
 using MessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
 
@@ -17,3 +20,13 @@ void ShowMessage(const std::string& text, const std::string& caption);
 using ExitHandler = std::function<void()>;
 ExitHandler SetOutOfMemoryExit(ExitHandler handler);
 [[noreturn]] void OutOfMemory();
+
+// A work table of size elements, each set to value; OutOfMemory when it cannot be allocated.
+template <typename T>
+std::vector<T> AllocateTable(std::size_t size, const T& value) {
+  try {
+    return std::vector<T>(size, value);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}

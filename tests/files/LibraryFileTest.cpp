@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/LibraryFile.h"
+#include "support/MessageRecorder.h"
+#include "support/TempFile.h"
+
+namespace {
+
+// The two-graph library with its byte positions as documented for the format.
+const std::string kExample =
+    "2\r\nP3 path on three vertices\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*1\r\nS4\r\n4\r\n2 3 4 0\r\n1 0\r\n1 "
+    "0\r\n1 0\r\n";
+const std::string kP3Text = "P3\r\n3\r\n2 0 \r\n1 3 0 \r\n2 0 \r\n*\r\n";
+const std::string kS4Text = "S4\r\n4\r\n2 3 4 0 \r\n1 0 \r\n1 0 \r\n1 0 \r\n*\r\n";
+
+LibraryIndex Index(const TempFile& file) {
+  LibraryIndex index;
+  EXPECT_TRUE(ReadLibraryIndex(file.path(), index));
+  return index;
+}
+
+TreeTag Load(const TempFile& file, int k) {
+  const LibraryIndex index = Index(file);
+  TreeTag g;
+  LoadGraph(g, index.entries, index.count, k, file.path());
+  return g;
+}
+
+std::string Copy(const TempFile& file, int k) {
+  const LibraryIndex index = Index(file);
+  std::string text;
+  EXPECT_TRUE(CopyGraphText(file.path(), index.entries.at(k - 1).offset, text));
+  return text;
+}
+
+TEST(LibraryFile, WorkedExampleIndex) {
+  TempFile file(kExample);
+  const LibraryIndex index = Index(file);
+  EXPECT_EQ(index.fileName, file.path());
+  EXPECT_EQ(index.count, 2);
+  EXPECT_EQ(index.selected, 0);
+  ASSERT_EQ(index.entries.size(), 2u);
+  EXPECT_EQ(index.entries[0].name, "P3");
+  EXPECT_EQ(index.entries[0].offset, 1);
+  EXPECT_EQ(index.entries[0].size, 3);
+  EXPECT_EQ(index.entries[1].name, "S4");
+  EXPECT_EQ(index.entries[1].offset, 52);
+  EXPECT_EQ(index.entries[1].size, 4);
+}
+
+TEST(LibraryFile, WorkedExampleLoadsSecondGraph) {
+  TempFile file(kExample);
+  const TreeTag g = Load(file, 2);
+  EXPECT_EQ(g.name, "S4");
+  EXPECT_EQ(g.vertexCount, 4);
+  EXPECT_EQ(g.offsets, (std::vector<int32_t>{0, 3, 4, 5, 6}));
+  EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2, 3, 4, 1, 1, 1}));
+  ASSERT_EQ(g.vertices.size(), 4u);
+  EXPECT_EQ(g.vertices[3].degree, 0);
+  EXPECT_EQ(g.edgeCount, 0);
+  EXPECT_EQ(g.componentCount, 0);
+  EXPECT_EQ(g.root, 0);
+  EXPECT_TRUE(g.levels.empty());
+}
+
+TEST(LibraryFile, WorkedExampleGraphTextAndNameLine) {
+  TempFile file(kExample);
+  EXPECT_EQ(Load(file, 1).name, "P3");
+  EXPECT_EQ(Copy(file, 1), kP3Text);
+  EXPECT_EQ(Copy(file, 2), kS4Text);
+}
+
+TEST(LibraryFile, DemoExampleIsTheWorkedExample) {
+  TempFile demo;
+  std::filesystem::copy_file(QUENLOR_DATA_DIR "/examples.drg", demo.path());
+  EXPECT_EQ(demo.Read(), kExample);
+}
+
+TEST(LibraryFile, LineFeedsAloneAndSeparatorOnItsOwnLineReadTheSame) {
+  for (const std::string& text :
+       {std::string("2\nP3 path\n3\n2 0\n1 3 0\n2 0\n*1\nS4\n4\n2 3 4 0\n1 0\n1 0\n1 0\n"),
+        std::string("2\r\nP3\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*\r\n1\r\nS4\r\n4\r\n2 3 4 "
+                    "0\r\n1 0\r\n1 0\r\n1 0\r\n")}) {
+    SCOPED_TRACE(text);
+    TempFile file(text);
+    const LibraryIndex index = Index(file);
+    ASSERT_EQ(index.count, 2);
+    EXPECT_EQ(index.entries[1].name, "S4");
+    EXPECT_EQ(index.entries[1].size, 4);
+    EXPECT_EQ(Load(file, 2).neighbours, (std::vector<int32_t>{2, 3, 4, 1, 1, 1}));
+    EXPECT_EQ(Copy(file, 1), kP3Text);
+  }
+}
+
+TEST(LibraryFile, NeighbourAboveCountIsSkippedWhenLoadedAndCopiedAsItStands) {
+  TempFile file("1\r\nG\r\n4\r\n2 7 0\r\n1 0\r\n0\r\n0\r\n");
+  const TreeTag g = Load(file, 1);
+  EXPECT_EQ(g.offsets, (std::vector<int32_t>{0, 1, 2, 2, 2}));
+  EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(Copy(file, 1), "G\r\n4\r\n2 7 0 \r\n1 0 \r\n0 \r\n0 \r\n*\r\n");
+}
+
+TEST(LibraryFile, NegativeNeighbourIsSkippedWhenLoadedAndCopiedAsItStands) {
+  TempFile file("1\r\nG\r\n2\r\n-1 2 0\r\n1 -0\r\n");
+  const TreeTag g = Load(file, 1);
+  EXPECT_EQ(g.offsets, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(Copy(file, 1), "G\r\n2\r\n-1 2 0 \r\n1 0 \r\n*\r\n");
+}
+
+TEST(LibraryFile, GraphWithoutVertices) {
+  TempFile file("1\r\nE nothing here\r\n0\r\n");
+  const TreeTag g = Load(file, 1);
+  EXPECT_EQ(g.name, "E");
+  EXPECT_EQ(g.vertexCount, 0);
+  EXPECT_TRUE(g.offsets.empty());
+  EXPECT_TRUE(g.neighbours.empty());
+  EXPECT_TRUE(g.vertices.empty());
+  EXPECT_EQ(Copy(file, 1), "E\r\n0\r\n*\r\n");
+}
+
+TEST(LibraryFile, NameIsClippedTo39Characters) {
+  const std::string name(45, 'n');
+  TempFile file("1\r\n" + name + " remark\r\n1\r\n0\r\n");
+  const std::string clipped(39, 'n');
+  EXPECT_EQ(Index(file).entries.at(0).name, clipped);
+  EXPECT_EQ(Load(file, 1).name, clipped);
+  EXPECT_EQ(Copy(file, 1), clipped + "\r\n1\r\n0 \r\n*\r\n");
+}
+
+struct IndexCase {
+  const char* label;
+  std::string text;
+  std::vector<std::string> names;
+  std::vector<int32_t> sizes;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.label; }
+
+class IndexOfDamagedFiles : public testing::TestWithParam<IndexCase> {};
+
+// The index holds the graphs that were found, never more than the data holds.
+TEST_P(IndexOfDamagedFiles, HoldsWhatWasFound) {
+  const IndexCase& c = GetParam();
+  MessageRecorder recorder;
+  TempFile file(c.text);
+  const LibraryIndex index = Index(file);
+  std::vector<std::string> names;
+  std::vector<int32_t> sizes;
+  for (const LibraryEntry& e : index.entries) {
+    names.push_back(e.name);
+    sizes.push_back(e.size);
+  }
+  EXPECT_EQ(index.count, static_cast<int32_t>(index.entries.size()));
+  EXPECT_EQ(names, c.names);
+  EXPECT_EQ(sizes, c.sizes);
+  EXPECT_TRUE(recorder.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IndexOfDamagedFiles,
+    testing::Values(
+        IndexCase{"Empty", "", {}, {}}, IndexCase{"CountZero", "0\r\n", {}, {}},
+        IndexCase{"CountNegative", "-3\r\nA\r\n1\r\n0\r\n", {}, {}},
+        IndexCase{"CountNotANumber", "two\r\nA\r\n1\r\n0\r\n", {}, {}},
+        IndexCase{"FewerGraphsThanCounted", "3\r\nA\r\n1\r\n0\r\n*1\r\nB\r\n1\r\n0\r\n", {"A", "B"}, {1, 1}},
+        IndexCase{"HugeCountInTinyFile", "2000000000\r\nA\r\n1\r\n0\r\n", {"A"}, {1}},
+        IndexCase{"SeparatorWithoutInteger", "2\r\nA\r\n1\r\n0\r\n*\r\nB\r\n1\r\n0\r\n", {"A"}, {1}},
+        IndexCase{"EndsAfterSeparator", "2\r\nA\r\n1\r\n0\r\n*1", {"A"}, {1}},
+        IndexCase{"EndsAfterName", "2\r\nA\r\n", {"A"}, {0}},
+        IndexCase{"NegativeSize", "2\r\nA\r\n-4\r\n*1\r\nB\r\n1\r\n0\r\n", {"A", "B"}, {0, 1}},
+        IndexCase{"SizeTooLarge", "1\r\nA\r\n99999999999\r\n", {"A"}, {0}},
+        IndexCase{"SizeNotANumber", "2\r\nA\r\nx\r\n*1\r\nB\r\n1\r\n0\r\n", {"A"}, {0}},
+        IndexCase{
+            "SeparatorIntegerIsAnyValue", "2\r\nA\r\n1\r\n0\r\n*-77 B\r\n1\r\n0\r\n", {"A", "B"}, {1, 1}}),
+    [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.label); });
+
+TEST(LibraryFile, MissingFileGivesNoGraphs) {
+  LibraryIndex index;
+  index.count = 5;
+  EXPECT_FALSE(ReadLibraryIndex(testing::TempDir() + "quenlor-no-such-file.drg", index));
+  EXPECT_EQ(index.count, 0);
+  EXPECT_TRUE(index.entries.empty());
+  EXPECT_FALSE(ReadLibraryIndex(testing::TempDir(), index));  // a folder
+}
+
+TEST(LibraryFile, ListsCutOffLoadTheCompleteOnes) {
+  TempFile file("1\r\nT\r\n5\r\n2 0\r\n1 3 0\r\n2 4");
+  const TreeTag g = Load(file, 1);
+  EXPECT_EQ(g.vertexCount, 2);
+  EXPECT_EQ(g.vertices.size(), 2u);
+  EXPECT_EQ(g.offsets, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2, 1}));  // 3 is no vertex of what was read
+  EXPECT_EQ(Copy(file, 1), "T\r\n2\r\n2 0 \r\n1 3 0 \r\n*\r\n");
+}
+
+TEST(LibraryFile, HugeVertexCountLoadsWhatIsThere) {
+  MessageRecorder recorder;
+  TempFile file("1\r\nH\r\n2000000000\r\n0 2 0\r\n");
+  const TreeTag g = Load(file, 1);
+  EXPECT_EQ(g.vertexCount, 2);
+  EXPECT_EQ(g.offsets, (std::vector<int32_t>{0, 0, 1}));
+  EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2}));
+  EXPECT_EQ(Copy(file, 1), "H\r\n2\r\n0 \r\n2 0 \r\n*\r\n");
+  EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST(LibraryFile, UnreadableVertexCountLoadsNoVertices) {
+  for (const char* count : {"-4", "x", "99999999999"}) {
+    SCOPED_TRACE(count);
+    TempFile file(std::string("1\r\nA\r\n") + count + "\r\n1 0\r\n");
+    const TreeTag g = Load(file, 1);
+    EXPECT_EQ(g.name, "A");
+    EXPECT_EQ(g.vertexCount, 0);
+    EXPECT_TRUE(g.vertices.empty());
+    EXPECT_EQ(Copy(file, 1), "A\r\n0\r\n*\r\n");
+  }
+}
+
+TEST(LibraryFile, GraphThatCannotBeReadAtItsOffsetIsEmpty) {
+  TempFile file(kExample);
+  for (const int64_t offset : {int64_t{-1}, int64_t{10'000}, static_cast<int64_t>(kExample.size())}) {
+    SCOPED_TRACE(offset);
+    const std::vector<LibraryEntry> entries{{"P3", offset, 3}};
+    TreeTag g;
+    g.name = "old";
+    LoadGraph(g, entries, 1, 1, file.path());
+    EXPECT_EQ(g.vertexCount, 0);
+    EXPECT_EQ(g.name, "");
+    std::string text = "kept";
+    EXPECT_FALSE(CopyGraphText(file.path(), offset, text));
+    EXPECT_EQ(text, "kept");
+  }
+  TreeTag g;
+  LoadGraph(g, {{"P3", 1, 3}}, 1, 2, file.path());  // k beyond the entries
+  EXPECT_EQ(g.vertexCount, 0);
+  LoadGraph(g, {{"P3", 1, 3}}, 1, 1, file.path() + ".gone");
+  EXPECT_EQ(g.vertexCount, 0);
+}
+
+TEST(LibraryFile, GraphNamedByFileAndOffsetAlone) {
+  TempFile file(kExample);
+  const RunningProcDataTag ref{file.path(), 52};
+  TreeTag g;
+  LoadGraph(g, {LibraryEntry{"", ref.offset, 0}}, 1, 1, ref.fileName);
+  EXPECT_EQ(g.name, "S4");
+  EXPECT_EQ(g.vertexCount, 4);
+}
+
+TEST(LibraryFile, InputFilesAreReplacedOnEachWrite) {
+  TempFile library(kExample);
+  TempFile input("old content that must go\r\n");
+  ASSERT_TRUE(WriteSingleInput(library.path(), 52, input.path()));
+  EXPECT_EQ(input.Read(), kS4Text);
+  ASSERT_TRUE(WritePairInput(library.path(), 1, library.path(), 52, input.path()));
+  EXPECT_EQ(input.Read(), kP3Text + kS4Text);
+  ASSERT_TRUE(WriteSingleInput(library.path(), 1, input.path()));
+  EXPECT_EQ(input.Read(), kP3Text);
+}
+
+TEST(LibraryFile, InputFileFailuresAreReported) {
+  TempFile library(kExample);
+  TempFile input("old\r\n");
+  EXPECT_FALSE(WritePairInput(library.path(), 1, library.path() + ".gone", 52, input.path()));
+  EXPECT_EQ(input.Read(), kP3Text);  // nothing stale stays behind
+  EXPECT_FALSE(WriteSingleInput(library.path(), 1, testing::TempDir() + "no-such-folder/in.drg"));
+}
+
+// Enough graphs to fill several read blocks, so that records straddle block ends.
+TEST(LibraryFile, LargeLibraryAcrossReadBlocks) {
+  std::string text = "5000";
+  std::vector<int64_t> offsets;
+  const std::string lists = "2 0\r\n1 3 0\r\n2 0\r\n" + std::string(700, ' ') + "\r\n";
+  for (int k = 1; k <= 5000; ++k) {
+    if (k > 1) text += "*" + std::to_string(k);
+    offsets.push_back(static_cast<int64_t>(text.size()));
+    text += "\r\ng" + std::to_string(k) + "\r\n3\r\n" + lists;
+  }
+  ASSERT_GT(text.size(), 3u << 20);
+  TempFile file(text);
+  const LibraryIndex index = Index(file);
+  ASSERT_EQ(index.count, 5000);
+  for (int k = 1; k <= 5000; ++k) {
+    ASSERT_EQ(index.entries[k - 1].offset, offsets[k - 1]) << k;
+    ASSERT_EQ(index.entries[k - 1].name, "g" + std::to_string(k));
+    ASSERT_EQ(index.entries[k - 1].size, 3);
+  }
+  for (int k : {1, 1400, 1401, 2800, 5000}) {
+    TreeTag g;
+    LoadGraph(g, index.entries, index.count, k, file.path());
+    EXPECT_EQ(g.neighbours, (std::vector<int32_t>{2, 1, 3, 2})) << k;
+  }
+}
+
+}  // namespace
