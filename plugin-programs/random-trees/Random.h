@@ -1,0 +1,24 @@
+#pragma once
+// The pseudo-random source of the random generators: xoshiro256** (Blackman and Vigna, 2018)
+// seeded through SplitMix64, with exact bounded draws, so that a seed gives the same trees with
+// any compiler and standard library.
+
+#include <gmpxx.h>
+
+#include <cstdint>
+
+class Xoshiro256 {
+ public:
+  explicit Xoshiro256(uint64_t seed);
+  uint64_t Next();
+  // Uniform in [0, bound), bound >= 1: Lemire's multiply-and-shift with rejection.
+  uint64_t Below(uint64_t bound);
+
+ private:
+  uint64_t s_[4];
+};
+
+// Uniform in [0, bound), bound >= 1. Bounds below 2^64 take the same draws as the 64-bit Below;
+// larger ones fill the bound's bit length with whole 64-bit words and reject values >= bound.
+inline uint64_t DrawBelow(Xoshiro256& rng, uint64_t bound) { return rng.Below(bound); }
+mpz_class DrawBelow(Xoshiro256& rng, const mpz_class& bound);
