@@ -1,8 +1,18 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "GraphArgument.h"
+#include "files/LibraryFile.h"
 
-int RunText(const Args&) {
-  std::fprintf(stderr, "quenlor-cli: this command is not built yet\n");
-  return 1;
+int RunText(const Args& args) {
+  if (args.size() != 2) return Fail("usage: text LIB K");
+  LibraryIndex index;
+  int k = 0;
+  if (!ReadGraphArgument(args[0], args[1], index, k)) return 1;
+  std::string text;
+  if (!CopyGraphText(index.fileName, index.entries[k - 1].offset, text)) {
+    return Fail("cannot read graph " + args[1] + " of " + args[0]);
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the graph text");
 }
