@@ -14,6 +14,7 @@
 #include "app/Report.h"
 #include "app/ReportFile.h"
 #include "app/Statistic.h"
+#include "files/Library.h"
 #include "graph/Messages.h"
 #include "platform/DateTime.h"
 #include "platform/MdiChild.h"
@@ -49,7 +50,7 @@ void TfmMain::BuildMenus() {
   SetHint(miOpen->menuAction(), "Open|Open a file");
   // Shown beside the caption; the item has no command, so the key does nothing.
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  miLibrary = miOpen->addAction("&Library");
+  miLibrary = miOpen->addAction("&Library", this, &TfmMain::miLibraryClick);
   miReport = miOpen->addAction("&Report", this, &TfmMain::miReportClick);
   miFile->addSeparator();
   miExit = miFile->addAction("&Exit", this, &TfmMain::miExitClick);
@@ -111,11 +112,36 @@ QList<MdiChild*> TfmMain::ChildWindows() const {
   return children;
 }
 
+QList<TfmLibrary*> TfmMain::LibraryWindows() const {
+  QList<TfmLibrary*> libraries;
+  for (MdiChild* child : ChildWindows()) {
+    if (child->Tag() != kLibraryWindowTag) continue;
+    if (auto* library = dynamic_cast<TfmLibrary*>(child)) libraries.append(library);
+  }
+  return libraries;
+}
+
 QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
   QMdiSubWindow* window = mdiArea->addSubWindow(form);
   window->resize(size);
   window->show();
   return window;
+}
+
+TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  auto* form = new TfmLibrary(path);
+  connect(form, &TfmLibrary::Closing, this, [this] {
+    if (mdiArea->subWindowList().size() == 1) UpdateTools(ToolsEvent::LastLibraryClosed);
+  });
+  QMdiSubWindow* window = AddChildWindow(form, {600, 400});
+  if (!form->Fill()) {
+    // An empty or unreadable library: the window goes again, without a message.
+    delete window;
+    return nullptr;
+  }
+  return form;
 }
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
@@ -163,6 +189,15 @@ void TfmMain::UpdateTools(ToolsEvent event) {
 }
 
 void TfmMain::ShowStatusText(const QString& text) { sbBar->showMessage(text); }
+
+void TfmMain::miLibraryClick() {
+  const QString file = chooseFile(
+      {"Graph Library (*.drg);;Any File (*)", FromPath(appDir_ + "data"), "drg", ".drg"});
+  if (file.isEmpty()) return;
+  OpenLibraryWindow(ToPath(file));
+  // Also when no window could be opened.
+  UpdateTools(ToolsEvent::LibraryChosen);
+}
 
 void TfmMain::miReportClick() {
   const QString file = chooseFile({"Report File (*.rep);;Any File (*)", FromPath(appDir_), "rep", ".rep"});

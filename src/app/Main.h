@@ -17,6 +17,7 @@ class QMdiSubWindow;
 class QMenu;
 class ProcessRunner;
 class QStatusBar;
+class TfmLibrary;
 class TfmReport;
 class TfmStat;
 
@@ -41,9 +42,14 @@ class TfmMain : public QMainWindow {
 
   // The child windows in the order they were opened.
   QList<MdiChild*> ChildWindows() const;
+  // The child windows whose tag marks them as library windows, in the same order.
+  QList<TfmLibrary*> LibraryWindows() const;
   // Adds form to the frame as a child window of the given outer size and shows it.
   QMdiSubWindow* AddChildWindow(MdiChild* form, QSize size);
 
+  // Opens path in a new library window; none when the file does not exist or
+  // holds no graphs.
+  TfmLibrary* OpenLibraryWindow(const std::string& path);
   // Opens path in a new report window; none (after the "Error" box) when the
   // file cannot be read or its first line holds no count.
   TfmReport* OpenReportWindow(const std::string& path);
@@ -90,6 +96,7 @@ class TfmMain : public QMainWindow {
   TfmStat* MenuStatWindow = nullptr;
 
  public slots:
+  void miLibraryClick();
   void miReportClick();
   void miExitClick();
   void miCascadeClick();

@@ -4,25 +4,8 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "graph/Messages.h"
-
-// Records every message box instead of showing it; restores the previous handler.
-class MessageRecorder {
- public:
-  MessageRecorder() {
-    previous_ = SetMessageHandler(
-        [this](const std::string& text, const std::string& caption) { boxes.emplace_back(text, caption); });
-  }
-  ~MessageRecorder() { SetMessageHandler(previous_); }
-
-  std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
-
- private:
-  MessageHandler previous_;
-};
+#include "support/MessageRecorder.h"
 
 // A folder of test files that disappears with the test.
 class TestFolder {

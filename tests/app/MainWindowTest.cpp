@@ -120,7 +120,7 @@ TEST(MainWindowTest, RunBatchDoesNothing) {
   main.UpdateTools(ToolsEvent::LibraryChosen);
   main.miRunBatch->trigger();
   EXPECT_TRUE(main.ChildWindows().isEmpty());
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTest.h"
+#include "support/TempFile.h"
 #include "app/ReportFile.h"
 
 namespace {
@@ -71,11 +71,12 @@ TEST(ReportFileTest, CutsOverlongLines) {
 }
 
 TEST(ReportFileTest, ReadsFilesAndReportsAMissingOne) {
-  TestFolder folder;
-  const ReportFile report = ReadReport(folder.Write("r.rep", "1\r\nonly\r\n"));
+  const TempFile file("1\r\nonly\r\n");
+  const ReportFile report = ReadReport(file.path());
   EXPECT_EQ(report.status, ReportStatus::Ok);
   EXPECT_EQ(report.lines, (std::vector<std::string>{"only"}));
-  EXPECT_EQ(ReadReport(folder.Path("missing.rep")).status, ReportStatus::Unreadable);
+  const TempFile missing;
+  EXPECT_EQ(ReadReport(missing.path()).status, ReportStatus::Unreadable);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(ReportWindowTest, SizesTheGridByTheCount) {
     // A short first line: column 1 takes the rest of the grid.
     EXPECT_EQ(report->sgSubsts->ColWidth(1), report->width() - c.numberWidth) << c.n;
   }
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(ReportWindowTest, NumbersTheLinesUnderItsHeader) {
@@ -135,10 +135,8 @@ TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
   EXPECT_EQ(main.OpenReportWindow(folder.Path("missing.rep")), nullptr);
   EXPECT_EQ(Open("no count here\nline\n"), nullptr);
   EXPECT_EQ(Open(""), nullptr);
-  using Box = std::pair<std::string, std::string>;
-  EXPECT_EQ(messages.boxes,
-            (std::vector<Box>{
-                {"Error", "error in report"}, {"Error", "error in report"}, {"Error", "error in report"}}));
+  const RecordedMessage box{"error in report", "Error"};
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{box, box, box}));
   EXPECT_EQ(main.ChildWindows().size(), 1);
 }
 

@@ -1,0 +1,209 @@
+#include "files/Library.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+
+#include "AppTest.h"
+#include "app/Main.h"
+#include "platform/FileDialog.h"
+#include "platform/Grid.h"
+
+namespace {
+
+// P3, the star S4 (drawn from its leaf 1), a triangle, and a graph whose lists disagree.
+const char* const kLibrary =
+    "4\r\n"
+    "P3 path on three vertices\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n"
+    "*1\r\nS4\r\n4\r\n2 0\r\n1 3 4 0\r\n2 0\r\n2 0\r\n"
+    "*2\r\nC3\r\n3\r\n2 3 0\r\n1 3 0\r\n1 2 0\r\n"
+    "*3\r\nBAD\r\n2\r\n2 0\r\n0\r\n";
+
+class LibraryWindowTest : public testing::Test {
+ protected:
+  LibraryWindowTest() {
+    main.resize(1000, 800);
+    main.show();
+  }
+
+  // Opens path through File > Open > Library, the dialog answering with path.
+  TfmLibrary* OpenFromMenu(const std::string& path) {
+    main.chooseFile = [&](const OpenFileRequest& request) {
+      asked = request;
+      return QString::fromStdString(path);
+    };
+    const qsizetype before = main.ChildWindows().size();
+    main.miLibrary->trigger();
+    const QList<MdiChild*> children = main.ChildWindows();
+    return children.size() > before ? dynamic_cast<TfmLibrary*>(children.back()) : nullptr;
+  }
+
+  bool ToolsEnabled() const {
+    return main.miRunSearch->menuAction()->isEnabled() && main.miRunBatch->isEnabled() && main.miDraw->isEnabled();
+  }
+  bool ToolsDisabled() const {
+    return !main.miRunSearch->menuAction()->isEnabled() && !main.miRunBatch->isEnabled() && !main.miDraw->isEnabled();
+  }
+
+  void Close(QWidget* form) {
+    form->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  MessageRecorder messages;
+  TestFolder folder;
+  TfmMain main;
+  OpenFileRequest asked;
+};
+
+TEST_F(LibraryWindowTest, ListsTheGraphsAndShowsTheFirst) {
+  const std::string path = folder.Write("lib.drg", kLibrary);
+  TfmLibrary* library = OpenFromMenu(path);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(asked.filter, "Graph Library (*.drg);;Any File (*)");
+  EXPECT_EQ(asked.initialFolder.toStdString(), main.AppDir() + "data");
+  EXPECT_EQ(asked.defaultExtension, "drg");
+  EXPECT_EQ(asked.requiredExtension, ".drg");
+
+  EXPECT_EQ(library->windowTitle().toStdString(), path);
+  EXPECT_EQ(library->FileName(), path);
+  EXPECT_EQ(library->Tag(), kLibraryWindowTag);
+  const StringGrid& grid = *library->sgList;
+  EXPECT_EQ(grid.RowCount(), 5);
+  EXPECT_EQ(grid.Cell(0, 0), "Graphs");
+  EXPECT_EQ(grid.Cell(1, 0), "Sizes");
+  EXPECT_EQ(grid.Cell(0, 1), " P3");
+  EXPECT_EQ(grid.Cell(1, 1), "3");
+  EXPECT_EQ(grid.Cell(0, 2), " S4");
+  EXPECT_EQ(grid.Cell(1, 2), "4");
+  EXPECT_EQ(grid.ColWidth(0), 150);
+  EXPECT_EQ(grid.ColWidth(1), 150);
+  EXPECT_EQ(grid.currentIndex().row(), 0);
+
+  ASSERT_NE(library->CurrentGraph(), nullptr);
+  EXPECT_EQ(library->CurrentGraph()->name, "P3");
+  EXPECT_EQ(library->Index().selected, 1);
+  EXPECT_EQ(library->State(), LibraryState::Drawn);
+  EXPECT_EQ(library->CurrentGraph()->isTree, 1);
+  EXPECT_EQ(library->CurrentGraph()->shape, Shape::Chain);
+  EXPECT_TRUE(ToolsEnabled());
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(main.LibraryWindows(), QList<TfmLibrary*>{library});
+}
+
+TEST_F(LibraryWindowTest, SelectingARowLoadsItsGraph) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgList->setCurrentIndex(library->sgList->Model().index(1, 0));
+  EXPECT_EQ(library->CurrentGraph()->name, "S4");
+  EXPECT_EQ(library->Index().selected, 2);
+  EXPECT_EQ(library->CurrentGraph()->shape, Shape::Star);
+  EXPECT_EQ(library->CurrentGraph()->root, 1);
+
+  // A cycle is drawn on a circle, never rooted or classified.
+  library->sgList->setCurrentIndex(library->sgList->Model().index(2, 0));
+  const TreeTag& cycle = *library->CurrentGraph();
+  EXPECT_EQ(cycle.name, "C3");
+  EXPECT_EQ(library->State(), LibraryState::Drawn);
+  EXPECT_EQ(cycle.isTree, 0);
+  EXPECT_EQ(cycle.root, 0);
+  EXPECT_EQ(cycle.shape, Shape::None);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(LibraryWindowTest, RefusesAnAsymmetricGraphWithAWarning) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgListSelectCell(1, 4);
+  EXPECT_EQ(messages.messages,
+            (std::vector<RecordedMessage>{{"Warning!", "Assymmetric data in the graph stream."}}));
+  EXPECT_EQ(library->State(), LibraryState::Asymmetric);
+  EXPECT_EQ(library->CurrentGraph()->name, "BAD");
+  // Another selection recovers.
+  library->sgListSelectCell(1, 1);
+  EXPECT_EQ(library->State(), LibraryState::Drawn);
+  // Rows outside the list are ignored.
+  library->sgListSelectCell(1, 5);
+  library->sgListSelectCell(1, 0);
+  EXPECT_EQ(library->Index().selected, 1);
+}
+
+TEST_F(LibraryWindowTest, SplitterSetsTheColumnWidths) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->sgList->width(), 300);
+  library->spSplitMoved(240);
+  EXPECT_EQ(library->sgList->width(), 240);
+  EXPECT_EQ(library->sgList->ColWidth(1), 80);
+  EXPECT_EQ(library->sgList->ColWidth(0), 160);
+  // Resizing the window keeps the widths.
+  library->parentWidget()->resize(800, 500);
+  EXPECT_EQ(library->sgList->width(), 240);
+  EXPECT_EQ(library->sgList->ColWidth(0), 160);
+}
+
+TEST_F(LibraryWindowTest, OpensNothingForAMissingOrEmptyFileButEnablesTheTools) {
+  EXPECT_EQ(OpenFromMenu(folder.Path("missing.drg")), nullptr);
+  EXPECT_TRUE(main.ChildWindows().isEmpty());
+  EXPECT_TRUE(ToolsEnabled());
+  main.UpdateTools(ToolsEvent::LastLibraryClosed);
+
+  EXPECT_EQ(OpenFromMenu(folder.Write("empty.drg", "0\r\n")), nullptr);
+  EXPECT_EQ(OpenFromMenu(folder.Write("junk.drg", "not a library")), nullptr);
+  EXPECT_TRUE(main.ChildWindows().isEmpty());
+  EXPECT_TRUE(ToolsEnabled());
+  EXPECT_TRUE(messages.messages.empty());
+
+  // Cancelled: nothing changes.
+  main.UpdateTools(ToolsEvent::LastLibraryClosed);
+  main.chooseFile = [](const OpenFileRequest&) { return QString(); };
+  main.miLibrary->trigger();
+  EXPECT_TRUE(ToolsDisabled());
+}
+
+TEST_F(LibraryWindowTest, ClosingTheLastChildDisablesTheTools) {
+  TfmLibrary* first = OpenFromMenu(folder.Write("a.drg", kLibrary));
+  TfmLibrary* second = OpenFromMenu(folder.Write("b.drg", kLibrary));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(main.LibraryWindows(), (QList<TfmLibrary*>{first, second}));
+  Close(first);
+  EXPECT_TRUE(ToolsEnabled());
+  Close(second);
+  EXPECT_TRUE(ToolsDisabled());
+  EXPECT_TRUE(main.ChildWindows().isEmpty());
+
+  // With a report window open, the last library's close leaves them enabled.
+  TfmLibrary* library = OpenFromMenu(folder.Write("c.drg", kLibrary));
+  ASSERT_NE(main.OpenReportWindow(folder.Write("r.rep", "1\nx\n")), nullptr);
+  Close(library);
+  EXPECT_TRUE(ToolsEnabled());
+  EXPECT_TRUE(main.LibraryWindows().isEmpty());
+  EXPECT_EQ(main.ChildWindows().size(), 1);
+}
+
+TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
+  std::string text = "20000\n";
+  for (int k = 1; k <= 20000; ++k) text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("big.drg", text));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->sgList->RowCount(), 20001);
+  EXPECT_EQ(library->sgList->Cell(0, 20000), " T20000");
+  EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
+}
+
+TEST(OpenDialogTest, AcceptsTheExtensionInAnyCase) {
+  struct Case {
+    const char* path;
+    bool accepted;
+  } cases[] = {
+      {"/data/x.drg", true}, {"/data/X.DRG", true}, {"x.Drg", true},       {"/data/x.txt", false},
+      {"/data/drg", false},  {"x.drg.txt", false},  {"/data.drg/x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasExtension(c.path, ".drg"), c.accepted) << c.path;
+}
+
+}  // namespace
