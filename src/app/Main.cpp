@@ -191,8 +191,8 @@ void TfmMain::UpdateTools(ToolsEvent event) {
 void TfmMain::ShowStatusText(const QString& text) { sbBar->showMessage(text); }
 
 void TfmMain::miLibraryClick() {
-  const QString file = chooseFile(
-      {"Graph Library (*.drg);;Any File (*)", FromPath(appDir_ + "data"), "drg", ".drg"});
+  const QString file =
+      chooseFile({"Graph Library (*.drg);;Any File (*)", FromPath(appDir_ + "data"), "drg", ".drg"});
   if (file.isEmpty()) return;
   OpenLibraryWindow(ToPath(file));
   // Also when no window could be opened.

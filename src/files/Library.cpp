@@ -1,7 +1,6 @@
 #include "files/Library.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +10,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "draw/Layout.h"
 #include "files/LibraryFile.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
@@ -101,6 +102,8 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
     RootTree(graph, 1);
     BuildLevels(graph);
     Classify(graph);
+  } else {
+    LayoutCircle(graph);
   }
   Redraw();
 }

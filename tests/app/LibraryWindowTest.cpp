@@ -1,5 +1,3 @@
-#include "files/Library.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +8,7 @@
 
 #include "AppTest.h"
 #include "app/Main.h"
+#include "files/Library.h"
 #include "platform/FileDialog.h"
 #include "platform/Grid.h"
 
@@ -43,10 +42,12 @@ class LibraryWindowTest : public testing::Test {
   }
 
   bool ToolsEnabled() const {
-    return main.miRunSearch->menuAction()->isEnabled() && main.miRunBatch->isEnabled() && main.miDraw->isEnabled();
+    return main.miRunSearch->menuAction()->isEnabled() && main.miRunBatch->isEnabled() &&
+           main.miDraw->isEnabled();
   }
   bool ToolsDisabled() const {
-    return !main.miRunSearch->menuAction()->isEnabled() && !main.miRunBatch->isEnabled() && !main.miDraw->isEnabled();
+    return !main.miRunSearch->menuAction()->isEnabled() && !main.miRunBatch->isEnabled() &&
+           !main.miDraw->isEnabled();
   }
 
   void Close(QWidget* form) {
@@ -187,7 +188,8 @@ TEST_F(LibraryWindowTest, ClosingTheLastChildDisablesTheTools) {
 
 TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
   std::string text = "20000\n";
-  for (int k = 1; k <= 20000; ++k) text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
+  for (int k = 1; k <= 20000; ++k)
+    text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("big.drg", text));
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->sgList->RowCount(), 20001);
@@ -200,7 +202,7 @@ TEST(OpenDialogTest, AcceptsTheExtensionInAnyCase) {
     const char* path;
     bool accepted;
   } cases[] = {
-      {"/data/x.drg", true}, {"/data/X.DRG", true}, {"x.Drg", true},       {"/data/x.txt", false},
+      {"/data/x.drg", true}, {"/data/X.DRG", true}, {"x.Drg", true},        {"/data/x.txt", false},
       {"/data/drg", false},  {"x.drg.txt", false},  {"/data.drg/x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(HasExtension(c.path, ".drg"), c.accepted) << c.path;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/TempFile.h"
 #include "app/ReportFile.h"
+#include "support/TempFile.h"
 
 namespace {
 
