@@ -1,8 +1,132 @@
+// force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]
+// Runs N frames of the force model (step, then move) on graph K of LIB and prints
+// the final positions and velocities.
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "Commands.h"
+#include "files/LibraryFile.h"
+#include "view/ForceModel.h"
+#include "view/PositionsFile.h"
 
-int RunForce(const Args&) {
-  std::fprintf(stderr, "quenlor-cli: this command is not built yet\n");
-  return 1;
+namespace {
+
+int Fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "quenlor-cli force: %s\n", message.c_str());
+  return status;
+}
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// NAME=VALUE with NAME a field of ForceParameters.
+bool SetParameter(ForceParameters& p, const std::string& assignment) {
+  const size_t eq = assignment.find('=');
+  if (eq == std::string::npos) return false;
+  const std::string name = assignment.substr(0, eq);
+  const std::string value = assignment.substr(eq + 1);
+  double* real = name == "gook"               ? &p.gook
+                 : name == "kulon"            ? &p.kulon
+                 : name == "frictionMovement" ? &p.frictionMovement
+                 : name == "frictionStandby"  ? &p.frictionStandby
+                                              : nullptr;
+  int32_t* whole = name == "springNormal" ? &p.springNormal
+                   : name == "springMin"  ? &p.springMin
+                   : name == "springMax"  ? &p.springMax
+                                          : nullptr;
+  if (real) {
+    double v;
+    if (!ParseNumber(value, v) || !std::isfinite(v)) return false;
+    *real = v;
+    return true;
+  }
+  if (whole) return ParseNumber(value, *whole);
+  return false;
+}
+
+}  // namespace
+
+int RunForce(const Args& args) {
+  const char* usage =
+      "usage: quenlor-cli force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]";
+  if (args.size() < 2) return Fail(usage, 2);
+  const std::string& library = args[0];
+  int k = 0;
+  if (!ParseNumber(args[1], k)) return Fail("K must be a whole number: " + args[1], 2);
+
+  std::optional<std::string> positionsFile;
+  std::optional<uint32_t> seed;
+  std::optional<long long> steps;
+  ForceParameters p;
+  for (size_t a = 2; a < args.size(); ++a) {
+    const std::string& option = args[a];
+    if (a + 1 == args.size()) return Fail("missing value after " + option, 2);
+    const std::string& value = args[++a];
+    if (option == "--positions") {
+      positionsFile = value;
+    } else if (option == "--seed") {
+      uint32_t s;
+      if (!ParseNumber(value, s))
+        return Fail("--seed takes a whole number from 0 to 4294967295: " + value, 2);
+      seed = s;
+    } else if (option == "--steps") {
+      long long n;
+      if (!ParseNumber(value, n) || n < 0)
+        return Fail("--steps takes a whole number of at least 0: " + value, 2);
+      steps = n;
+    } else if (option == "--set") {
+      if (!SetParameter(p, value))
+        return Fail(
+            "--set takes NAME=VALUE with NAME one of gook, kulon, frictionMovement, frictionStandby, "
+            "springNormal, springMin, springMax: " +
+                value,
+            2);
+    } else {
+      return Fail("unknown option " + option + "\n" + usage, 2);
+    }
+  }
+  if (!steps) return Fail("--steps is required", 2);
+  if (positionsFile && seed) return Fail("--positions and --seed exclude each other", 2);
+
+  LibraryIndex index;
+  ReadLibraryIndex(library, index);
+  if (k < 1 || k > index.count)
+    return Fail(library + ": no graph " + args[1] + " (the library holds " + std::to_string(index.count) +
+                ")");
+  TreeTag g;
+  LoadGraph(g, index.entries, index.count, k, library);
+
+  ForceLayout layout;
+  SetUpForceLayout(layout, g);
+  if (positionsFile) {
+    std::ifstream in(*positionsFile, std::ios::binary);
+    if (!in) return Fail(*positionsFile + ": cannot be read");
+    std::string error;
+    if (!ReadPositions(in, layout.posX.size(), layout.posX, layout.posY, error))
+      return Fail(*positionsFile + ": " + error);
+  } else {
+    const auto clock = std::chrono::system_clock::now().time_since_epoch().count();
+    placeRandomly(layout, seed ? *seed : static_cast<uint32_t>(clock));
+  }
+  for (long long frame = 0; frame < *steps; ++frame) {
+    stepForces(layout, p);
+    movePositions(layout);
+  }
+
+  nlohmann::ordered_json out;
+  out["posX"] = layout.posX;
+  out["posY"] = layout.posY;
+  out["velX"] = layout.velX;
+  out["velY"] = layout.velY;
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
 }
