@@ -1,0 +1,44 @@
+#pragma once
+// Graph helpers shared by the search plug-ins: components, distances, rooting and the
+// classes of isomorphic rooted subtrees.
+
+#include <cstdint>
+#include <vector>
+
+#include "GraphText.h"
+
+struct Components {
+  std::vector<int32_t> of;  // component of each vertex, numbered 0.. in order of the lowest vertex
+  int32_t count = 0;
+};
+Components FindComponents(const PluginGraph& g);
+
+// Connected, at least one vertex, no cycle and no loop.
+bool IsTree(const PluginGraph& g);
+// No cycle once loops are left out.
+bool IsForestIgnoringLoops(const PluginGraph& g);
+
+// Edge counts from source; -1 where unreachable.
+std::vector<int32_t> Distances(const PluginGraph& g, int32_t source);
+
+// A tree (or the component of root in a forest) hung from root.
+struct RootedTree {
+  int32_t root = 0;
+  std::vector<int32_t> parent;                 // -1 for the root and for vertices outside root's component
+  std::vector<int32_t> order;                  // breadth-first from root: parents before children
+  std::vector<std::vector<int32_t>> children;  // ascending vertex order
+};
+RootedTree RootAt(const PluginGraph& g, int32_t root);
+
+// Classes of isomorphic rooted subtrees: type[v] == type[w] exactly when the subtrees below v
+// and w are isomorphic as rooted trees. Types are numbered by subtree height first, then by the
+// sorted list of the children's types, so the numbering follows an order of rooted trees that
+// does not depend on how a tree is labelled, and children sorted by type come in canonical order.
+struct SubtreeTypes {
+  std::vector<int32_t> type;    // per vertex of the rooted tree's component, -1 elsewhere
+  std::vector<int32_t> height;  // per type: edges on the longest downward path
+  // Per type: the distinct children's types (ascending) with how often each occurs.
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> childTypes;
+  int32_t Count() const { return static_cast<int32_t>(childTypes.size()); }
+};
+SubtreeTypes ClassifySubtrees(const RootedTree& t);

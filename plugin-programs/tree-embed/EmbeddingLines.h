@@ -1,0 +1,27 @@
+#pragma once
+// The report's embedding lines, "1->h1 2->h2 ... k->hk", from 0-based images. The pieces are
+// formatted once, so a line costs a few copies.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ReportWriter.h"
+
+class EmbeddingLines {
+ public:
+  // maxLines 0: no bound.
+  EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines);
+  // Writes the line for image[0..patternSize-1]; false once no further line is wanted.
+  bool Write(const int32_t* image);
+  uint64_t Written() const { return written_; }
+
+ private:
+  ReportWriter& out_;
+  int32_t patternSize_;
+  uint64_t maxLines_;
+  uint64_t written_ = 0;
+  std::string text_;          // "1->", " 2->", ... then "1", "2", ... for the host vertices
+  std::vector<uint32_t> at_;  // where each piece starts in text_; one more entry for the end
+  std::string line_;
+};

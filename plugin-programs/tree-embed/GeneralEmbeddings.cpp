@@ -1,0 +1,138 @@
+#include "GeneralEmbeddings.h"
+
+#include <algorithm>
+
+GeneralEmbeddings::GeneralEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
+    : pattern_(pattern), host_(host), image_(pattern.n, -1), owner_(host.n, -1) {}
+
+bool GeneralEmbeddings::CannotFit() const {
+  return pattern_.n > host_.n || pattern_.neighbours.size() > host_.neighbours.size() ||
+         pattern_.LoopCount() > host_.LoopCount();
+}
+
+bool GeneralEmbeddings::Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const {
+  if (owner_[h] >= 0 || host_.Degree(h) < pattern_.Degree(v) || (pattern_.loop[v] && !host_.loop[h]))
+    return false;
+  for (int32_t w : placedNeighbours) {
+    auto list = host_.Neighbours(image_[w]);
+    if (!std::binary_search(list.begin(), list.end(), h)) return false;
+  }
+  return true;
+}
+
+template <typename Complete>
+void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete complete) {
+  const size_t levels = order.size();
+  if (levels == 0) {
+    complete();
+    return;
+  }
+  // Per level: the pattern neighbours placed at earlier levels; the first of them (if any)
+  // gives the candidates, the neighbours of its image.
+  std::vector<std::vector<int32_t>> placedNeighbours(levels);
+  std::vector<int32_t> level(pattern_.n, -1);
+  for (size_t p = 0; p < levels; ++p) {
+    for (int32_t w : pattern_.Neighbours(order[p]))
+      if (level[w] >= 0) placedNeighbours[p].push_back(w);
+    level[order[p]] = static_cast<int32_t>(p);
+  }
+  std::vector<int32_t> cursor(levels, 0);
+  size_t p = 0;
+  for (;;) {
+    const int32_t v = order[p];
+    if (image_[v] >= 0) {
+      owner_[image_[v]] = -1;
+      image_[v] = -1;
+    }
+    const bool anchored = !placedNeighbours[p].empty();
+    std::span<const int32_t> around;
+    if (anchored) around = host_.Neighbours(image_[placedNeighbours[p].front()]);
+    const int32_t end = anchored ? static_cast<int32_t>(around.size()) : host_.n;
+    int32_t h = -1;
+    while (cursor[p] < end) {
+      int32_t c = anchored ? around[cursor[p]] : cursor[p];
+      ++cursor[p];
+      if (Fits(v, c, placedNeighbours[p])) {
+        h = c;
+        break;
+      }
+    }
+    if (h < 0) {
+      if (p == 0) return;
+      --p;
+      continue;
+    }
+    image_[v] = h;
+    owner_[h] = v;
+    if (p + 1 < levels) {
+      cursor[++p] = 0;
+    } else if (!complete()) {
+      break;
+    }
+  }
+  for (int32_t v : order) {
+    if (image_[v] >= 0) owner_[image_[v]] = -1;
+    image_[v] = -1;
+  }
+}
+
+mpz_class GeneralEmbeddings::Count() {
+  if (CannotFit()) return 0;
+  // Components by size, largest first, each breadth-first from a vertex of highest degree.
+  std::vector<int32_t> order;
+  std::vector<int32_t> isolated;
+  std::vector<uint8_t> seen(pattern_.n, 0);
+  std::vector<std::vector<int32_t>> components;
+  for (int32_t s = 0; s < pattern_.n; ++s) {
+    if (seen[s]) continue;
+    if (pattern_.Degree(s) == 0 && !pattern_.loop[s]) {
+      seen[s] = 1;
+      isolated.push_back(s);
+      continue;
+    }
+    std::vector<int32_t> component{s};
+    seen[s] = 1;
+    for (size_t head = 0; head < component.size(); ++head)
+      for (int32_t w : pattern_.Neighbours(component[head]))
+        if (!seen[w]) {
+          seen[w] = 1;
+          component.push_back(w);
+        }
+    int32_t start = *std::max_element(component.begin(), component.end(), [&](int32_t a, int32_t b) {
+      return pattern_.Degree(a) < pattern_.Degree(b) || (pattern_.Degree(a) == pattern_.Degree(b) && a > b);
+    });
+    // Breadth-first again, from the chosen start.
+    std::vector<int32_t> bfs{start};
+    std::vector<uint8_t> inBfs(pattern_.n, 0);
+    inBfs[start] = 1;
+    for (size_t head = 0; head < bfs.size(); ++head)
+      for (int32_t w : pattern_.Neighbours(bfs[head]))
+        if (!inBfs[w]) {
+          inBfs[w] = 1;
+          bfs.push_back(w);
+        }
+    components.push_back(std::move(bfs));
+  }
+  std::stable_sort(components.begin(), components.end(),
+                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const auto& c : components) order.insert(order.end(), c.begin(), c.end());
+
+  uint64_t placements = 0;
+  Search(order, [&] {
+    ++placements;
+    return true;
+  });
+  // Each full placement leaves the same number of free host vertices for the isolated ones.
+  mpz_class count(static_cast<unsigned long>(placements));
+  const int64_t free = host_.n - static_cast<int64_t>(order.size());
+  for (int64_t i = 0; i < static_cast<int64_t>(isolated.size()); ++i)
+    count *= static_cast<unsigned long>(free - i > 0 ? free - i : 0);
+  return count;
+}
+
+void GeneralEmbeddings::List(EmbeddingLines& lines) {
+  if (CannotFit()) return;
+  std::vector<int32_t> order(pattern_.n);
+  for (int32_t v = 0; v < pattern_.n; ++v) order[v] = v;
+  Search(order, [&] { return lines.Write(image_.data()); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Embeddings of any pattern graph into any host graph by backtracking: pattern vertices are
+// placed one by one, each on a free host vertex of sufficient degree that is joined to the
+// images of the pattern neighbours placed before it (and has a loop where the pattern has one).
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "EmbeddingLines.h"
+#include "GraphText.h"
+
+class GeneralEmbeddings {
+ public:
+  GeneralEmbeddings(const PluginGraph& pattern, const PluginGraph& host);
+  // Searches in an order that keeps the placed part connected; isolated pattern vertices are
+  // not searched but counted as the ways to pick them from the free host vertices.
+  mpz_class Count();
+  // Places vertices 1, 2, ... in turn, each on its candidates in ascending order, which gives
+  // the lines in ascending order of the images.
+  void List(EmbeddingLines& lines);
+
+ private:
+  // Runs the search over order; complete() is called for each full placement and returns
+  // false to stop.
+  template <typename Complete>
+  void Search(const std::vector<int32_t>& order, Complete complete);
+  bool Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const;
+  bool CannotFit() const;
+
+  const PluginGraph& pattern_;
+  const PluginGraph& host_;
+  std::vector<int32_t> image_;  // per pattern vertex; -1 while unplaced
+  std::vector<int32_t> owner_;  // per host vertex; -1 while free
+};

@@ -1,0 +1,314 @@
+#include "TreeEmbeddings.h"
+
+#include <algorithm>
+
+namespace {
+
+// Bounds the truncated products (states per product times classes of children).
+constexpr int64_t kMaxTableCells = int64_t{1} << 22;
+
+}  // namespace
+
+struct TreeEmbeddings::Frame {
+  int32_t vertex = 0;
+  std::vector<int32_t> path;      // placed together: the unplaced ancestors from the top, then vertex
+  std::span<const int32_t> near;  // one-vertex path: its candidates, ascending
+  std::vector<int32_t> far;       // longer path: the path's images, one block per candidate
+  std::vector<int32_t> farOrder;  // blocks by ascending image of vertex
+  size_t next = 0;
+  bool placed = false;
+};
+
+TreeEmbeddings::TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
+    : pattern_(pattern), host_(host), tree_(RootAt(pattern, 0)), types_(ClassifySubtrees(tree_)) {
+  reverse_.resize(host.neighbours.size());
+  // Lists are ascending, so the entries naming h in j's list come in the order of h.
+  std::vector<int32_t> cursor(host.offsets.begin(), host.offsets.end() - 1);
+  for (int32_t h = 0; h < host.n; ++h)
+    for (int32_t e = host.offsets[h]; e < host.offsets[h + 1]; ++e)
+      reverse_[e] = cursor[host.neighbours[e]]++;
+
+  down_.resize(types_.Count());
+  fits_.resize(types_.Count());
+  // A class's table is needed until its last parent class has been counted.
+  std::vector<int32_t> lastUse(types_.Count(), -1);
+  for (int32_t t = 0; t < types_.Count(); ++t)
+    for (const auto& [s, m] : types_.childTypes[t]) lastUse[s] = t;
+  for (int32_t t = 0; t < types_.Count() && counted_; ++t) {
+    CountClass(t);
+    for (const auto& [s, m] : types_.childTypes[t])
+      if (lastUse[s] == t) std::vector<mpz_class>().swap(down_[s]);
+  }
+  down_.clear();
+}
+
+void TreeEmbeddings::CountClass(int32_t t) {
+  const auto& groups = types_.childTypes[t];
+  const int32_t rootType = types_.type[tree_.root];
+  const bool isRoot = t == rootType;
+  // Leaves fit everywhere; their count is 1 without a table.
+  if (groups.empty() && !isRoot) return;
+  const int32_t classes = static_cast<int32_t>(groups.size());
+
+  std::vector<int64_t> stride(classes);
+  int64_t states = 1;
+  int32_t children = 0;
+  mpz_class factorials = 1;
+  for (int32_t i = 0; i < classes; ++i) {
+    stride[i] = states;
+    states *= groups[i].second + 1;
+    children += groups[i].second;
+    for (int32_t f = 2; f <= groups[i].second; ++f) factorials *= f;
+    if (states * std::max(classes, 1) > kMaxTableCells) {
+      counted_ = false;
+      return;
+    }
+  }
+  // hasDigit[idx * classes + i]: state idx holds at least one child of class i.
+  std::vector<uint8_t> hasDigit(states * classes);
+  for (int64_t idx = 0; idx < states; ++idx)
+    for (int32_t i = 0; i < classes; ++i)
+      hasDigit[idx * classes + i] = (idx / stride[i]) % (groups[i].second + 1) > 0;
+
+  if (!isRoot) {
+    down_[t].assign(host_.neighbours.size(), 0);
+    fits_[t].assign(host_.neighbours.size(), 0);
+  }
+  const mpz_class one = 1;
+  std::vector<mpz_class> f(states), g(states);
+  std::vector<const mpz_class*> coef;  // per neighbour and class; null for 0
+  mpz_class value;
+  for (int32_t h = 0; h < host_.n; ++h) {
+    const int32_t begin = host_.offsets[h];
+    const int32_t degree = host_.Degree(h);
+    if (degree < children || (!isRoot && degree - 1 < children)) continue;
+    coef.assign(static_cast<size_t>(degree) * classes, nullptr);
+    int32_t useful = 0;
+    for (int32_t e = 0; e < degree; ++e) {
+      bool any = false;
+      for (int32_t i = 0; i < classes; ++i) {
+        const int32_t s = groups[i].first;
+        const int32_t back = reverse_[begin + e];
+        const mpz_class* c =
+            types_.childTypes[s].empty() ? &one : (sgn(down_[s][back]) ? &down_[s][back] : nullptr);
+        coef[e * classes + i] = c;
+        any |= c != nullptr;
+      }
+      useful += any;
+    }
+    if (useful < children) continue;
+
+    for (auto& x : f) x = 0;
+    f[0] = 1;
+    for (int32_t e = 0; e < degree; ++e) {
+      const mpz_class* const* c = &coef[e * classes];
+      for (int64_t idx = states - 1; idx > 0; --idx)
+        for (int32_t i = 0; i < classes; ++i)
+          if (c[i] && hasDigit[idx * classes + i]) {
+            if (c[i] == &one)
+              mpz_add(f[idx].get_mpz_t(), f[idx].get_mpz_t(), f[idx - stride[i]].get_mpz_t());
+            else
+              mpz_addmul(f[idx].get_mpz_t(), c[i]->get_mpz_t(), f[idx - stride[i]].get_mpz_t());
+          }
+    }
+    if (sgn(f[states - 1]) == 0) continue;
+    if (isRoot) {
+      value = f[states - 1] * factorials;
+      count_ += value;
+      rootCandidates_.push_back(h);
+      continue;
+    }
+    // Without neighbour p: divide by p's factor, coefficient by coefficient.
+    for (int32_t e = 0; e < degree; ++e) {
+      const mpz_class* const* c = &coef[e * classes];
+      const mpz_class* top = &f[states - 1];
+      if (std::any_of(c, c + classes, [](const mpz_class* x) { return x != nullptr; })) {
+        g[0] = 1;
+        for (int64_t idx = 1; idx < states; ++idx) {
+          g[idx] = f[idx];
+          for (int32_t i = 0; i < classes; ++i)
+            if (c[i] && hasDigit[idx * classes + i])
+              mpz_submul(g[idx].get_mpz_t(), c[i]->get_mpz_t(), g[idx - stride[i]].get_mpz_t());
+        }
+        top = &g[states - 1];
+      }
+      if (sgn(*top) == 0) continue;
+      down_[t][begin + e] = *top * factorials;
+      fits_[t][begin + e] = 1;
+    }
+  }
+}
+
+std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
+  if (types_.childTypes[t].empty()) return host_.Neighbours(h);
+  auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
+  if (added) {
+    for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
+      if (fits_[t][reverse_[e]]) at->second.push_back(host_.neighbours[e]);
+  }
+  return at->second;
+}
+
+bool TreeEmbeddings::Matchable(int32_t u) {
+  const int32_t hu = image_[u];
+  free_.clear();
+  for (int32_t c : tree_.children[u])
+    if (image_[c] < 0) free_.push_back(c);
+  if (free_.empty()) return true;
+  const int32_t t = types_.type[free_[0]];
+  if (std::all_of(free_.begin(), free_.end(), [&](int32_t c) { return types_.type[c] == t; })) {
+    // One class: enough fitting neighbours must be left once the placed neighbours' images
+    // (the only taken vertices next to hu) are set aside.
+    auto fitting = Fitting(t, hu);
+    auto taken = [&](int32_t v) {
+      return v >= 0 && image_[v] >= 0 && std::binary_search(fitting.begin(), fitting.end(), image_[v]);
+    };
+    size_t used = taken(tree_.parent[u]);
+    for (int32_t c : tree_.children[u]) used += taken(c);
+    return fitting.size() - used >= free_.size();
+  }
+  return MatchAll(hu);
+}
+
+// Kuhn's augmenting paths, children against free host neighbours of hu, without recursion.
+bool TreeEmbeddings::MatchAll(int32_t hu) {
+  if (matchStamp_.empty()) {
+    matchStamp_.assign(host_.n, 0);
+    visitStamp_.assign(host_.n, 0);
+    matchedChild_.assign(host_.n, -1);
+  }
+  ++match_;
+  std::vector<std::pair<int32_t, size_t>> stack;  // child index in free_, next list position
+  for (size_t q = 0; q < free_.size(); ++q) {
+    ++visit_;
+    stack.assign(1, {static_cast<int32_t>(q), 0});
+    bool found = false;
+    while (!stack.empty() && !found) {
+      auto& [child, pos] = stack.back();
+      auto list = Fitting(types_.type[free_[child]], hu);
+      if (pos == list.size()) {
+        stack.pop_back();
+        continue;
+      }
+      const int32_t h = list[pos++];
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_) continue;
+      visitStamp_[h] = visit_;
+      if (matchStamp_[h] == match_) {
+        stack.emplace_back(matchedChild_[h], 0);
+        continue;
+      }
+      // A free vertex: every child on the stack takes the vertex it last looked at.
+      for (auto [c, p] : stack) {
+        const int32_t taken = Fitting(types_.type[free_[c]], hu)[p - 1];
+        matchStamp_[taken] = match_;
+        matchedChild_[taken] = c;
+      }
+      found = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+TreeEmbeddings::Frame TreeEmbeddings::MakeFrame(int32_t v) {
+  Frame f;
+  f.vertex = v;
+  for (int32_t w = v; image_[w] < 0; w = tree_.parent[w]) {
+    f.path.push_back(w);
+    if (w == tree_.root) break;
+  }
+  std::reverse(f.path.begin(), f.path.end());
+  if (v == tree_.root) {
+    f.near = rootCandidates_;
+    return f;
+  }
+  const int32_t top = tree_.parent[f.path.front()];
+  if (f.path.size() == 1) {
+    f.near = Fitting(types_.type[v], image_[top]);
+    return f;
+  }
+  // Walk down the host from top's image, one path vertex per step, checking at each step
+  // that the vertex above can still place its other children.
+  const size_t d = f.path.size();
+  std::vector<std::span<const int32_t>> lists(d);
+  std::vector<size_t> at(d, 0);
+  lists[0] = Fitting(types_.type[f.path[0]], image_[top]);
+  size_t j = 0;
+  for (;;) {
+    if (at[j] == lists[j].size()) {
+      if (j == 0) break;
+      Unplace(f.path[--j]);
+      ++at[j];
+      continue;
+    }
+    const int32_t h = lists[j][at[j]];
+    if (owner_[h] >= 0) {
+      ++at[j];
+      continue;
+    }
+    Place(f.path[j], h);
+    if (!Matchable(j == 0 ? top : f.path[j - 1])) {
+      Unplace(f.path[j]);
+      ++at[j];
+      continue;
+    }
+    if (j + 1 == d) {
+      for (int32_t w : f.path) f.far.push_back(image_[w]);
+      Unplace(f.path[j]);
+      ++at[j];
+      continue;
+    }
+    ++j;
+    at[j] = 0;
+    lists[j] = Fitting(types_.type[f.path[j]], h);
+  }
+  const size_t blocks = f.far.size() / d;
+  f.farOrder.resize(blocks);
+  for (size_t b = 0; b < blocks; ++b) f.farOrder[b] = static_cast<int32_t>(b);
+  std::sort(f.farOrder.begin(), f.farOrder.end(),
+            [&](int32_t a, int32_t b) { return f.far[a * d + d - 1] < f.far[b * d + d - 1]; });
+  return f;
+}
+
+bool TreeEmbeddings::PlaceNext(Frame& f) {
+  if (f.path.size() > 1) {
+    if (f.next == f.farOrder.size()) return false;
+    const size_t block = static_cast<size_t>(f.farOrder[f.next++]) * f.path.size();
+    for (size_t j = 0; j < f.path.size(); ++j) Place(f.path[j], f.far[block + j]);
+    return true;
+  }
+  while (f.next < f.near.size()) {
+    const int32_t h = f.near[f.next++];
+    if (owner_[h] >= 0) continue;
+    Place(f.vertex, h);
+    if (f.vertex == tree_.root || Matchable(tree_.parent[f.vertex])) return true;
+    Unplace(f.vertex);
+  }
+  return false;
+}
+
+void TreeEmbeddings::List(EmbeddingLines& lines) {
+  image_.assign(pattern_.n, -1);
+  owner_.assign(host_.n, -1);
+  std::vector<Frame> stack;
+  stack.push_back(MakeFrame(tree_.root));
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.placed) {
+      for (int32_t w : f.path) Unplace(w);
+      f.placed = false;
+    }
+    if (!PlaceNext(f)) {
+      stack.pop_back();
+      continue;
+    }
+    f.placed = true;
+    int32_t v = f.vertex + 1;
+    while (v < pattern_.n && image_[v] >= 0) ++v;
+    if (v == pattern_.n) {
+      if (!lines.Write(image_.data())) return;
+      continue;
+    }
+    stack.push_back(MakeFrame(v));
+  }
+}

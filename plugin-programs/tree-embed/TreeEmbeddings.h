@@ -1,0 +1,77 @@
+#pragma once
+// Embeddings of a tree pattern into a forest host.
+//
+// Counting: the pattern hangs from vertex 1. For every class t of isomorphic pattern subtrees
+// and every host edge (p, h), down(t, h, p) counts the embeddings of such a subtree with its
+// root on h and nothing on p's side. Its children go to distinct neighbours of h other than p;
+// grouping the children by class turns the choice into the coefficient of x^m (m: how many
+// children of each class) in the product over the neighbours j of (1 + sum_s down(s, j, h) x_s),
+// truncated to degrees <= m. The product over all neighbours is built once per host vertex and
+// divided by one factor for each p, so the work per host vertex is linear in its degree.
+//
+// Listing: vertices 1, 2, ... are placed in turn. In a tree host, placing a vertex fixes the
+// images of its ancestors too (the path up to the placed part is the unique host path), so the
+// placed part stays a subtree hanging from vertex 1. It extends to a full embedding exactly when
+// at every placed vertex the unplaced children can be given distinct free neighbours where
+// their subtrees fit (down > 0): a small bipartite matching. Every candidate is checked before
+// it is taken, so the search never enters a branch without a line at its end.
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "EmbeddingLines.h"
+#include "GraphTools.h"
+
+class TreeEmbeddings {
+ public:
+  // pattern: a tree; host: a forest once loops are left out. Counts at once.
+  TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host);
+  // False when a pattern vertex has children of so many different kinds that the tables
+  // would not fit; then nothing else here may be called.
+  bool Counted() const { return counted_; }
+  const mpz_class& Count() const { return count_; }
+  void List(EmbeddingLines& lines);
+
+ private:
+  struct Frame;
+  void CountClass(int32_t t);
+  std::span<const int32_t> Fitting(int32_t t, int32_t h);
+  bool Matchable(int32_t u);
+  bool MatchAll(int32_t hu);
+  Frame MakeFrame(int32_t v);
+  bool PlaceNext(Frame& f);
+  void Place(int32_t v, int32_t h) {
+    image_[v] = h;
+    owner_[h] = v;
+  }
+  void Unplace(int32_t v) {
+    owner_[image_[v]] = -1;
+    image_[v] = -1;
+  }
+
+  const PluginGraph& pattern_;
+  const PluginGraph& host_;
+  RootedTree tree_;
+  SubtreeTypes types_;
+  bool counted_ = true;
+  mpz_class count_;
+  std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
+  // Per class, per host edge position (h -> p): down(t, h, p); freed once no class needs it.
+  std::vector<std::vector<mpz_class>> down_;
+  // Per class, per host edge position (h -> p): down(t, h, p) > 0 (empty for leaves: always).
+  std::vector<std::vector<uint8_t>> fits_;
+  std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
+
+  // Listing state.
+  std::vector<int32_t> image_;
+  std::vector<int32_t> owner_;
+  std::unordered_map<int64_t, std::vector<int32_t>> fitting_;
+  std::vector<int32_t> free_;
+  std::vector<uint32_t> matchStamp_, visitStamp_;
+  std::vector<int32_t> matchedChild_;
+  uint32_t match_ = 0, visit_ = 0;
+};
