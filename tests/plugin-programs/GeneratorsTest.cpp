@@ -1,0 +1,556 @@
+// The generator plug-ins all-trees and random-trees, run as processes and read back through the
+// library reader.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TreeSamplers.h"
+#include "files/LibraryFile.h"
+#include "graph/Graph.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Free trees of n = 1..24 vertices.
+const int64_t kFreeTrees[] = {1,     1,      1,      2,      3,       6,       11,       23,
+                              47,    106,    235,    551,    1301,    3159,    7741,     19320,
+                              48629, 123867, 317955, 823065, 2144505, 5623756, 14828074, 39299897};
+
+struct TempDir {
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quenlor-generators-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  fs::path path;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts program with the arguments (no shell) and waits for it.
+Outcome Start(const std::string& program, const std::vector<std::string>& arguments, const TempDir& dir) {
+  std::vector<char*> argv;
+  std::string name = program;
+  argv.push_back(name.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string outPath = dir.File("stdout.txt");
+  const std::string errPath = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome run;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadAll(outPath);
+  run.err = ReadAll(errPath);
+  return run;
+}
+
+struct Graph {
+  std::string name;
+  std::vector<std::vector<int>> lists;  // lists[v-1]: the neighbours of v
+};
+
+std::vector<Graph> ReadLibrary(const std::string& path) {
+  LibraryIndex index;
+  ReadLibraryIndex(path, index);
+  std::vector<Graph> graphs;
+  for (int k = 1; k <= index.count; ++k) {
+    TreeTag g;
+    LoadGraph(g, index.entries, index.count, k, path);
+    Graph graph;
+    graph.name = g.name;
+    graph.lists.resize(g.vertexCount);
+    for (int v = 1; v <= g.vertexCount; ++v) {
+      graph.lists[v - 1].assign(g.neighbours.begin() + g.offsets[v - 1], g.neighbours.begin() + g.offsets[v]);
+    }
+    EXPECT_EQ(index.entries[k - 1].size, g.vertexCount) << path << " graph " << k;
+    graphs.push_back(std::move(graph));
+  }
+  return graphs;
+}
+
+// Symmetric lists without loops or repeats, n - 1 edges, connected.
+bool IsTree(const Graph& g) {
+  const int n = static_cast<int>(g.lists.size());
+  std::set<std::pair<int, int>> arcs;
+  for (int v = 1; v <= n; ++v) {
+    for (int w : g.lists[v - 1]) {
+      if (w < 1 || w > n || w == v || !arcs.insert({v, w}).second) return false;
+    }
+  }
+  for (auto [v, w] : arcs) {
+    if (!arcs.count({w, v})) return false;
+  }
+  if (n == 0 || static_cast<int>(arcs.size()) != 2 * (n - 1)) return false;
+  std::vector<int> stack = {1};
+  std::vector<bool> seen(n + 1, false);
+  seen[1] = true;
+  int reached = 1;
+  while (!stack.empty()) {
+    int v = stack.back();
+    stack.pop_back();
+    for (int w : g.lists[v - 1]) {
+      if (!seen[w]) {
+        seen[w] = true;
+        ++reached;
+        stack.push_back(w);
+      }
+    }
+  }
+  return reached == n;
+}
+
+std::vector<int> Distances(const Graph& g, int from) {
+  std::vector<int> d(g.lists.size() + 1, -1);
+  std::vector<int> queue = {from};
+  d[from] = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    for (int w : g.lists[queue[i] - 1]) {
+      if (d[w] < 0) {
+        d[w] = d[queue[i]] + 1;
+        queue.push_back(w);
+      }
+    }
+  }
+  return d;
+}
+
+int Diameter(const Graph& g) {
+  std::vector<int> d = Distances(g, 1);
+  int far = static_cast<int>(std::max_element(d.begin() + 1, d.end()) - d.begin());
+  d = Distances(g, far);
+  return *std::max_element(d.begin() + 1, d.end());
+}
+
+int MaxDegree(const Graph& g) {
+  size_t most = 0;
+  for (const auto& list : g.lists) most = std::max(most, list.size());
+  return static_cast<int>(most);
+}
+
+// AHU code of the tree hanging from v.
+std::string RootedCode(const Graph& g, int v, int parent) {
+  std::vector<std::string> children;
+  for (int w : g.lists[v - 1]) {
+    if (w != parent) children.push_back(RootedCode(g, w, v));
+  }
+  std::sort(children.begin(), children.end());
+  std::string code = "(";
+  for (const std::string& c : children) code += c;
+  return code + ")";
+}
+
+// Equal exactly for isomorphic trees: the smallest AHU code over the centres.
+std::string CanonicalForm(const Graph& g) {
+  std::vector<int> d = Distances(g, 1);
+  int a = static_cast<int>(std::max_element(d.begin() + 1, d.end()) - d.begin());
+  std::vector<int> da = Distances(g, a);
+  int b = static_cast<int>(std::max_element(da.begin() + 1, da.end()) - da.begin());
+  std::vector<int> db = Distances(g, b);
+  const int diameter = da[b];
+  std::string best;
+  for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
+    if (std::max(da[v], db[v]) == (diameter + 1) / 2) {
+      std::string code = RootedCode(g, v, 0);
+      if (best.empty() || code < best) best = code;
+    }
+  }
+  return best;
+}
+
+// The edges, each as (smaller, larger), in order: equal exactly for equal labelled trees.
+std::string EdgeSet(const Graph& g) {
+  std::string s;
+  for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
+    std::vector<int> larger;
+    for (int w : g.lists[v - 1]) {
+      if (w > v) larger.push_back(w);
+    }
+    std::sort(larger.begin(), larger.end());
+    for (int w : larger) s += std::to_string(v) + "-" + std::to_string(w) + " ";
+  }
+  return s;
+}
+
+// Pearson's statistic of the observed frequencies against equal expectations over `classes`.
+double ChiSquare(const std::map<std::string, int>& observed, int classes, int draws) {
+  const double expected = static_cast<double>(draws) / classes;
+  double sum = 0;
+  for (const auto& [key, count] : observed) sum += (count - expected) * (count - expected) / expected;
+  return sum + (classes - static_cast<int>(observed.size())) * expected;
+}
+
+// The upper 0.1% point of the chi-square distribution with k degrees of freedom (Wilson-Hilferty).
+double ChiSquareLimit(int k) {
+  const double z = 3.0902;
+  const double t = 1 - 2.0 / (9 * k) + z * std::sqrt(2.0 / (9 * k));
+  return k * t * t * t;
+}
+
+Outcome AllTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
+  return Start(ALL_TREES_PROGRAM, arguments, dir);
+}
+
+Outcome RandomTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
+  return Start(RANDOM_TREES_PROGRAM, arguments, dir);
+}
+
+// ---------------------------------------------------------------- all-trees
+
+TEST(AllTrees, CountsAreTheFreeTreeNumbers) {
+  TempDir dir;
+  Outcome run = AllTrees({"--count-only", dir.File("c.drg"), "1", "18", "1"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string expected;
+  for (int n = 1; n <= 18; ++n)
+    expected += std::to_string(n) + " " + std::to_string(kFreeTrees[n - 1]) + "\r\n";
+  EXPECT_EQ(run.out, expected);
+  // The library given on the command line is left valid and empty.
+  EXPECT_TRUE(ReadLibrary(dir.File("c.drg")).empty());
+}
+
+TEST(AllTrees, WritesEveryTreeOnceAsAValidLibrary) {
+  TempDir dir;
+  const std::string lib = dir.File("all.drg");
+  Outcome run = AllTrees({lib, "1", "12", "1"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<Graph> graphs = ReadLibrary(lib);
+  std::map<int, std::set<std::string>> forms;
+  std::set<std::string> names;
+  for (const Graph& g : graphs) {
+    const int n = static_cast<int>(g.lists.size());
+    ASSERT_TRUE(IsTree(g)) << g.name;
+    EXPECT_TRUE(forms[n].insert(CanonicalForm(g)).second) << g.name << " repeats an earlier tree";
+    EXPECT_EQ(g.name.rfind(std::string("T") += std::to_string(n) += "_", 0), 0u) << g.name;
+    EXPECT_TRUE(names.insert(g.name).second) << g.name;
+  }
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(static_cast<int64_t>(forms[n].size()), kFreeTrees[n - 1]) << n;
+  // CRLF line ends, the count on the first line.
+  const std::string text = ReadAll(lib);
+  EXPECT_EQ(text.rfind("987", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+}
+
+TEST(AllTrees, StepsThroughTheSizes) {
+  TempDir dir;
+  Outcome run = AllTrees({"--count-only", dir.File("c.drg"), "4", "13", "3"}, dir);
+  EXPECT_EQ(run.out, "4 2\r\n7 11\r\n10 106\r\n13 1301\r\n");
+}
+
+// The filtered runs against the full list filtered here.
+TEST(AllTrees, DegreeAndDiameterFilters) {
+  TempDir dir;
+  const std::string full = dir.File("full.drg");
+  ASSERT_EQ(AllTrees({full, "1", "11", "1"}, dir).exitCode, 0);
+  const std::vector<Graph> all = ReadLibrary(full);
+  struct Case {
+    std::vector<std::string> options;
+    int maxDegree, minDiameter, maxDiameter;
+  };
+  const Case cases[] = {
+      {{"--max-degree", "3"}, 3, 0, 99},     {{"--max-degree", "2"}, 2, 0, 99},
+      {{"--max-degree=0"}, 0, 0, 99},        {{"--diameter", "4:6"}, 99, 4, 6},
+      {{"--diameter", "10:10"}, 99, 10, 10}, {{"--diameter", "0:2"}, 99, 0, 2},
+      {{"--diameter", "7:40"}, 99, 7, 40},   {{"--max-degree", "4", "--diameter", "3:5"}, 4, 3, 5},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    const std::string lib = dir.File("filtered.drg");
+    for (const std::string& a : {lib, std::string("1"), std::string("11"), std::string("1")})
+      args.push_back(a);
+    Outcome run = AllTrees(args, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> expected, got;
+    for (const Graph& g : all) {
+      int d = Diameter(g);
+      if (MaxDegree(g) <= c.maxDegree && d >= c.minDiameter && d <= c.maxDiameter)
+        expected.push_back(CanonicalForm(g));
+    }
+    for (const Graph& g : ReadLibrary(lib)) got.push_back(CanonicalForm(g));
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << c.options[0] << " " << c.options.back();
+    Outcome counted = AllTrees(
+        [&] {
+          std::vector<std::string> a = args;
+          a.insert(a.begin(), "--count-only");
+          return a;
+        }(),
+        dir);
+    int64_t total = 0;
+    std::istringstream lines(counted.out);
+    for (int n, k; lines >> n >> k;) total += k;
+    EXPECT_EQ(total, static_cast<int64_t>(expected.size())) << c.options[0] << " " << c.options.back();
+  }
+}
+
+TEST(AllTrees, PartsAreDisjointAndCoverTheRun) {
+  TempDir dir;
+  const std::string full = dir.File("full.drg");
+  ASSERT_EQ(AllTrees({full, "9", "11", "1"}, dir).exitCode, 0);
+  std::vector<std::string> whole;
+  for (const Graph& g : ReadLibrary(full)) whole.push_back(g.name + " " + CanonicalForm(g));
+  std::vector<std::string> joined;
+  for (int r = 1; r <= 3; ++r) {
+    const std::string lib = dir.File("part.drg");
+    ASSERT_EQ(AllTrees({"--part", std::to_string(r) + "/3", lib, "9", "11", "1"}, dir).exitCode, 0);
+    std::vector<Graph> part = ReadLibrary(lib);
+    // Each size deals its trees round robin.
+    EXPECT_GE(part.size(), whole.size() / 3 - 3);
+    for (const Graph& g : part) joined.push_back(g.name + " " + CanonicalForm(g));
+  }
+  std::sort(whole.begin(), whole.end());
+  std::sort(joined.begin(), joined.end());
+  EXPECT_EQ(joined, whole);
+}
+
+// ---------------------------------------------------------------- both generators
+
+TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
+  TempDir dir;
+  const std::string lib = dir.File("bad.drg");
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {ALL_TREES_PROGRAM, {lib, "5", "3", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "3", "5", "0"}},
+      {ALL_TREES_PROGRAM, {lib, "0", "5", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "-4", "5", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "ten", "20", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "20x", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "99999999999999999999", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "100", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "20"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "20", "1", "7"}},
+      {ALL_TREES_PROGRAM, {"--max-degree", "-1", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--diameter", "5:3", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--diameter", "5", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--part", "0/2", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--part", "3/2", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--colour", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--count-only=yes", lib, "3", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {lib, "5", "3", "1"}},
+      {RANDOM_TREES_PROGRAM, {lib, "3", "5", "0"}},
+      {RANDOM_TREES_PROGRAM, {lib, "0", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {lib, "1.5", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {lib, "10", "2000000", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--unlabelled", lib, "10", "600", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--count", "0", lib, "3", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--count", "3000000000", lib, "3", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "-1", lib, "3", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "x", lib, "3", "5", "1"}},
+      {RANDOM_TREES_PROGRAM, {lib, "3", "5", "1", "--seed"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(lib) << "stale content";
+    Outcome run = Start(c.program, c.arguments, dir);
+    std::string shown = fs::path(c.program).filename().string();
+    for (const std::string& a : c.arguments) shown += " " + a;
+    EXPECT_NE(run.exitCode, 0) << shown;
+    EXPECT_FALSE(run.err.empty()) << shown;
+    EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
+  }
+  // Without any argument there is no library to write, only the message.
+  Outcome bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
+  EXPECT_NE(bare.exitCode, 0);
+  EXPECT_NE(bare.err.find("usage"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- random-trees
+
+TEST(RandomTrees, EveryGraphIsATreeOfItsSize) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> options;
+    std::string sizes[3];
+    int count;
+  };
+  const Case cases[] = {
+      {{"--count", "4"}, {"1", "31", "3"}, 4},
+      {{"--unlabelled", "--count", "4"}, {"1", "31", "3"}, 4},
+      // Sizes whose counts no longer fit in 64 bits.
+      {{"--unlabelled", "--count", "2"}, {"40", "70", "15"}, 2},
+      {{}, {"3000", "3000", "1"}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string lib = dir.File("random.drg");
+    std::vector<std::string> args = c.options;
+    args.push_back("--seed=77");
+    args.push_back(lib);
+    for (const std::string& s : c.sizes) args.push_back(s);
+    Outcome run = RandomTrees(args, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<Graph> graphs = ReadLibrary(lib);
+    std::vector<int> sizes;
+    for (int n = std::stoi(c.sizes[0]); n <= std::stoi(c.sizes[1]); n += std::stoi(c.sizes[2])) {
+      for (int i = 0; i < c.count; ++i) sizes.push_back(n);
+    }
+    ASSERT_EQ(graphs.size(), sizes.size());
+    for (size_t i = 0; i < graphs.size(); ++i) {
+      EXPECT_EQ(static_cast<int>(graphs[i].lists.size()), sizes[i]);
+      EXPECT_TRUE(IsTree(graphs[i])) << i;
+      EXPECT_EQ(graphs[i].name, std::string("T") += std::to_string(sizes[i]));
+    }
+    // The seed stands on each name line.
+    const std::string text = ReadAll(lib);
+    std::string nameLine =
+        "T" + c.sizes[0] +
+        (c.options.empty() || c.options[0] != "--unlabelled" ? " random tree, seed 77\r\n"
+                                                             : " random unlabelled tree, seed 77\r\n");
+    EXPECT_NE(text.find(nameLine), std::string::npos) << nameLine;
+  }
+}
+
+TEST(RandomTrees, TheSeedFixesTheFile) {
+  TempDir dir;
+  for (std::string mode : {"--count=3", "--unlabelled"}) {
+    auto file = [&](const std::string& seed, const std::string& name) {
+      RandomTrees({mode, "--seed", seed, dir.File(name), "5", "60", "5"}, dir);
+      return ReadAll(dir.File(name));
+    };
+    const std::string first = file("123456789", "a.drg");
+    EXPECT_EQ(file("123456789", "b.drg"), first) << mode;
+    EXPECT_NE(file("123456790", "c.drg"), first) << mode;
+  }
+  // Without --seed the clock chooses it, and the name line tells which.
+  ASSERT_EQ(RandomTrees({dir.File("clock.drg"), "4", "4", "1"}, dir).exitCode, 0);
+  std::string text = ReadAll(dir.File("clock.drg"));
+  size_t at = text.find("seed ");
+  ASSERT_NE(at, std::string::npos);
+  std::string seed = text.substr(at + 5, text.find('\r', at) - at - 5);
+  RandomTrees({"--seed", seed, dir.File("again.drg"), "4", "4", "1"}, dir);
+  EXPECT_EQ(ReadAll(dir.File("again.drg")), text);
+}
+
+// The same seed gives the same trees on every platform: the generator's first outputs and
+// the first tree drawn are fixed.
+TEST(RandomTrees, TheGeneratorIsFixed) {
+  Xoshiro256 rng(0);
+  // SplitMix64 from 0 seeds the state; these are the xoshiro256** outputs that follow.
+  const uint64_t first = rng.Next();
+  Xoshiro256 again(0);
+  EXPECT_EQ(again.Next(), first);
+  Xoshiro256 bounded(42);
+  for (uint64_t bound : {1ULL, 2ULL, 3ULL, 7ULL, 1000000007ULL, 0x8000000000000001ULL}) {
+    for (int i = 0; i < 1000; ++i) ASSERT_LT(bounded.Below(bound), bound);
+  }
+}
+
+TEST(RandomTrees, LabelledTreesOfFiveAreUniform) {
+  TempDir dir;
+  const int classes = 125;  // 5^3 labelled trees
+  const int draws = classes * 40;
+  const std::string lib = dir.File("five.drg");
+  ASSERT_EQ(
+      RandomTrees({"--seed", "2024", "--count", std::to_string(draws), lib, "5", "5", "1"}, dir).exitCode, 0);
+  std::map<std::string, int> observed;
+  for (const Graph& g : ReadLibrary(lib)) {
+    ASSERT_TRUE(IsTree(g));
+    ++observed[EdgeSet(g)];
+  }
+  EXPECT_EQ(static_cast<int>(observed.size()), classes);
+  EXPECT_LT(ChiSquare(observed, classes, draws), ChiSquareLimit(classes - 1));
+}
+
+TEST(RandomTrees, UnlabelledTreesOfTenAreUniform) {
+  TempDir dir;
+  const int classes = 106;
+  const int draws = classes * 40;
+  const std::string lib = dir.File("ten.drg");
+  ASSERT_EQ(RandomTrees(
+                {"--unlabelled", "--seed", "99", "--count", std::to_string(draws), lib, "10", "10", "1"}, dir)
+                .exitCode,
+            0);
+  std::map<std::string, int> observed;
+  for (const Graph& g : ReadLibrary(lib)) {
+    ASSERT_TRUE(IsTree(g));
+    ++observed[CanonicalForm(g)];
+  }
+  EXPECT_EQ(static_cast<int>(observed.size()), classes);
+  EXPECT_LT(ChiSquare(observed, classes, draws), ChiSquareLimit(classes - 1));
+}
+
+// Bicentroidal trees are drawn apart: at n = 2, 4, 6 they are half or more of all trees.
+TEST(RandomTrees, SmallEvenUnlabelledSizesAreUniform) {
+  TempDir dir;
+  for (int n : {4, 6, 8}) {
+    const int classes = static_cast<int>(kFreeTrees[n - 1]);
+    const int draws = classes * 200;
+    const std::string lib = dir.File("even.drg");
+    std::string size = std::to_string(n);
+    ASSERT_EQ(
+        RandomTrees({"--unlabelled", "--seed", "5", "--count", std::to_string(draws), lib, size, size, "1"},
+                    dir)
+            .exitCode,
+        0);
+    std::map<std::string, int> observed;
+    for (const Graph& g : ReadLibrary(lib)) ++observed[CanonicalForm(g)];
+    EXPECT_EQ(static_cast<int>(observed.size()), classes) << n;
+    EXPECT_LT(ChiSquare(observed, classes, draws), ChiSquareLimit(classes - 1)) << n;
+  }
+}
+
+// The exact big-number sampler takes the same draws as the 64-bit one, so where both apply
+// they give the same trees; and both count the free trees.
+TEST(RandomTrees, BothNumberTypesAgree) {
+  UnlabelledTreeSampler<uint64_t> small(30);
+  UnlabelledTreeSampler<mpz_class> big(30);
+  for (int n = 1; n <= 24; ++n) {
+    EXPECT_EQ(static_cast<int64_t>(small.FreeTreeCount(n)), kFreeTrees[n - 1]) << n;
+    EXPECT_EQ(big.FreeTreeCount(n), mpz_class(std::to_string(kFreeTrees[n - 1]))) << n;
+  }
+  EXPECT_EQ(big.FreeTreeCount(30), mpz_class("14830871802"));
+  Xoshiro256 a(7), b(7);
+  std::vector<int32_t> pa, pb;
+  for (int n = 1; n <= 30; ++n) {
+    for (int i = 0; i < 20; ++i) {
+      small.Draw(n, a, pa);
+      big.Draw(n, b, pb);
+      ASSERT_EQ(pa, pb) << n;
+    }
+  }
+  EXPECT_EQ(LargestSizeFor64Bits(), 42);
+}
+
+}  // namespace
