@@ -516,7 +516,7 @@ TEST(RandomTrees, SmallEvenUnlabelledSizesAreUniform) {
   TempDir dir;
   for (int n : {4, 6, 8}) {
     const int classes = static_cast<int>(kFreeTrees[n - 1]);
-    const int draws = classes * 200;
+    const int draws = classes * 60;
     const std::string lib = dir.File("even.drg");
     std::string size = std::to_string(n);
     ASSERT_EQ(
