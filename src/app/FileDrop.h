@@ -1,0 +1,22 @@
+#pragma once
+// Files dropped on a window open there: .drg libraries and .rep reports, in the order
+// of the drop. Drags that carry no such local file are refused, so the cursor says so.
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+#include "app/ProgramArguments.h"
+
+class FileDropFilter : public QObject {
+ public:
+  using Opener = std::function<void(const FileToOpen&)>;
+  // Installs itself on target (which then accepts drops) and is owned by it.
+  FileDropFilter(QWidget* target, Opener open);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Opener open_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of quenlor: options and the files to open at start. No Qt.
+
+#include <string>
+#include <vector>
+
+struct FileToOpen {
+  enum class Kind { Library, Report } kind;
+  std::string path;  // made absolute: windows name their files by full path
+};
+
+struct ProgramArguments {
+  bool help = false;
+  bool version = false;
+  std::vector<FileToOpen> files;  // in the order given
+  std::string error;              // set when the command line cannot be used
+};
+
+// A .drg path (any letter case) is a library, a .rep path a report; false for others.
+bool FileToOpenFromPath(const std::string& path, FileToOpen& file);
+
+// args without the program name. Files are told apart by extension, without regard to
+// case: .drg opens a library window, .rep a report window. "--" ends the options.
+ProgramArguments ParseProgramArguments(const std::vector<std::string>& args);
+std::string ProgramUsage();

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "files/GraphFormats.h"
+#include "graph/Graph.h"
+
+namespace {
+
+using Edges = std::vector<std::pair<int32_t, int32_t>>;
+
+PlainGraph Decoded(const std::string& line) {
+  PlainGraph g;
+  std::string error;
+  EXPECT_TRUE(DecodeNautyLine(line, g, error)) << line << ": " << error;
+  return g;
+}
+
+std::string DecodeError(const std::string& line) {
+  PlainGraph g;
+  std::string error;
+  EXPECT_FALSE(DecodeNautyLine(line, g, error)) << line;
+  return error;
+}
+
+// The examples of nauty's format description, and what nauty-showg prints for them.
+TEST(NautyFormats, KnownLinesDecodeAndEncodeBack) {
+  const PlainGraph g6 = Decoded("DQc");
+  EXPECT_EQ(g6.vertexCount, 5);
+  EXPECT_EQ(g6.edges, (Edges{{0, 2}, {1, 3}, {0, 4}, {3, 4}}));  // column by column
+  std::string line, error;
+  ASSERT_TRUE(EncodeGraph6(g6, line, error));
+  EXPECT_EQ(line, "DQc");
+
+  const PlainGraph s6 = Decoded(":Fa@x^");
+  EXPECT_EQ(s6.vertexCount, 7);
+  EXPECT_EQ(s6.edges, (Edges{{0, 1}, {0, 2}, {1, 2}, {5, 6}}));
+  EXPECT_EQ(EncodeSparse6(s6), ":Fa@x^");
+
+  EXPECT_EQ(Decoded(">>graph6<<A_").edges, (Edges{{0, 1}}));
+  EXPECT_EQ(Decoded("?").vertexCount, 0);
+  EXPECT_EQ(Decoded("@").vertexCount, 1);
+}
+
+TEST(NautyFormats, LargeOrdersUseTheLongerHeaders) {
+  for (int32_t n : {62, 63, 300, 258047, 258048}) {
+    PlainGraph g;
+    g.vertexCount = n;
+    g.edges = {{0, n - 1}, {1, n - 1}};
+    const PlainGraph back = Decoded(EncodeSparse6(g));
+    EXPECT_EQ(back.vertexCount, n);
+    EXPECT_EQ(back.edges, g.edges);
+  }
+  PlainGraph g;
+  g.vertexCount = 100;
+  g.edges = {{0, 99}, {3, 4}};
+  std::string line, error;
+  ASSERT_TRUE(EncodeGraph6(g, line, error));
+  EXPECT_EQ(line.substr(0, 4), "~?@c");
+  EXPECT_EQ(Decoded(line).edges, (Edges{{3, 4}, {0, 99}}));
+}
+
+// Orders 2, 4, 8, 16 with the last edge at vertex n-2 need nauty's special padding;
+// plain padding with ones would decode as an extra loop at n-1.
+TEST(NautyFormats, Sparse6PaddingNeverAddsAnEdge) {
+  for (int32_t n : {2, 3, 4, 5, 8, 16, 17}) {
+    for (int32_t a = 0; a < n; ++a) {
+      PlainGraph g;
+      g.vertexCount = n;
+      g.edges = {{0, a}};
+      EXPECT_EQ(Decoded(EncodeSparse6(g)).edges, g.edges) << "n=" << n << " edge 0-" << a;
+    }
+  }
+}
+
+TEST(NautyFormats, Sparse6KeepsLoopsAndRepeatedEdgesGraph6RefusesThem) {
+  PlainGraph g;
+  g.vertexCount = 3;
+  g.edges = {{0, 0}, {1, 2}, {1, 2}};
+  EXPECT_EQ(Decoded(EncodeSparse6(g)).edges, g.edges);
+  std::string line, error;
+  EXPECT_FALSE(EncodeGraph6(g, line, error));
+  EXPECT_NE(error.find("loop"), std::string::npos);
+  g.edges = {{1, 2}, {1, 2}};
+  EXPECT_FALSE(EncodeGraph6(g, line, error));
+  EXPECT_NE(error.find("repeated edge"), std::string::npos);
+}
+
+TEST(NautyFormats, MalformedLinesSayWhy) {
+  const struct {
+    std::string line;
+    std::string reason;
+  } cases[] = {
+      {"", "cut short"},
+      {"D", "needs 2 bytes"},
+      {"DQcc", "needs 2 bytes"},
+      {"D\x01"
+       "c",
+       "outside"},
+      {":D\x7f", "outside"},
+      {"~?", "cut short"},
+      {"~~??", "cut short"},
+      {"~~~~~~~~", "at most"},
+      {"&C?", "digraph6"},
+      {";Cc", "incremental"},
+  };
+  for (const auto& c : cases) EXPECT_NE(DecodeError(c.line).find(c.reason), std::string::npos) << c.line;
+}
+
+TEST(EdgeLists, ReadsWhatShowgPrintsWithCommentsAndFreeLineBreaks) {
+  std::istringstream text(
+      "# two graphs\n"
+      "4 0\n"
+      "\n"
+      "4 2\n"
+      "0 3  1 3   # a comment\n"
+      "3 1\n"
+      "2\n"
+      "2\n");
+  EdgeListReader reader{text};
+  PlainGraph g;
+  std::string error;
+  ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
+  EXPECT_EQ(g.vertexCount, 4);
+  EXPECT_TRUE(g.edges.empty());
+  ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
+  EXPECT_EQ(g.edges, (Edges{{0, 3}, {1, 3}}));
+  ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
+  EXPECT_EQ(g.edges, (Edges{{2, 2}}));
+  EXPECT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::End);
+
+  std::ostringstream out;
+  WriteEdgeListGraph(out, PlainGraph{3, {{0, 1}, {1, 2}}});
+  EXPECT_EQ(out.str(), "3 2\n0 1\n1 2\n\n");
+}
+
+TEST(EdgeLists, BadTextNamesTheLine) {
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"3 1\n0 3\n", "line 2: vertex 3 outside 0..2"},
+      {"3 2\n0 1\n", "header is on line 1 ends early"},
+      {"3\n", "ends early"},
+      {"3 1\n0 -1\n", "line 2: expected a non-negative number, found '-1'"},
+      {"x\n", "found 'x'"},
+      {"99999999999999999999999 0\n", "expected a non-negative number"},
+      {"20000000 0\n", "at most"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream text(c.text);
+    EdgeListReader reader{text};
+    PlainGraph g;
+    std::string error;
+    EXPECT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Error) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+TreeTag TreeOf(std::vector<std::vector<int32_t>> lists) {
+  TreeTag t;
+  t.vertexCount = static_cast<int32_t>(lists.size());
+  t.offsets.push_back(0);
+  for (const auto& list : lists) {
+    t.neighbours.insert(t.neighbours.end(), list.begin(), list.end());
+    t.offsets.push_back(static_cast<int32_t>(t.neighbours.size()));
+  }
+  return t;
+}
+
+TEST(LibraryGraphs, SymmetricListsGiveEdgesAsymmetricOnesAreRefused) {
+  PlainGraph g;
+  std::string error;
+  ASSERT_TRUE(PlainFromTree(TreeOf({{2}, {1, 3, 3}, {2, 2, 3}}), g, error)) << error;
+  EXPECT_EQ(g.edges, (Edges{{0, 1}, {1, 2}, {1, 2}, {2, 2}}));
+
+  EXPECT_FALSE(PlainFromTree(TreeOf({{2, 3}, {1}, {}}), g, error));
+  EXPECT_NE(error.find("vertex 1 lists 3 but 3 does not list 1"), std::string::npos) << error;
+  EXPECT_FALSE(PlainFromTree(TreeOf({{}, {1}}), g, error));
+  EXPECT_NE(error.find("vertex 2 lists 1 but 1 does not list 2"), std::string::npos) << error;
+  EXPECT_FALSE(PlainFromTree(TreeOf({{2, 2}, {1}}), g, error));
+  EXPECT_NE(error.find("not symmetric"), std::string::npos) << error;
+}
+
+}  // namespace
