@@ -1,11 +1,9 @@
 #include "app/Statistic.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "platform/DateTime.h"
 
@@ -15,37 +13,46 @@ TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, Q
       processStart_(processStart) {
   setWindowTitle("Processes Information");
   setFixedSize(342, 199);
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
 
-  auto* GroupBox1 = new QGroupBox("Total for Session:");
-  GroupBox1->setFixedHeight(70);
+  // Fixed places, as a dialog of fixed size has them; the values start where the
+  // longest caption ends.
+  const int valueLeft = 8 + fontMetrics().horizontalAdvance("Running Process:") + 8;
+  auto place = [](QWidget* widget, QWidget* parent, int left, int top) {
+    widget->setParent(parent);
+    widget->move(left, top);
+  };
+
+  auto* GroupBox1 = new QGroupBox("Total for Session:", this);
+  GroupBox1->setGeometry(4, 4, 334, 70);
+  place(new QLabel("Processes :"), GroupBox1, 8, 22);
   lbTotProc = new QLabel("0");
+  place(lbTotProc, GroupBox1, valueLeft, 22);
   lbTotProc->setFixedWidth(100);
+  place(new QLabel("Time in Work:"), GroupBox1, 8, 44);
   lbWTime = new QLabel("0:0:0");
-  auto* total = new QFormLayout(GroupBox1);
-  total->addRow(new QLabel("Processes :"), lbTotProc);
-  total->addRow(new QLabel("Time in Work:"), lbWTime);
+  place(lbWTime, GroupBox1, valueLeft, 44);
+  lbWTime->setFixedWidth(200);
 
-  auto* GroupBox2 = new QGroupBox("Current Process:");
-  GroupBox2->setFixedHeight(90);
+  auto* GroupBox2 = new QGroupBox("Current Process:", this);
+  GroupBox2->setGeometry(4, 78, 334, 90);
+  place(new QLabel("Running Process:"), GroupBox2, 8, 22);
   lbCurProc = new QLabel("No Processes running.");
+  place(lbCurProc, GroupBox2, valueLeft, 22);
   lbCurProc->setFixedSize(230, 35);
   lbCurProc->setWordWrap(true);
   lbCurProc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lbTimeEl = new QLabel("Time Elapsed:");
+  place(lbTimeEl, GroupBox2, 8, 62);
   lbTime = new QLabel("0:0:0");
-  auto* current = new QFormLayout(GroupBox2);
-  current->addRow(new QLabel("Running Process:"), lbCurProc);
-  current->addRow(lbTimeEl, lbTime);
+  place(lbTime, GroupBox2, valueLeft, 62);
+  lbTime->setFixedWidth(200);
 
-  bClose = new QPushButton("Close.");
-  bClose->setFixedSize(75, 25);
+  bClose = new QPushButton("Close.", this);
+  bClose->setGeometry(133, 171, 75, 25);
   connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(GroupBox1);
-  layout->addWidget(GroupBox2);
-  layout->addStretch();
-  layout->addWidget(bClose, 0, Qt::AlignHCenter);
   bClose->setFocus();
 
   tTimer = new QTimer(this);

@@ -1,0 +1,166 @@
+// Opening the workbench's windows on large files, offscreen.
+//   bench-app --benchmark_filter=Library   1,000,000 graphs: the window against the index alone
+//   bench-app --benchmark_filter=Select    the next 1,000-vertex tree: load, checks, rooting, layout, drawing
+//   bench-app --benchmark_filter=Report    a report of 100,000 substitution lines
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/Main.h"
+#include "app/Report.h"
+#include "files/Library.h"
+#include "files/LibraryFile.h"
+#include "platform/Grid.h"
+
+namespace {
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir folder;
+  return folder;
+}
+
+std::string WriteFile(const std::string& name, const std::string& content) {
+  const std::string path = Folder().filePath(QString::fromStdString(name)).toStdString();
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+// A million paths of eight vertices.
+const std::string& MillionGraphLibrary() {
+  static const std::string path = [] {
+    std::string text = "1000000\r\n";
+    for (int k = 1; k <= 1000000; ++k) {
+      if (k > 1) text += "*" + std::to_string(k) + "\r\n";
+      text += "P" + std::to_string(k) +
+              "\r\n8\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 6 0\r\n5 7 0\r\n6 8 0\r\n7 0\r\n";
+    }
+    return WriteFile("million.drg", text);
+  }();
+  return path;
+}
+
+// Random trees of 1,000 vertices: each vertex after the first hangs from an earlier one.
+const std::string& LargeTreeLibrary() {
+  static const std::string path = [] {
+    constexpr int kTrees = 50;
+    constexpr int kVertices = 1000;
+    std::mt19937 random(7);
+    std::string text = std::to_string(kTrees) + "\r\n";
+    for (int t = 1; t <= kTrees; ++t) {
+      std::vector<std::vector<int>> lists(kVertices + 1);
+      for (int v = 2; v <= kVertices; ++v) {
+        const int parent = 1 + static_cast<int>(random() % static_cast<unsigned>(v - 1));
+        lists[v].push_back(parent);
+        lists[parent].push_back(v);
+      }
+      if (t > 1) text += "*1\r\n";
+      text += "T" + std::to_string(t) + "\r\n" + std::to_string(kVertices) + "\r\n";
+      for (int v = 1; v <= kVertices; ++v) {
+        for (int u : lists[v]) text += std::to_string(u) + " ";
+        text += "0\r\n";
+      }
+    }
+    return WriteFile("trees.drg", text);
+  }();
+  return path;
+}
+
+const std::string& LargeReport() {
+  static const std::string path = [] {
+    std::string text = "100000\r\n";
+    for (int k = 1; k <= 100000; ++k)
+      text += "(1," + std::to_string(k) + ") (2," + std::to_string(k + 1) + ") (3,7)\r\n";
+    return WriteFile("large.rep", text + "\r\n[Data]\r\n");
+  }();
+  return path;
+}
+
+TfmMain& Main() {
+  static TfmMain* main = [] {
+    auto* window = new TfmMain;
+    window->resize(1200, 900);
+    window->show();
+    return window;
+  }();
+  return *main;
+}
+
+void CloseAll() {
+  Main().mdiArea->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_ReadLibraryIndex(benchmark::State& state) {
+  const std::string& path = MillionGraphLibrary();
+  for (auto _ : state) {
+    auto index = std::make_unique<LibraryIndex>();
+    ReadLibraryIndex(path, *index);
+    benchmark::DoNotOptimize(index->count);
+    // Freeing is left out here as it is for the window.
+    state.PauseTiming();
+    index.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_OpenLibraryWindow(benchmark::State& state) {
+  const std::string& path = MillionGraphLibrary();
+  for (auto _ : state) {
+    TfmLibrary* library = Main().OpenLibraryWindow(path);
+    // Ready to scroll: laid out and painted once.
+    QCoreApplication::processEvents();
+    library->sgList->repaint();
+    benchmark::DoNotOptimize(library);
+    state.PauseTiming();
+    CloseAll();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_SelectNextGraph(benchmark::State& state) {
+  TfmLibrary* library = Main().OpenLibraryWindow(LargeTreeLibrary());
+  int row = 1;
+  for (auto _ : state) {
+    row = row % library->Index().count + 1;
+    library->sgListSelectCell(1, row);
+    library->imView->repaint();
+  }
+  CloseAll();
+}
+BENCHMARK(BM_SelectNextGraph)->Unit(benchmark::kMillisecond);
+
+void BM_OpenReportWindow(benchmark::State& state) {
+  const std::string& path = LargeReport();
+  for (auto _ : state) {
+    TfmReport* report = Main().OpenReportWindow(path);
+    QCoreApplication::processEvents();
+    report->sgSubsts->repaint();
+    benchmark::DoNotOptimize(report);
+    state.PauseTiming();
+    CloseAll();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenReportWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
