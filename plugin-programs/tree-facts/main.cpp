@@ -1,0 +1,48 @@
+// tree-facts: a search plug-in that writes a readable report about the graph (or graphs) of its
+// input file: size, components, and for a tree its degrees, leaves, diameter, centres,
+// centroids, height, automorphisms, canonical form and Wiener index.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GraphText.h"
+#include "ReportWriter.h"
+#include "TreeFacts.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> files(argv + 1, argv + argc);
+  if (files.size() != 2 || (!files[0].empty() && files[0].starts_with("--"))) {
+    std::fprintf(stderr, "usage: tree-facts INPUT REPORT\n");
+    if (files.size() == 2) WriteOneLineReport(files[1], "Invalid arguments.");
+    return 2;
+  }
+  const std::string& input = files[0];
+  const std::string& report = files[1];
+  std::string text, error;
+  GraphTextResult parsed;
+  if (ReadWholeFile(input, text, error)) {
+    parsed = ParseGraphTexts(text);
+    error = parsed.error.empty() ? (parsed.graphs.empty() ? input + ": no graph" : "")
+                                 : input + ": " + parsed.error;
+  }
+  if (!error.empty()) {
+    std::fprintf(stderr, "tree-facts: %s\n", error.c_str());
+    if (!WriteOneLineReport(report, "Malformed input: " + error))
+      std::fprintf(stderr, "tree-facts: %s: cannot be written\n", report.c_str());
+    return 1;
+  }
+  ReportWriter out;
+  if (!out.Open(report)) {
+    std::fprintf(stderr, "tree-facts: %s\n", out.Error().c_str());
+    return 3;
+  }
+  for (size_t i = 0; i < parsed.graphs.size(); ++i) {
+    if (i > 0) out.EndLine();
+    for (const std::string& line : DescribeGraph(parsed.graphs[i])) out.Line(line);
+  }
+  if (!out.Close()) {
+    std::fprintf(stderr, "tree-facts: %s\n", out.Error().c_str());
+    return 3;
+  }
+  return 0;
+}
