@@ -4,6 +4,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
+
+#include "app/Main.h"
 
 namespace {
 
@@ -43,4 +46,15 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+bool OpenFileInWindow(TfmMain& main, const FileToOpen& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.path, ec)) return false;
+  if (file.kind == FileToOpen::Kind::Report) {
+    main.OpenReportWindow(file.path);
+  } else if (main.OpenLibraryWindow(file.path) != nullptr) {
+    main.UpdateTools(ToolsEvent::LibraryChosen);
+  }
+  return true;
 }

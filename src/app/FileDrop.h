@@ -20,3 +20,8 @@ class FileDropFilter : public QObject {
  private:
   Opener open_;
 };
+
+class TfmMain;
+// Opens file as File > Open would: a library window (the Tools entries then follow as
+// after the menu) or a report window. False when the file does not exist.
+bool OpenFileInWindow(TfmMain& main, const FileToOpen& file);

@@ -35,15 +35,11 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      result.error = "unknown option '" + arg + "'";
-      return result;
-    } else {
-      FileToOpen file;
-      if (!FileToOpenFromPath(arg, file)) {
-        result.error = "'" + arg + "' is neither a .drg library nor a .rep report";
-        return result;
-      }
+      if (result.error.empty()) result.error = "unknown option '" + arg + "'";
+    } else if (FileToOpen file; FileToOpenFromPath(arg, file)) {
       result.files.push_back(file);
+    } else if (result.error.empty()) {
+      result.error = "'" + arg + "' is neither a .drg library nor a .rep report";
     }
   }
   return result;

@@ -13,7 +13,7 @@ struct ProgramArguments {
   bool help = false;
   bool version = false;
   std::vector<FileToOpen> files;  // in the order given
-  std::string error;              // set when the command line cannot be used
+  std::string error;              // the first mistake; the rest is still read, so --help is found
 };
 
 // A .drg path (any letter case) is a library, a .rep path a report; false for others.

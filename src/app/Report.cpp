@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/RowCopy.h"
 #include "platform/Grid.h"
 
 namespace {
@@ -42,6 +43,7 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
   sgSubsts->setSelectionMode(QAbstractItemView::SingleSelection);
   sgSubsts->setSelectionBehavior(QAbstractItemView::SelectItems);
   sgSubsts->setFixedHeight(200);
+  InstallRowCopy(sgSubsts);
   sgSubsts->Model().SetFixedColumns(1);
   sgSubsts->Model().Reset(1, {QString(), QString()}, {});
 

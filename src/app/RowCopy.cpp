@@ -1,9 +1,9 @@
 #include "app/RowCopy.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <algorithm>
 
 QString RowsAsTabSeparated(const QAbstractItemModel& model, const QList<int>& rows) {
@@ -29,14 +29,28 @@ QList<int> SelectedRows(const QTableView& view) {
   return rows;
 }
 
-void InstallRowCopy(QTableView* view) {
-  auto* copy = new QAction(view);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(copy, &QAction::triggered, view, [view] {
-    if (view->model() == nullptr) return;
-    const QList<int> rows = SelectedRows(*view);
-    if (!rows.isEmpty()) QGuiApplication::clipboard()->setText(RowsAsTabSeparated(*view->model(), rows));
-  });
-  view->addAction(copy);
-}
+namespace {
+
+// The view answers the Copy keys itself (with the current cell alone), so the keys are
+// taken before they reach it.
+class RowCopyFilter : public QObject {
+ public:
+  explicit RowCopyFilter(QTableView* view) : QObject(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+      return QObject::eventFilter(watched, event);
+    const QList<int> rows = SelectedRows(*view_);
+    if (view_->model() != nullptr && !rows.isEmpty())
+      QGuiApplication::clipboard()->setText(RowsAsTabSeparated(*view_->model(), rows));
+    return true;
+  }
+
+ private:
+  QTableView* view_;
+};
+
+}  // namespace
+
+void InstallRowCopy(QTableView* view) { view->installEventFilter(new RowCopyFilter(view)); }

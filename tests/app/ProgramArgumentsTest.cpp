@@ -1,8 +1,8 @@
-#include "app/ProgramArguments.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "app/ProgramArguments.h"
 
 namespace {
 
@@ -25,7 +25,11 @@ TEST(ProgramArguments, OptionsAndMistakes) {
   EXPECT_TRUE(ParseProgramArguments({"--version"}).version);
   EXPECT_TRUE(ParseProgramArguments({}).files.empty());
   EXPECT_EQ(ParseProgramArguments({"--frobnicate"}).error, "unknown option '--frobnicate'");
-  EXPECT_EQ(ParseProgramArguments({"notes.txt"}).error, "'notes.txt' is neither a .drg library nor a .rep report");
+  EXPECT_EQ(ParseProgramArguments({"notes.txt"}).error,
+            "'notes.txt' is neither a .drg library nor a .rep report");
+  const ProgramArguments both = ParseProgramArguments({"-platform", "--help"});
+  EXPECT_TRUE(both.help);
+  EXPECT_EQ(both.error, "unknown option '-platform'");
   // After "--" a name that starts with '-' is a file.
   const ProgramArguments dashed = ParseProgramArguments({"--", "-odd.drg"});
   ASSERT_EQ(dashed.files.size(), 1u);
