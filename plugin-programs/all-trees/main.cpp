@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   bool full = false;
   for (int32_t n : args.Sizes()) {
     if (args.Has("--count-only")) {
-      std::printf("%d %lld\r\n", n, static_cast<long long>(CountTrees(n, filter)));
+      std::printf("%d %lld\n", n, static_cast<long long>(CountTrees(n, filter)));
       continue;
     }
     std::string name = "T";

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 22;
+constexpr size_t kBufferSize = 1 << 20;
 // Blanks reserved for the count: room for any 64-bit count.
 constexpr size_t kCountWidth = 20;
 // The most graphs a library index holds.
@@ -165,9 +165,10 @@ bool LibraryWriter::WriteTree(std::string_view nameLine, const int32_t* parents,
 bool LibraryWriter::Close() {
   if (!file_) return false;
   Flush();
-  std::string count = std::to_string(count_);
-  if (std::fseek(file_, 0, SEEK_SET) != 0 ||
-      std::fwrite(count.data(), 1, count.size(), file_) != count.size())
+  // After a failed write the reserved "0" stays: a library cut short reads as empty.
+  const std::string count = std::to_string(count_);
+  if (!failed_ && (std::fseek(file_, 0, SEEK_SET) != 0 ||
+                   std::fwrite(count.data(), 1, count.size(), file_) != count.size()))
     failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;

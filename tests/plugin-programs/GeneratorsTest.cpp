@@ -242,7 +242,7 @@ TEST(AllTrees, CountsAreTheFreeTreeNumbers) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::string expected;
   for (int n = 1; n <= 18; ++n)
-    expected += std::to_string(n) + " " + std::to_string(kFreeTrees[n - 1]) + "\r\n";
+    expected += std::to_string(n) + " " + std::to_string(kFreeTrees[n - 1]) + "\n";
   EXPECT_EQ(run.out, expected);
   // The library given on the command line is left valid and empty.
   EXPECT_TRUE(ReadLibrary(dir.File("c.drg")).empty());
@@ -273,7 +273,7 @@ TEST(AllTrees, WritesEveryTreeOnceAsAValidLibrary) {
 TEST(AllTrees, StepsThroughTheSizes) {
   TempDir dir;
   Outcome run = AllTrees({"--count-only", dir.File("c.drg"), "4", "13", "3"}, dir);
-  EXPECT_EQ(run.out, "4 2\r\n7 11\r\n10 106\r\n13 1301\r\n");
+  EXPECT_EQ(run.out, "4 2\n7 11\n10 106\n13 1301\n");
 }
 
 // The filtered runs against the full list filtered here.
@@ -395,6 +395,19 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
   Outcome bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
   EXPECT_NE(bare.exitCode, 0);
   EXPECT_NE(bare.err.find("usage"), std::string::npos);
+}
+
+// A failed write is an error, not a short library passed off as whole.
+TEST(Generators, WriteFailuresAreReported) {
+  TempDir dir;
+  for (const char* program : {ALL_TREES_PROGRAM, RANDOM_TREES_PROGRAM}) {
+    Outcome run = Start(program, {"/dev/full", "10", "14", "1"}, dir);
+    EXPECT_EQ(run.exitCode, 1) << program;
+    EXPECT_NE(run.err.find("failed"), std::string::npos) << program;
+    run = Start(program, {dir.File("no/such/folder.drg"), "10", "14", "1"}, dir);
+    EXPECT_EQ(run.exitCode, 1) << program;
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << program;
+  }
 }
 
 // ---------------------------------------------------------------- random-trees

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# all-trees against nauty-gentreeg (Debian nauty) as whole processes, on the same sizes:
+# writing every tree of 10..22 vertices to the same folder, and counting them alone.
+# usage: bench/plugin-programs/all-trees-bench.sh [BUILD_DIR] [OUT_DIR]   (best of 3 runs)
+set -euo pipefail
+build=${1:-build}
+out=${2:-/tmp/quenlor-bench}
+program="$build/workspace/Plugins/Gener/all-trees"
+[ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
+command -v nauty-gentreeg >/dev/null || { echo "nauty-gentreeg missing (Debian package nauty)" >&2; exit 1; }
+mkdir -p "$out"
+
+# Best wall time in seconds of three runs of the command; the output file is removed first.
+best() {
+  local file=$1
+  shift
+  local best=""
+  for _ in 1 2 3; do
+    rm -f "$file"
+    local start end
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    local t=$(((end - start) / 1000000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  rm -f "$file"
+  printf '%d.%03d' $((best / 1000)) $((best % 1000))
+}
+
+write_ours=$(best "$out/all.drg" "$program" "$out/all.drg" 10 22 1)
+write_nauty=$(best "$out/all.s6" sh -c "nauty-gentreeg -q 10:22 > '$out/all.s6'")
+count_ours=$(best "$out/count.drg" sh -c "'$program' --count-only '$out/count.drg' 10 22 1 > /dev/null")
+count_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u 10:22 2> /dev/null")
+size=$("$program" "$out/size.drg" 10 22 1 && stat -c %s "$out/size.drg")
+rm -f "$out/size.drg"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "| run (n = 10..22, 9,114,190 trees) | all-trees | nauty-gentreeg | ratio |"
+echo "| --- | --- | --- | --- |"
+echo "| write every tree (.drg $((size / 1000000)) MB / sparse6) | ${write_ours} s | ${write_nauty} s | $(ratio "$write_ours" "$write_nauty") |"
+echo "| count only (--count-only / -u) | ${count_ours} s | ${count_nauty} s | $(ratio "$count_ours" "$count_nauty") |"
