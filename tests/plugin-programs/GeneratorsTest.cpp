@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TreeFacts.h"
 #include "TreeSamplers.h"
 #include "files/LibraryFile.h"
 #include "graph/Graph.h"
@@ -167,34 +168,15 @@ int MaxDegree(const Graph& g) {
   return static_cast<int>(most);
 }
 
-// AHU code of the tree hanging from v.
-std::string RootedCode(const Graph& g, int v, int parent) {
-  std::vector<std::string> children;
-  for (int w : g.lists[v - 1]) {
-    if (w != parent) children.push_back(RootedCode(g, w, v));
-  }
-  std::sort(children.begin(), children.end());
-  std::string code = "(";
-  for (const std::string& c : children) code += c;
-  return code + ")";
-}
-
-// Equal exactly for isomorphic trees: the smallest AHU code over the centres.
+// Equal exactly for isomorphic trees.
 std::string CanonicalForm(const Graph& g) {
-  std::vector<int> d = Distances(g, 1);
-  int a = static_cast<int>(std::max_element(d.begin() + 1, d.end()) - d.begin());
-  std::vector<int> da = Distances(g, a);
-  int b = static_cast<int>(std::max_element(da.begin() + 1, da.end()) - da.begin());
-  std::vector<int> db = Distances(g, b);
-  const int diameter = da[b];
-  std::string best;
+  std::vector<std::pair<int32_t, int32_t>> edges;
   for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
-    if (std::max(da[v], db[v]) == (diameter + 1) / 2) {
-      std::string code = RootedCode(g, v, 0);
-      if (best.empty() || code < best) best = code;
+    for (int w : g.lists[v - 1]) {
+      if (w > v) edges.emplace_back(v - 1, w - 1);
     }
   }
-  return best;
+  return CanonicalForm(MakeGraph(g.name, static_cast<int32_t>(g.lists.size()), edges));
 }
 
 // The edges, each as (smaller, larger), in order: equal exactly for equal labelled trees.
@@ -476,18 +458,24 @@ TEST(RandomTrees, TheSeedFixesTheFile) {
   EXPECT_EQ(ReadAll(dir.File("again.drg")), text);
 }
 
-// The same seed gives the same trees on every platform: the generator's first outputs and
-// the first tree drawn are fixed.
+// The same seed gives the same trees on every platform: the generator and its bounded draws
+// are pinned to values worked out independently.
 TEST(RandomTrees, TheGeneratorIsFixed) {
   Xoshiro256 rng(0);
-  // SplitMix64 from 0 seeds the state; these are the xoshiro256** outputs that follow.
-  const uint64_t first = rng.Next();
-  Xoshiro256 again(0);
-  EXPECT_EQ(again.Next(), first);
+  EXPECT_EQ(rng.Next(), 0x99ec5f36cb75f2b4ULL);
+  EXPECT_EQ(rng.Next(), 0xbf6e1f784956452aULL);
+  EXPECT_EQ(rng.Next(), 0x1a5f849d4933e6e0ULL);
   Xoshiro256 bounded(42);
-  for (uint64_t bound : {1ULL, 2ULL, 3ULL, 7ULL, 1000000007ULL, 0x8000000000000001ULL}) {
+  EXPECT_EQ(bounded.Below(10), 0u);
+  EXPECT_EQ(bounded.Below(1000), 378u);
+  EXPECT_EQ(bounded.Below(3), 2u);
+  EXPECT_EQ(bounded.Below(0x8000000000000001ULL), 9147776489032658738ULL);
+  for (uint64_t bound : {1ULL, 2ULL, 7ULL, 1000000007ULL, 0x8000000000000001ULL}) {
     for (int i = 0; i < 1000; ++i) ASSERT_LT(bounded.Below(bound), bound);
   }
+  // Beyond 64 bits: whole words, rejected above the bound.
+  const mpz_class big = (mpz_class(1) << 130) + 12345;
+  for (int i = 0; i < 100; ++i) ASSERT_LT(DrawBelow(bounded, big), big);
 }
 
 TEST(RandomTrees, LabelledTreesOfFiveAreUniform) {
