@@ -2,37 +2,13 @@
 
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "LibraryWindowSteps.h"
+#include "draw/NullCanvas.h"
 #include "files/LibraryFile.h"
-#include "graph/Messages.h"
-#include "graph/TreeChecks.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// How far the library window's steps went on the graph.
-struct Steps {
-  bool symmetric = false;
-  bool treeTested = false;
-  bool rooted = false;  // rooted at 1, levels built, classified
-};
-
-Steps RunLibraryWindowSteps(TreeTag& g) {
-  Steps steps;
-  steps.symmetric = IsSymmetric(g) == 1;
-  if (!steps.symmetric) {
-    ShowMessage("Assymmetric data in the graph stream.", "Warning!");
-    return steps;
-  }
-  g.isTree = IsTree(g);
-  steps.treeTested = true;
-  if (g.isTree != 1) return steps;
-  RootTree(g, 1);
-  BuildLevels(g);
-  Classify(g);
-  steps.rooted = true;
-  return steps;
-}
 
 const char* ShapeName(Shape shape) {
   switch (shape) {
@@ -50,14 +26,31 @@ const char* ShapeName(Shape shape) {
   return nullptr;
 }
 
+// A surface that only keeps the sizes, for the positions and sizes without pixels.
+class MeasuringSurface : public SizedSurface {
+ public:
+  MeasuringSurface() : SizedSurface(2500, 2500) {}
+  Canvas& CanvasForDrawing() override { return canvas_; }
+
+ private:
+  NullCanvas canvas_;
+};
+
 // A value when its step ran, else null.
 template <typename T>
 Json IfReached(bool reached, const T& value) {
   return reached ? Json(value) : Json(nullptr);
 }
 
-// The show document: the graph and what each step found, null where a step did not run.
-Json ShowDocument(const TreeTag& g, const Steps& steps) {
+Json Size(bool reached, int32_t width, int32_t height) {
+  return reached ? Json{{"width", width}, {"height", height}} : Json(nullptr);
+}
+
+// The show document: the graph and what each step found, null where a step did
+// not run. Positions and sizes are those of the library window's drawing.
+Json ShowDocument(const TreeTag& g, const Steps& steps, const SizedSurface& surface) {
+  const bool layered = IsLayered(g, steps);
+  const bool placed = (steps.rooted && g.shape != Shape::Point) || (steps.treeTested && !steps.rooted);
   Json vertices = Json::array();
   for (int32_t v = 1; v <= g.vertexCount; ++v) {
     const VertexTag& vertex = g.vertices[v - 1];
@@ -67,7 +60,10 @@ Json ShowDocument(const TreeTag& g, const Steps& steps) {
                         {"neighbours", neighbours},
                         {"depth", IfReached(steps.rooted, vertex.depth)},
                         {"height", IfReached(steps.rooted, vertex.height)},
-                        {"degree", IfReached(steps.rooted, vertex.degree)}});
+                        {"degree", IfReached(steps.rooted, vertex.degree)},
+                        {"column", IfReached(layered, vertex.column)},
+                        {"x", IfReached(placed, vertex.x)},
+                        {"y", IfReached(placed, vertex.y)}});
   }
   const char* shape = steps.rooted ? ShapeName(g.shape) : nullptr;
   return {{"name", g.name},
@@ -81,6 +77,8 @@ Json ShowDocument(const TreeTag& g, const Steps& steps) {
           {"shape", shape ? Json(shape) : Json(nullptr)},
           {"maxLevelWidth", IfReached(steps.rooted, g.maxLevelWidth)},
           {"levels", IfReached(steps.rooted, g.levels)},
+          {"extent", Size(layered, surface.HorizontalScrollRange(), surface.VerticalScrollRange())},
+          {"image", Size(steps.rooted, surface.Width(), surface.Height())},
           {"vertices", std::move(vertices)}};
 }
 
@@ -94,6 +92,9 @@ int RunShow(const Args& args) {
   TreeTag g;
   LoadGraph(g, index.entries, index.count, k, index.fileName);
   const Steps steps = RunLibraryWindowSteps(g);
-  PrintJson(ShowDocument(g, steps));
+  MeasuringSurface surface;
+  DrawStateTag state;
+  DrawAsLibraryWindow(g, steps, surface, state);
+  PrintJson(ShowDocument(g, steps, surface));
   return 0;
 }

@@ -15,10 +15,17 @@ std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -37,13 +44,13 @@ void SvgCanvas::FillRect(const PixelRect& rect) {
   elements_.push_back("<rect x=\"" + std::to_string(rect.left) + "\" y=\"" + std::to_string(rect.top) +
                       "\" width=\"" + std::to_string(int64_t{rect.right} - rect.left) + "\" height=\"" +
                       std::to_string(int64_t{rect.bottom} - rect.top) + "\" fill=\"" + Hex(BrushColor()) +
-                      "\"/>");
+                      "\" stroke=\"none\"/>");
 }
 
 void SvgCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   if (from == to) return;
-  elements_.push_back("<line x1=\"" + Centre(from.x) + "\" y1=\"" + Centre(from.y) + "\" x2=\"" + Centre(to.x) +
-                      "\" y2=\"" + Centre(to.y) + "\" stroke=\"" + Hex(PenColor()) + "\"/>");
+  elements_.push_back("<line x1=\"" + Centre(from.x) + "\" y1=\"" + Centre(from.y) + "\" x2=\"" +
+                      Centre(to.x) + "\" y2=\"" + Centre(to.y) + "\" stroke=\"" + Hex(PenColor()) + "\"/>");
 }
 
 std::string SvgCanvas::OvalElement(const Oval& oval, Color fill) const {
@@ -51,8 +58,8 @@ std::string SvgCanvas::OvalElement(const Oval& oval, Color fill) const {
   const int64_t cx2 = oval.left + oval.right + 1, cy2 = oval.top + oval.bottom + 1;
   const int64_t rx2 = oval.right - oval.left, ry2 = oval.bottom - oval.top;
   auto half = [](int64_t twice) { return std::to_string(twice / 2) + (twice % 2 != 0 ? ".5" : ""); };
-  return "<ellipse cx=\"" + half(cx2) + "\" cy=\"" + half(cy2) + "\" rx=\"" + half(rx2) + "\" ry=\"" + half(ry2) +
-         "\" fill=\"" + Hex(fill) + "\" stroke=\"" + Hex(oval.outline) + "\"/>";
+  return "<ellipse cx=\"" + half(cx2) + "\" cy=\"" + half(cy2) + "\" rx=\"" + half(rx2) + "\" ry=\"" +
+         half(ry2) + "\" fill=\"" + Hex(fill) + "\" stroke=\"" + Hex(oval.outline) + "\"/>";
 }
 
 void SvgCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -75,16 +82,17 @@ void SvgCanvas::FloodFill(int32_t x, int32_t y, Color border) {
 void SvgCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
   const TextBox box = measure_(text);
-  FillRect({x, y, static_cast<int32_t>(int64_t{x} + box.width), static_cast<int32_t>(int64_t{y} + box.height)});
+  FillRect(
+      {x, y, static_cast<int32_t>(int64_t{x} + box.width), static_cast<int32_t>(int64_t{y} + box.height)});
   elements_.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(int64_t{y} + box.ascent) +
-                      "\">" + Escaped(text) + "</text>");
+                      "\" stroke=\"none\">" + Escaped(text) + "</text>");
 }
 
 void SvgCanvas::Write(std::ostream& out, int32_t width, int32_t height) const {
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"" << fontFamily_ << "\" font-size=\""
-      << fontPixels_ << "px\" stroke-width=\"1\">\n";
+      << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"" << fontFamily_
+      << "\" font-size=\"" << fontPixels_ << "px\">\n";
   for (const std::string& element : elements_) out << element << '\n';
   out << "</svg>\n";
 }

@@ -148,7 +148,8 @@ void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   } else {
     // m(i) >= m  <=>  2 i db + n >= 2 n m.
     first = std::max(first, CeilDiv(2 * static_cast<__int128>(n) * mLow - n, 2 * static_cast<__int128>(db)));
-    end = std::min(end, CeilDiv(2 * static_cast<__int128>(n) * (mHigh + 1) - n, 2 * static_cast<__int128>(db)));
+    end =
+        std::min(end, CeilDiv(2 * static_cast<__int128>(n) * (mHigh + 1) - n, 2 * static_cast<__int128>(db)));
   }
   if (first >= end) return;
   const uint32_t color = ToRgb(PenColor());
@@ -169,12 +170,14 @@ void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
 void RasterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (image_.isNull() || right < area_.left || left >= area_.right || bottom < area_.top || top >= area_.bottom) {
+  if (image_.isNull() || right < area_.left || left >= area_.right || bottom < area_.top ||
+      top >= area_.bottom) {
     return;
   }
   const EllipseRows rows(left, top, right, bottom);
   const uint32_t pen = ToRgb(PenColor()), brush = ToRgb(BrushColor());
-  const int64_t firstRow = std::max(top, area_.top), lastRow = std::min<int64_t>(bottom, int64_t{area_.bottom} - 1);
+  const int64_t firstRow = std::max(top, area_.top),
+                lastRow = std::min<int64_t>(bottom, int64_t{area_.bottom} - 1);
   for (int64_t y = firstRow; y <= lastRow; ++y) {
     const auto [l, r] = rows.Span(y);
     if (l > r) continue;

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -71,10 +72,11 @@ TEST(Cli, ShowRootsClassifiesAndLists) {
     "name": "P3", "vertexCount": 3, "symmetric": true, "isTree": true, "edgeCount": 2,
     "componentCount": 1, "cyclomaticNumber": 0, "root": 1, "shape": "Chain", "maxLevelWidth": 1,
     "levels": [[1], [2], [3]],
+    "extent": {"width": 60, "height": 100}, "image": {"width": 90, "height": 100},
     "vertices": [
-      {"v": 1, "neighbours": [2], "depth": 0, "height": 3, "degree": 1},
-      {"v": 2, "neighbours": [1, 3], "depth": 1, "height": 2, "degree": 2},
-      {"v": 3, "neighbours": [2], "depth": 2, "height": 1, "degree": 1}]})");
+      {"v": 1, "neighbours": [2], "depth": 0, "height": 3, "degree": 1, "column": 0, "x": 30, "y": 20},
+      {"v": 2, "neighbours": [1, 3], "depth": 1, "height": 2, "degree": 2, "column": 0, "x": 30, "y": 40},
+      {"v": 3, "neighbours": [2], "depth": 2, "height": 1, "degree": 1, "column": 0, "x": 30, "y": 60}]})");
   const CliRun run = RunCli({"show", kExamples, "1"});
   EXPECT_EQ(Document(run), expected);
   EXPECT_EQ(run.err, "");
@@ -84,13 +86,13 @@ TEST(Cli, ShowKeepsFileOrderAndNullsForANonTree) {
   const Json expected = Json::parse(R"({
     "name": "Cycle", "vertexCount": 5, "symmetric": true, "isTree": false, "edgeCount": 5,
     "componentCount": 1, "cyclomaticNumber": 1, "root": null, "shape": null, "maxLevelWidth": null,
-    "levels": null,
+    "levels": null, "extent": null, "image": null,
     "vertices": [
-      {"v": 1, "neighbours": [2, 5], "depth": null, "height": null, "degree": null},
-      {"v": 2, "neighbours": [1, 3], "depth": null, "height": null, "degree": null},
-      {"v": 3, "neighbours": [2, 4], "depth": null, "height": null, "degree": null},
-      {"v": 4, "neighbours": [3, 5], "depth": null, "height": null, "degree": null},
-      {"v": 5, "neighbours": [4, 1], "depth": null, "height": null, "degree": null}]})");
+      {"v": 1, "neighbours": [2, 5], "depth": null, "height": null, "degree": null, "column": null, "x": 51, "y": 78},
+      {"v": 2, "neighbours": [1, 3], "depth": null, "height": null, "degree": null, "column": null, "x": 84, "y": 67},
+      {"v": 3, "neighbours": [2, 4], "depth": null, "height": null, "degree": null, "column": null, "x": 84, "y": 33},
+      {"v": 4, "neighbours": [3, 5], "depth": null, "height": null, "degree": null, "column": null, "x": 51, "y": 22},
+      {"v": 5, "neighbours": [4, 1], "depth": null, "height": null, "degree": null, "column": null, "x": 30, "y": 50}]})");
   EXPECT_EQ(Document(RunCli({"show", kNonTrees, "1"})), expected);
 }
 
@@ -156,6 +158,89 @@ TEST(Cli, InputWritesOneOrTwoGraphTexts) {
   EXPECT_EQ(input.Read(), s4 + "Point\r\n1\r\n0 \r\n*\r\n");
 }
 
+TEST(Cli, ShowGivesNoPositionsForAPointOrAsymmetricData) {
+  const Json point = Document(RunCli({"show", kTrees, "1"}));
+  EXPECT_EQ(point["image"], Json::parse(R"({"width": 90, "height": 60})"));
+  EXPECT_EQ(point["extent"], nullptr);
+  EXPECT_EQ(point["vertices"][0]["x"], nullptr);
+  const Json star = Document(RunCli({"show", kTrees, "3"}));
+  EXPECT_EQ(star["extent"], nullptr);
+  EXPECT_EQ(star["vertices"][0]["column"], nullptr);
+  EXPECT_EQ(star["vertices"][0]["x"], 60);  // the centre at (R + 30, R + 20)
+  const Json oneWay = Document(RunCli({"show", kNonTrees, "4"}));
+  EXPECT_EQ(oneWay["image"], nullptr);
+  EXPECT_EQ(oneWay["vertices"][0]["x"], nullptr);
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& png) {
+  auto word = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+  return {word(16), word(20)};
+}
+
+TEST(Cli, RenderWritesThePictureOfTheLibraryWindow) {
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    TempFile png;
+    const std::string out = png.path() + ".png";
+    const Json d = Document(RunCli({"render", kTrees, std::to_string(k), out}));
+    const Json image = Document(RunCli({"show", kTrees, std::to_string(k)}))["image"];
+    EXPECT_EQ(d["width"], image["width"]);
+    EXPECT_EQ(d["height"], image["height"]);
+    TempFile written;
+    std::filesystem::rename(out, written.path());
+    EXPECT_EQ(PngSize(written.Read()), std::make_pair(image["width"].get<int>(), image["height"].get<int>()));
+  }
+  // A graph that is not a tree is drawn on its circle.
+  TempFile png;
+  const std::string out = png.path() + ".PNG";
+  const Json cycle = Document(RunCli({"render", kNonTrees, "1", out}));
+  EXPECT_EQ(cycle["width"], 120);
+  EXPECT_EQ(cycle["height"], 100);
+  std::filesystem::remove(out);
+}
+
+TEST(Cli, RenderWritesTheSameDrawingAsSvg) {
+  TempFile svg;
+  const std::string out = svg.path() + ".svg";
+  const Json d = Document(RunCli({"render", kTrees, "7", out}));
+  TempFile written;
+  std::filesystem::rename(out, written.path());
+  const std::string text = written.Read();
+  const Json shown = Document(RunCli({"show", kTrees, "7"}));
+  size_t discs = 0;
+  for (size_t at = text.find("fill=\"#ffff00\" stroke=\"#00ffff\""); at != std::string::npos;
+       at = text.find("fill=\"#ffff00\" stroke=\"#00ffff\"", at + 1)) {
+    ++discs;
+  }
+  EXPECT_EQ(discs, shown["vertices"].size());
+  EXPECT_NE(text.find("width=\"" + std::to_string(d["width"].get<int>()) + "\""), std::string::npos);
+  EXPECT_NE(text.find("</svg>"), std::string::npos);
+}
+
+TEST(Cli, RenderRefusesWhatItCannotDraw) {
+  // A path of 2000 vertices is 40,040 pixels tall.
+  std::string path = "1\r\nLong\r\n2000\r\n2 0\r\n";
+  for (int v = 2; v < 2000; ++v) path += std::to_string(v - 1) + " " + std::to_string(v + 1) + " 0\r\n";
+  path += "1999 0\r\n";
+  TempFile library(path);
+  TempFile target;
+  for (const std::string extension : {".png", ".svg"}) {
+    const CliRun run = RunCli({"render", library.path(), "1", target.path() + extension});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("90 x 40040 pixels, too large for one file"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(target.path() + extension));
+  }
+  const CliRun oneWay = RunCli({"render", kNonTrees, "4", target.path() + ".png"});
+  EXPECT_NE(oneWay.status, 0);
+  EXPECT_EQ(oneWay.err, "Warning!: Assymmetric data in the graph stream.\n");
+  EXPECT_FALSE(std::filesystem::exists(target.path() + ".png"));
+}
+
 TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {
   TempFile library("1\r\nG\xE9n\xFF\r\n1\r\n0\r\n");
   const Json d = Document(RunCli({"index", library.path()}));
@@ -170,6 +255,10 @@ TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
       {"show", kExamples, "3"},
       {"show", kExamples, "0"},
       {"show", kExamples, "1x"},
+      {"render", kExamples, "1"},
+      {"render", kExamples, "1", testing::TempDir() + "picture.bmp"},
+      {"render", kExamples, "9", testing::TempDir() + "picture.png"},
+      {"render", kExamples, "1", testing::TempDir() + "no-such-folder/picture.png"},
       {"text", kData + "/no-such.drg", "1"},
       {"input", testing::TempDir() + "in.drg", kExamples},
       {"input", testing::TempDir() + "no-such-folder/in.drg", kExamples, "1"},

@@ -1,5 +1,3 @@
-#include "draw/Render.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +5,7 @@
 
 #include "TreeFixtures.h"
 #include "draw/ImageSurface.h"
+#include "draw/Render.h"
 #include "draw/SvgCanvas.h"
 
 namespace {
@@ -99,8 +98,8 @@ TEST(DrawTree, ImageIsNeverSmallerThanThePicture) {
   TreeTag star = MakeRootedTree({{2}, {3, 4, 5, 6, 7, 8}, {}, {}, {}, {}, {}, {}});
   ASSERT_EQ(star.shape, Shape::Star);
   DrawTree(state, star, surface);
-  EXPECT_EQ(surface.Width(), 240);   // (6 + 2) x 30
-  EXPECT_EQ(surface.Height(), 160);  // the circle's box; the level rows give 100
+  EXPECT_EQ(surface.Width(), 240);                  // (6 + 2) x 30
+  EXPECT_EQ(surface.Height(), 160);                 // the circle's box; the level rows give 100
   EXPECT_EQ(surface.HorizontalScrollRange(), 150);  // a star leaves the ranges alone
   for (const VertexTag& v : star.vertices) ExpectMarkAt(surface.Picture(), v.x, v.y);
   // The first line goes from leaf 1 to the centre.
@@ -155,7 +154,8 @@ TEST(PaintPicture, ShownAreasMatchTheWholePicture) {
     DrawTree(state, t, surface);
     const RasterCanvas& whole = surface.Picture();
     for (int i = 0; i < 5; ++i) {
-      const int left = static_cast<int>(rng() % surface.Width()) - 20, top = static_cast<int>(rng() % 100) - 20;
+      const int left = static_cast<int>(rng() % surface.Width()) - 20,
+                top = static_cast<int>(rng() % 100) - 20;
       const PixelRect area{left, top, left + 97, top + 83};
       const QImage part = PaintShownArea(state, area);
       for (int y = area.top; y < area.bottom; ++y) {
