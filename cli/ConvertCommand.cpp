@@ -68,7 +68,12 @@ bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& er
   for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
     TreeTag tree;
     LoadGraph(tree, index.entries, index.count, k, path);
-    if (!PlainFromTree(tree, g, error)) {
+    const int32_t stated = index.entries[k - 1].size;
+    if (tree.vertexCount != stated) {
+      error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +
+              " complete adjacency lists";
+    }
+    if (!error.empty() || !PlainFromTree(tree, g, error)) {
       error = path + " graph " + std::to_string(k) + " (" + tree.name + "): " + error;
       return false;
     }

@@ -64,6 +64,7 @@ expect_failure huge.s6 ':~~~~~~~~\n' 'at most 10000000'
 expect_failure bad.edges '3 1\n0 5\n' 'bad.edges line 2: vertex 5 outside 0..2'
 expect_failure cut.drg '2\r\nA\r\n1\r\n0\r\n' 'states 2 graphs but holds 1'
 expect_failure asym.drg '1\r\nA\r\n2\r\n2 0\r\n0\r\n' 'asym.drg graph 1 (A): the adjacency lists are not symmetric'
+expect_failure short-lists.drg '1\r\nA\r\n3\r\n2 0\r\n1 0\r\n' 'short-lists.drg graph 1 (A): states 3 vertices but holds 2'
 expect_failure nocount.drg 'hello\r\n' 'does not start with a graph count'
 expect_failure graph.txt '' 'graph.txt: unknown format'
 
