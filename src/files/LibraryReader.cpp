@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -30,7 +31,8 @@ bool LibraryReader::Open(const std::string& path) {
     return false;
   }
   size_ = info.st_size;
-  block_.resize(kBlockSize);
+  // A small file needs no 1 MiB block; the block still holds the whole file.
+  block_.resize(static_cast<std::size_t>(std::clamp<int64_t>(size_, 1, kBlockSize)));
   return Seek(0);
 }
 
