@@ -4,21 +4,25 @@
 #include <cstdio>
 #include <limits>
 
-std::optional<int64_t> ParseInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int64_t value = 0;
+namespace {
+
+// Blanks around the number are allowed, as a typed edit may hold them.
+template <typename Integer>
+std::optional<Integer> ParseWhole(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  if (text.front() == '+') text.remove_prefix(1);
+  Integer value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-std::optional<uint64_t> ParseUnsigned(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+}  // namespace
+
+std::optional<int64_t> ParseInteger(std::string_view text) { return ParseWhole<int64_t>(text); }
+std::optional<uint64_t> ParseUnsigned(std::string_view text) { return ParseWhole<uint64_t>(text); }
 
 const std::string* GeneratorArguments::Option(std::string_view name) const {
   const std::string* found = nullptr;
@@ -31,7 +35,10 @@ const std::string* GeneratorArguments::Option(std::string_view name) const {
 std::vector<int32_t> GeneratorArguments::Sizes() const {
   std::vector<int32_t> sizes;
   if (!error.empty()) return sizes;
-  for (int64_t n = minSize; n <= maxSize; n += step) sizes.push_back(static_cast<int32_t>(n));
+  for (int64_t n = minSize;; n += step) {
+    sizes.push_back(static_cast<int32_t>(n));
+    if (maxSize - n < step) break;  // also keeps n + step from overflowing
+  }
   return sizes;
 }
 

@@ -32,7 +32,8 @@ struct GeneratorArguments {
 GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
                                            const std::vector<OptionSpec>& specs, int64_t sizeLimit);
 
-// A whole decimal integer, optionally signed, with nothing around it; nullopt otherwise or on overflow.
+// A whole decimal integer, optionally signed, with nothing but blanks around it; nullopt otherwise
+// or on overflow.
 std::optional<int64_t> ParseInteger(std::string_view text);
 std::optional<uint64_t> ParseUnsigned(std::string_view text);
 

@@ -254,8 +254,22 @@ TEST(AllTrees, WritesEveryTreeOnceAsAValidLibrary) {
 
 TEST(AllTrees, StepsThroughTheSizes) {
   TempDir dir;
-  Outcome run = AllTrees({"--count-only", dir.File("c.drg"), "4", "13", "3"}, dir);
-  EXPECT_EQ(run.out, "4 2\n7 11\n10 106\n13 1301\n");
+  const std::string lib = dir.File("c.drg");
+  struct Case {
+    std::vector<std::string> sizes;
+    std::string counts;
+  };
+  const Case cases[] = {
+      {{"4", "13", "3"}, "4 2\n7 11\n10 106\n13 1301\n"},
+      {{"4", "12", "3"}, "4 2\n7 11\n10 106\n"},
+      {{"10", "20", "9223372036854775807"}, "10 106\n"},
+      {{" 9", "+10 ", "1"}, "9 47\n10 106\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome run = AllTrees({"--count-only", lib, c.sizes[0], c.sizes[1], c.sizes[2]}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.counts) << c.sizes[2];
+  }
 }
 
 // The filtered runs against the full list filtered here.
