@@ -1,15 +1,24 @@
-// The view's frame, part by part, on random trees: the force step (parallel and
-// the plain serial loop it must match), the move and the screen mapping.
+// The view's frame on random trees: one force step, one move and one full redraw
+// of a maximised view's image, and each part alone. BM_StepSerial is the plain
+// single-threaded loop the step must match bit for bit.
 #include <benchmark/benchmark.h>
 
 #include "GraphFixture.h"
 #include "view/ForceModel.h"
+
+#ifdef QUENLOR_BENCH_REDRAW
+#include <QGuiApplication>
+
+#include "draw/ImageSurface.h"
+#include "draw/Render.h"
+#endif
 
 namespace {
 
 struct Scene {
   TreeTag g;
   ForceLayout layout;
+  ViewTransform transform;
   explicit Scene(int n) : g(MakeRandomTree(n, static_cast<uint32_t>(n))) {
     SetUpForceLayout(layout, g);
     placeRandomly(layout, 1);
@@ -34,23 +43,62 @@ void BM_StepSerial(benchmark::State& state) {
   }
 }
 
-void BM_ToScreen(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)));
-  const ViewTransform t;
-  for (auto _ : state) {
+#ifdef QUENLOR_BENCH_REDRAW
+// The view's drawing state over a 1920 x 1000 image, as the window binds it.
+struct Picture {
+  ImageSurface surface{1920, 1000};
+  DrawStateTag draw;
+  explicit Picture(Scene& scene) {
+    draw.tree = &scene.g;
+    draw.target = &surface;
+    draw.visited.assign(static_cast<size_t>(scene.g.vertexCount), 0);
+    draw.canvas = &surface.CanvasForDrawing();
+    ClearDrawing(draw);
+  }
+  void Redraw(Scene& scene) {
     for (int v = 1; v <= scene.g.vertexCount; ++v) {
-      const ScreenPoint s = toScreen(t, scene.layout, v);
-      scene.g.vertices[v - 1].x = s.x;
-      scene.g.vertices[v - 1].y = s.y;
+      const ScreenPoint pixel = toScreen(scene.transform, scene.layout, v);
+      SetVertexPixel(scene.g, v, pixel.x, pixel.y);
     }
-    benchmark::ClobberMemory();
+    RepaintGraph(draw);
+  }
+};
+
+void BM_Redraw(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Picture picture(scene);
+  for (auto _ : state) picture.Redraw(scene);
+}
+
+void BM_Frame(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Picture picture(scene);
+  const ForceParameters p;
+  for (auto _ : state) {
+    stepForces(scene.layout, p);
+    movePositions(scene.layout);
+    picture.Redraw(scene);
   }
 }
+#endif
 
 }  // namespace
 
 BENCHMARK(BM_Step)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StepSerial)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ToScreen)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+#ifdef QUENLOR_BENCH_REDRAW
+BENCHMARK(BM_Redraw)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#ifdef QUENLOR_BENCH_REDRAW
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
