@@ -18,6 +18,8 @@
 #include "graph/Messages.h"
 #include "platform/DateTime.h"
 #include "platform/MdiChild.h"
+#include "platform/ProcessRunner.h"
+#include "plugins/PluginRun.h"
 
 namespace {
 
@@ -94,7 +96,12 @@ void TfmMain::FormCreate() {
   const std::filesystem::path directory = std::filesystem::current_path(error);
   appDir_ = error ? std::string() : directory.string();
   if (appDir_.empty() || appDir_.back() != '/') appDir_ += '/';
-  // The plug-in menus are loaded here, search plug-ins first, before SessionStart is taken.
+  // Queued: the completion shows modal windows, which must not run inside QProcess's own signal.
+  pluginProcess = new ProcessRunner(this);
+  connect(
+      pluginProcess, &ProcessRunner::Finished, this, [this] { PluginIdle(*this); }, Qt::QueuedConnection);
+  LoadPluginMenu(*this, kSearchIni, miRunSearch, plugins.SearchPlugins, RunSearchPlugin);
+  LoadPluginMenu(*this, kGeneratorIni, miGenerate, plugins.GeneratorPlugins, RunGeneratorPlugin);
   sessionStart_ = NowDateTime();
 }
 

@@ -9,6 +9,7 @@
 
 #include "graph/Graph.h"
 #include "platform/FileDialog.h"
+#include "plugins/PluginSession.h"
 
 class MdiChild;
 class QAction;
@@ -88,6 +89,10 @@ class TfmMain : public QMainWindow {
   RunningProcDataTag firstGraph;
   RunningProcDataTag secondGraph;
   ProcessRunner* processHandle = nullptr;  // not owned
+  // The runner every plug-in starts with; processHandle points to it while one runs.
+  ProcessRunner* pluginProcess;
+  // The plug-in lists and the paths of the current or last run.
+  PluginSession plugins;
   int32_t processCount = 0;
   std::string processName;
   double processStart = 0;

@@ -31,7 +31,8 @@ bool HasExtension(const QString& path, const QString& extension) {
 QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
   ExtensionCheckedDialog dialog(parent, request.requiredExtension);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(request.filter);
   dialog.setDirectory(request.initialFolder);

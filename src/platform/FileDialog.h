@@ -10,6 +10,8 @@ struct OpenFileRequest {
   QString initialFolder;
   QString defaultExtension;   // added to a typed name without one, e.g. "drg"
   QString requiredExtension;  // OK is refused, without a message, for other files, e.g. ".drg"
+  QString title = {};         // the dialog's caption; Qt's own when empty
+  bool save = false;          // a save dialog: it asks before an existing file is replaced
 };
 
 // Whether path ends in extension (".drg"), compared without regard to letter case.

@@ -26,3 +26,9 @@ inline constexpr const char* kGeneratorFolder = "Plugins/Gener/";
 // "OutType" are matched exactly ("Pair"/"Single", "Substitutions"/"Text"); an absent or unknown
 // value keeps Pair and Substitutions. A missing file gives an empty list.
 std::vector<MenuItemDescrTag> ReadPluginList(const std::string& iniPath);
+
+// The menu captions with an access key each, as a menu that assigns them itself shows them:
+// a caption that marks its key with '&' keeps it; every other caption gets '&' before its
+// first ASCII letter or digit whose key no other entry uses yet. Entries without a free key
+// stay as they are.
+std::vector<std::string> WithAccessKeys(const std::vector<std::string>& captions);

@@ -45,3 +45,13 @@ TEST(PluginRegistry, MissingFileGivesNoPlugins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PluginRegistry, AccessKeysAreAssignedWhereACaptionHasNone) {
+  EXPECT_EQ(WithAccessKeys({"Embeddings", "E&xtra", "Edges", "eee", "Tom && Jerry", "12 trees", "&&", ""}),
+            (std::vector<std::string>{"&Embeddings", "E&xtra", "E&dges", "eee", "&Tom && Jerry", "&12 trees",
+                                      "&&", ""}));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "plugins/PluginSession.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/LibraryFile.h"
+
+namespace {
+
+void AppendGraphText(const RunningProcDataTag& graph, std::string& out) {
+  if (graph.fileName.empty()) return;
+  std::string text;
+  if (CopyGraphText(graph.fileName, graph.offset, text)) out += text;
+}
+
+}  // namespace
+
+bool AppendDataSection(const std::string& reportPath, const RunningProcDataTag& first,
+                       const RunningProcDataTag* second) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(reportPath, ec)) return false;
+  std::string section = "\r\n[Data]\r\n";
+  AppendGraphText(first, section);
+  if (second) AppendGraphText(*second, section);
+  std::ofstream report(reportPath, std::ios::binary | std::ios::app);
+  if (!report) return false;
+  report << section;
+  return true;
+}

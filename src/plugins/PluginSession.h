@@ -1,0 +1,29 @@
+#pragma once
+// What the plug-in code keeps between a plug-in's start and its completion, besides the
+// main window's run slot. No Qt.
+
+#include <string>
+#include <vector>
+
+#include "graph/Graph.h"
+#include "plugins/PluginRegistry.h"
+
+struct PluginSession {
+  // Parallel to the entries of "&Run Search" and "&Generate".
+  std::vector<MenuItemDescrTag> SearchPlugins;
+  std::vector<MenuItemDescrTag> GeneratorPlugins;
+
+  std::string InputPath;    // "~temp.drg" in AppDir for a search; the new library for a generator
+  std::string ReportPath;   // the report file of the current search
+  std::string CommandLine;  // the readable form of the last plug-in start
+  bool ShowReport = false;  // "Show report on completion" as the last confirmed chooser left it
+  OutType SearchOutType = OutType::Substitutions;  // of the search plug-in chosen last
+  InType SearchInType = InType::Pair;              // of the search run started last
+};
+
+// Appends the data section to the report at reportPath: a line end, "[Data]", then the graph
+// text of first and, when given, of second. A reference that was never set (no file name) or
+// whose library cannot be read there contributes nothing. A report that does not exist or
+// cannot be opened receives nothing. Returns whether the report was opened.
+bool AppendDataSection(const std::string& reportPath, const RunningProcDataTag& first,
+                       const RunningProcDataTag* second);

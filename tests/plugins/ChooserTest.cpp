@@ -1,0 +1,222 @@
+// The tree chooser driven through its handlers, over real library windows.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "PluginWindows.h"
+#include "app/Report.h"
+#include "plugins/ChooseGraph.h"
+
+namespace {
+
+class ChooserTest : public testing::Test {
+ protected:
+  void SetUp() override { main = std::make_unique<TfmMain>(); }
+
+  TfmLibrary* Open(const std::string& path) { return main->OpenLibraryWindow(path); }
+
+  std::string Bytes(const std::string& relative) const { return ReadBytes(app.path / relative); }
+
+  MessageRecorder messages;
+  AppDirFixture app;
+  std::unique_ptr<TfmMain> main;
+};
+
+TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
+  const std::string longFolder =
+      app.AppDir() + "data/a rather long folder name for libraries/and another one";
+  std::filesystem::create_directories(longFolder);
+  const std::string second = longFolder + "/second.drg";
+  std::ofstream(second, std::ios::binary) << "1\r\nT2\r\n2\r\n2 0\r\n1 0\r\n";
+  ASSERT_TRUE(Open(app.Library()));
+  ASSERT_TRUE(main->OpenReportWindow(app.Library()));  // any file with a count will do
+  ASSERT_TRUE(Open(second));
+
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    ASSERT_EQ(d->cbLib1->count(), 2);
+    EXPECT_TRUE(d->cbLib1->itemText(0).startsWith("1: "));
+    const QString third = d->cbLib1->itemText(1);
+    EXPECT_TRUE(third.startsWith("3: ...")) << third.toStdString();
+    EXPECT_TRUE(third.endsWith("/second.drg"));
+    EXPECT_LE(d->lbRepPath->fontMetrics().horizontalAdvance(third.mid(3)), 170 - d->cbLib1->height() - 3);
+    EXPECT_EQ(d->cbLib2->itemText(1), third);
+    EXPECT_EQ(d->cbLib1->currentIndex(), -1);
+    Choose(d->cbLib1, 1);
+    EXPECT_EQ(d->firstLibrary, 3);
+    EXPECT_EQ(d->cbTree1->count(), 1);
+    EXPECT_EQ(d->cbTree1->itemText(0), "T2");
+    // A window that opens meanwhile takes no number of the listed ones.
+    main->OpenReportWindow(app.Library());
+    Choose(d->cbTree1, 0);
+    d->bOK->click();
+  });
+  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 1, false, false);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->first.fileName, second);
+  EXPECT_EQ(chosen->first.offset, 1);
+}
+
+TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
+  ASSERT_TRUE(Open(app.Library()));
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    EXPECT_FALSE(d->bOK->isEnabled());
+    EXPECT_FALSE(d->cbTree1->isEnabled());
+    EXPECT_FALSE(d->cbTree2->isEnabled());
+    EXPECT_FALSE(d->bBrouse->isEnabled());
+    Choose(d->cbLib1, 0);
+    EXPECT_TRUE(d->cbTree1->isEnabled());
+    Choose(d->cbTree1, 0);
+    EXPECT_FALSE(d->bOK->isEnabled());
+    Choose(d->cbLib2, 0);
+    Choose(d->cbTree2, 1);
+    EXPECT_TRUE(d->bOK->isEnabled());
+    Choose(d->cbLib1, 0);  // the same library again resets its tree choice
+    EXPECT_FALSE(d->bOK->isEnabled());
+    EXPECT_EQ(d->firstTree, 0);
+    Choose(d->cbTree1, 1);  // the same graph in both groups is accepted
+    EXPECT_TRUE(d->bOK->isEnabled());
+    d->bOK->click();
+  });
+  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 2, true, true);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->first.offset, 52);
+  EXPECT_EQ(chosen->second.offset, 52);
+  EXPECT_EQ(Bytes("~temp.drg"), std::string(kS4Text) + kS4Text);
+  EXPECT_EQ(main->plugins.InputPath, app.AppDir() + "~temp.drg");
+  EXPECT_EQ(main->plugins.ReportPath, app.AppDir() + "~defrep.rep");
+  EXPECT_TRUE(main->plugins.ShowReport);
+}
+
+TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
+  ASSERT_TRUE(Open(app.Library()));
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    EXPECT_FALSE(d->cbLib2->isEnabled());
+    EXPECT_TRUE(d->cbShowRep->isEnabled());
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    EXPECT_TRUE(d->bOK->isEnabled());
+    d->cbShowRep->setChecked(false);
+    d->bOK->click();
+  });
+  ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
+  EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
+  EXPECT_FALSE(main->plugins.ShowReport);
+}
+
+TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
+  TfmLibrary* library = Open(app.Library());
+  ASSERT_TRUE(library);
+  enum Widget { Lib1, Lib2, Tree1, Tree2, ShowRep, DefRep, Brouse, OK };
+  struct Case {
+    const char* name;
+    int mode;
+    bool reportOptions;
+    std::vector<std::pair<Widget, int>> choices;  // box and item, in order
+    bool uncheckDefRep;
+    Widget enterIn;
+    Widget focus;
+  } cases[] = {
+      {"library not chosen", 2, true, {}, false, Lib1, Lib1},
+      {"library chosen", 2, true, {{Lib1, 0}}, false, Lib1, Tree1},
+      {"first tree of a pair", 2, true, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Lib2},
+      {"both trees", 2, true, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 1}}, false, Tree1, ShowRep},
+      {"draw", 1, false, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, OK},
+      {"single search", 1, true, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Tree1},
+      {"draw without a tree", 1, false, {{Lib1, 0}}, false, Tree1, Tree1},
+      {"second library", 2, true, {{Lib2, 0}}, false, Lib2, Tree2},
+      {"second tree alone", 2, true, {{Lib2, 0}, {Tree2, 0}}, false, Tree2, Lib1},
+      {"second tree of both", 2, true, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 0}}, false, Tree2, ShowRep},
+      {"show report", 2, true, {}, false, ShowRep, DefRep},
+      {"default report, Resume enabled", 1, true, {{Lib1, 0}, {Tree1, 0}}, false, DefRep, OK},
+      {"default report, Resume disabled", 1, true, {}, false, DefRep, DefRep},
+      {"own report", 1, true, {}, true, DefRep, Brouse},
+  };
+  for (const Case& c : cases) {
+    TfmChoose d(QString::fromStdString(app.AppDir()), c.mode, c.reportOptions, nullptr);
+    d.AddLibrary(1, library, &library->Index());
+    QWidget* widgets[] = {d.cbLib1,    d.cbLib2,   d.cbTree1, d.cbTree2,
+                          d.cbShowRep, d.cbDefRep, d.bBrouse, d.bOK};
+    for (auto [box, item] : c.choices) Choose(static_cast<QComboBox*>(widgets[box]), item);
+    if (c.uncheckDefRep) d.cbDefRep->setChecked(false);
+    d.show();
+    widgets[c.enterIn]->setFocus();
+    QTest::keyClick(widgets[c.enterIn], Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), widgets[c.focus]) << c.name;
+  }
+}
+
+TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
+  ASSERT_TRUE(Open(app.Library()));
+  const std::string own = app.AppDir() + "own report.rep";
+  std::ofstream(own) << "old content";
+  OpenFileRequest asked;
+  main->chooseFile = [&](const OpenFileRequest& r) {
+    asked = r;
+    return QString::fromStdString(own);
+  };
+  const QString defaultPath = QString::fromStdString(app.AppDir() + "~defrep.rep");
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
+    d->cbDefRep->setChecked(false);
+    EXPECT_TRUE(d->bBrouse->isEnabled());
+    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
+    d->bBrouse->click();
+    EXPECT_EQ(d->lbRepPath->text().toStdString(), own);
+    d->cbDefRep->setChecked(true);
+    EXPECT_FALSE(d->bBrouse->isEnabled());
+    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
+    d->cbDefRep->setChecked(false);
+    d->bBrouse->click();
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    d->bOK->click();
+  });
+  ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
+  EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
+  EXPECT_EQ(asked.title, "Select the report path and name");
+  EXPECT_EQ(main->plugins.ReportPath, own);
+  EXPECT_EQ(ReadBytes(own), "");
+}
+
+TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
+  std::ofstream(app.path / "~defrep.rep") << "old report";
+  std::ofstream(app.path / "~temp.drg") << "old input";
+  main->plugins.ShowReport = false;
+  main->plugins.ReportPath = "before";
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    EXPECT_EQ(d->cbLib1->count(), 0);
+    EXPECT_EQ(d->cbLib2->count(), 0);
+    EXPECT_FALSE(d->bOK->isEnabled());
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ChooseTrees(*main, 2, true, true));
+
+  ASSERT_TRUE(Open(app.Library()));
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    d->bCancel->click();
+  });
+  EXPECT_FALSE(ChooseTrees(*main, 1, true, true));
+  EXPECT_EQ(Bytes("~defrep.rep"), "old report");
+  EXPECT_EQ(Bytes("~temp.drg"), "old input");
+  EXPECT_FALSE(main->plugins.ShowReport);
+  EXPECT_EQ(main->plugins.ReportPath, "before");
+  EXPECT_EQ(main->firstGraph.fileName, "");
+}
+
+TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
+  ASSERT_TRUE(Open(app.Library()));
+  std::filesystem::create_directory(app.path / "~temp.drg");
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    d->bOK->click();
+  });
+  EXPECT_TRUE(ChooseTrees(*main, 1, true, true));
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Can't create out file", "Error"}}));
+}
+
+}  // namespace
