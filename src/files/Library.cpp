@@ -1,27 +1,37 @@
 #include "files/Library.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QHeaderView>
-#include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fstream>
 
+#include "draw/ImageSurface.h"
 #include "draw/Layout.h"
+#include "draw/SvgCanvas.h"
 #include "files/LibraryFile.h"
+#include "files/PictureView.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
+#include "platform/FileDialog.h"
 #include "platform/Grid.h"
+#include "platform/RasterCanvas.h"
+
+namespace {
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
 
 TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   index_.fileName = path;
-  setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
+  setWindowTitle(FromPath(path));
 
   sgList = new StringGrid(150, 20);
   sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -30,18 +40,23 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   sgList->setToolTip("List of Graphs in Library");
   sgList->setStatusTip("List of Graphs in Library");
 
-  imView = new QLabel;
-  imView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imView->setFixedSize(2500, 2500);
-  sbScroll = new QScrollArea;
-  sbScroll->setWidget(imView);
+  imView = new PictureView(drawState_);
+  miSavePng = new QAction("Save Picture as PNG...", this);
+  miSaveSvg = new QAction("Save Picture as SVG...", this);
+  connect(miSavePng, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Png); });
+  connect(miSaveSvg, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Svg); });
+  imView->addAction(miSavePng);
+  imView->addAction(miSaveSvg);
+  imView->setContextMenuPolicy(Qt::ActionsContextMenu);
+  miSavePng->setEnabled(false);
+  miSaveSvg->setEnabled(false);
 
   spSplit = new QSplitter(Qt::Horizontal);
   spSplit->setHandleWidth(3);
   spSplit->setOpaqueResize(false);
   spSplit->setChildrenCollapsible(false);
   spSplit->addWidget(sgList);
-  spSplit->addWidget(sbScroll);
+  spSplit->addWidget(imView);
   spSplit->setStretchFactor(1, 1);
   spSplit->setSizes({300, 300});
   connect(spSplit, &QSplitter::splitterMoved, this, [this](int position) { spSplitMoved(position); });
@@ -54,11 +69,18 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   layout->setSpacing(0);
   layout->addWidget(spSplit, 1);
   layout->addWidget(sbBar);
+
+  chooseSaveFile = [this](PictureFormat format) {
+    const bool png = format == PictureFormat::Png;
+    const QString name = pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph");
+    const QString folder = QFileInfo(FromPath(index_.fileName)).absolutePath();
+    return ChooseFileToSave(this, "Save Picture", png ? "PNG Image (*.png)" : "SVG Image (*.svg)",
+                            png ? "png" : "svg", folder + "/" + name + (png ? ".png" : ".svg"));
+  };
 }
 
-TfmLibrary::~TfmLibrary() {
-  if (current_) FreeGraph(*current_);
-}
+// The view refers to the drawing state; it goes first.
+TfmLibrary::~TfmLibrary() { delete imView; }
 
 bool TfmLibrary::Fill() {
   const std::string path = index_.fileName;
@@ -82,21 +104,17 @@ bool TfmLibrary::Fill() {
 
 void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   if (row < 1 || row > index_.count) return;
-  if (current_) {
-    FreeGraph(*current_);
-    current_.reset();
-    state_ = LibraryState::Empty;
-  }
-  current_ = std::make_unique<TreeTag>();
+  state_ = LibraryState::Empty;
+  current_ = std::make_shared<TreeTag>();
   index_.selected = row;
-  LoadGraph(*current_, index_.entries, index_.count, row, index_.fileName);
-  if (IsSymmetric(*current_) == 0) {
+  TreeTag& graph = *current_;
+  LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
+  if (IsSymmetric(graph) == 0) {
     state_ = LibraryState::Asymmetric;
     ShowMessage("Assymmetric data in the graph stream.", "Warning!");
     return;
   }
   state_ = LibraryState::Drawn;
-  TreeTag& graph = *current_;
   graph.isTree = IsTree(graph);
   if (graph.isTree) {
     RootTree(graph, 1);
@@ -104,7 +122,14 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
     Classify(graph);
   } else {
     LayoutCircle(graph);
+    // The image takes the circle's size, so no picture is cut off by the last tree's.
+    const PictureExtent ring = RingExtent(graph.vertexCount);
+    imView->SetHorizontalScrollPosition(0);
+    imView->SetVerticalScrollPosition(0);
+    imView->SetWidth(ring.width);
+    imView->SetHeight(ring.height);
   }
+  pictured_ = current_;
   Redraw();
 }
 
@@ -118,6 +143,42 @@ void TfmLibrary::spSplitMoved(int position) {
 
 void TfmLibrary::Redraw() {
   if (state_ != LibraryState::Drawn) return;
+  if (current_->isTree) {
+    DrawTree(drawState_, *current_, *imView);
+  } else {
+    DrawGraph(drawState_, *current_, *imView);
+  }
+  miSavePng->setEnabled(true);
+  miSaveSvg->setEnabled(true);
+}
+
+bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
+  const int32_t width = imView->Width();
+  const int32_t height = imView->Height();
+  bool written = false;
+  if (format == PictureFormat::Png) {
+    if (!FitsOneImage(width, height)) {
+      ShowMessage("The picture is too large for one PNG file; save it as SVG.", "Save Picture");
+      return false;
+    }
+    RasterCanvas canvas({0, 0, width, height});
+    PaintPicture(drawState_, canvas);
+    written = canvas.Image().save(FromPath(path), "PNG");
+  } else {
+    SvgCanvas canvas(RasterCanvas::MeasureText, RasterCanvas::TextFont().family().toStdString(),
+                     RasterCanvas::TextFont().pixelSize());
+    PaintPicture(drawState_, canvas);
+    std::ofstream out(path, std::ios::binary);
+    canvas.Write(out, width, height);
+    written = static_cast<bool>(out.flush());
+  }
+  if (!written) ShowMessage("Cannot write " + path + ".", "Save Picture");
+  return written;
+}
+
+void TfmLibrary::miSaveClick(PictureFormat format) {
+  const QString path = chooseSaveFile(format);
+  if (!path.isEmpty()) SavePicture(QFile::encodeName(path).toStdString(), format);
 }
 
 bool TfmLibrary::event(QEvent* event) {

@@ -40,3 +40,13 @@ QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
 }
+
+QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& defaultExtension, const QString& initialPath) {
+  QFileDialog dialog(parent, title, initialPath, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(defaultExtension);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}

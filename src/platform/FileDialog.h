@@ -20,3 +20,9 @@ bool HasExtension(const QString& path, const QString& extension);
 // Shows the dialog modally. Returns the chosen file's full path, or an empty
 // text when the user cancels. The file need not exist.
 QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request);
+
+// Shows a save dialog modally, starting at initialPath (a folder or a file name).
+// Returns the chosen path with defaultExtension added when it has none, or an
+// empty text when the user cancels.
+QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& defaultExtension, const QString& initialPath);
