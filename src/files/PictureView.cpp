@@ -34,9 +34,9 @@ PixelRect PictureView::ShownArea() const {
 
 Canvas& PictureView::CanvasForDrawing() {
   shownArea_ = ShownArea();
-  canvas_ = std::make_unique<RasterCanvas>(PixelRect{shownArea_.left - kPaintMargin, shownArea_.top - kPaintMargin,
-                                                     shownArea_.right + kPaintMargin,
-                                                     shownArea_.bottom + kPaintMargin});
+  canvas_ = std::make_unique<RasterCanvas>(
+      PixelRect{shownArea_.left - kPaintMargin, shownArea_.top - kPaintMargin,
+                shownArea_.right + kPaintMargin, shownArea_.bottom + kPaintMargin});
   return *canvas_;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -8,7 +11,9 @@
 
 #include "AppTest.h"
 #include "app/Main.h"
+#include "draw/Layout.h"
 #include "files/Library.h"
+#include "files/PictureView.h"
 #include "platform/FileDialog.h"
 #include "platform/Grid.h"
 
@@ -195,6 +200,89 @@ TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
   EXPECT_EQ(library->sgList->RowCount(), 20001);
   EXPECT_EQ(library->sgList->Cell(0, 20000), " T20000");
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
+}
+
+constexpr QRgb kYellow = 0xFFFFFF00;
+
+// The colour the library window shows at the centre of vertex v's mark.
+QRgb MarkColour(TfmLibrary& library, int v) {
+  const VertexTag& vertex = library.CurrentGraph()->vertices[v - 1];
+  const PixelRect area = library.imView->ShownArea();
+  return library.imView->ShownPicture().pixel(vertex.x - area.left, vertex.y - area.top);
+}
+
+// The whole picture, for one small enough to be shown whole.
+QImage WholePicture(TfmLibrary& library) {
+  return library.imView->ShownPicture().copy(0, 0, library.imView->Width(), library.imView->Height());
+}
+
+TEST_F(LibraryWindowTest, DrawsTheSelectedGraphAtOnce) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  // The path 1-2-3 rooted at 1: three levels, one vertex wide.
+  EXPECT_EQ(library->imView->Width(), 90);
+  EXPECT_EQ(library->imView->Height(), 100);
+  for (int v = 1; v <= 3; ++v) EXPECT_EQ(MarkColour(*library, v), kYellow) << v;
+
+  // A cycle is drawn on its circle, the image as large as the circle.
+  library->sgListSelectCell(1, 3);
+  const PictureExtent ring = RingExtent(3);
+  EXPECT_EQ(library->imView->Width(), ring.width);
+  EXPECT_EQ(library->imView->Height(), ring.height);
+  for (int v = 1; v <= 3; ++v) EXPECT_EQ(MarkColour(*library, v), kYellow) << v;
+}
+
+TEST_F(LibraryWindowTest, KeepsThePictureOfTheLastGraphForARefusedOne) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgListSelectCell(1, 2);
+  const QImage star = WholePicture(*library);
+  library->sgListSelectCell(1, 4);
+  ASSERT_EQ(library->State(), LibraryState::Asymmetric);
+  EXPECT_EQ(WholePicture(*library), star);
+  // Resizing draws nothing new; scrolling repaints the same picture.
+  library->parentWidget()->resize(700, 450);
+  library->imView->SetVerticalScrollPosition(5);
+  library->imView->SetVerticalScrollPosition(0);
+  EXPECT_EQ(WholePicture(*library), star);
+  EXPECT_EQ(library->CurrentGraph()->name, "BAD");
+}
+
+TEST_F(LibraryWindowTest, DrawsALonePointAtItsPlace) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("one.drg", "1\nP1\n1\n0\n"));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->sgList->RowCount(), 2);
+  EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
+  EXPECT_EQ(library->imView->Width(), 90);
+  EXPECT_EQ(library->imView->Height(), 60);
+  EXPECT_EQ(library->imView->ShownPicture().pixel(30, 20), kYellow);
+}
+
+TEST_F(LibraryWindowTest, SavesThePictureAsPngOrSvg) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgListSelectCell(1, 2);
+  EXPECT_TRUE(library->miSavePng->isEnabled());
+
+  const std::string png = folder.Path("star.png");
+  library->chooseSaveFile = [&](PictureFormat format) {
+    return QString::fromStdString(format == PictureFormat::Png ? png : folder.Path("star.svg"));
+  };
+  library->miSavePng->trigger();
+  const QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(library->imView->Width(), library->imView->Height()));
+  const VertexTag& centre = library->CurrentGraph()->vertices[1];
+  EXPECT_EQ(image.pixel(centre.x, centre.y), kYellow);
+
+  library->miSaveSvg->trigger();
+  QFile svg(QString::fromStdString(folder.Path("star.svg")));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+  EXPECT_FALSE(library->SavePicture(folder.Path("no/such/folder/x.png"), PictureFormat::Png));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Save Picture");
 }
 
 TEST(OpenDialogTest, AcceptsTheExtensionInAnyCase) {
