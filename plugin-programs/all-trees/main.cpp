@@ -1,7 +1,9 @@
 // all-trees: a generator plug-in that writes every non-isomorphic free tree of each size
 // min, min+step, ... up to max.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FreeTrees.h"
 #include "GeneratorArguments.h"
@@ -64,31 +66,25 @@ bool Accepts(const FreeTrees& t, const Filter& f) {
 }
 
 // Walks all trees of size n that pass the filter and calls emit(tree, k) for the k-th of them
-// (1-based) that falls into the chosen part.
+// (1-based) that falls into the chosen part: the part-th of every parts trees.
 template <typename Emit>
 void ForEachTree(int32_t n, const Filter& f, Emit emit) {
   FreeTrees t(n);
   const bool filtered = f.maxDegree >= 0 || f.maxDiameter >= 0;
   int64_t k = 0;
+  int64_t skip = f.part;  // trees to pass over before the next one of this part
   do {
     // Heights only fall, so once even the largest diameter left is too short the size is done.
     if (f.minDiameter > 0 && 2 * t.Height() < f.minDiameter) break;
     if (filtered && !Accepts(t, f)) continue;
-    if (k++ % f.parts == f.part) emit(t, k);
+    ++k;
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    skip = f.parts - 1;
+    emit(t, k);
   } while (t.Next());
-}
-
-// The tree counts need no filter pass when nothing is filtered.
-int64_t CountTrees(int32_t n, const Filter& f) {
-  if (f.maxDegree < 0 && f.maxDiameter < 0 && f.parts == 1) {
-    FreeTrees t(n);
-    int64_t count = 1;
-    while (t.Next()) ++count;
-    return count;
-  }
-  int64_t count = 0;
-  ForEachTree(n, f, [&](const FreeTrees&, int64_t) { ++count; });
-  return count;
 }
 
 }  // namespace
@@ -109,7 +105,9 @@ int main(int argc, char** argv) {
   bool full = false;
   for (int32_t n : args.Sizes()) {
     if (args.Has("--count-only")) {
-      std::printf("%d %lld\n", n, static_cast<long long>(CountTrees(n, filter)));
+      int64_t count = 0;
+      ForEachTree(n, filter, [&](const FreeTrees&, int64_t) { ++count; });
+      std::printf("%d %lld\n", n, static_cast<long long>(count));
       continue;
     }
     std::string name = "T";

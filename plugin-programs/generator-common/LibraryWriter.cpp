@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
+// Small enough to stay in the cache between the formatting and the copy into the file.
+constexpr size_t kBufferSize = 1 << 18;
 // Blanks reserved for the count: room for any 64-bit count.
 constexpr size_t kCountWidth = 20;
 // The most graphs a library index holds.

@@ -24,8 +24,8 @@ class LibraryWriter {
   // tree numbered in preorder gets ascending lists. nameLine is the name and an optional description.
   // False when the library already holds the most graphs a reader accepts.
   bool WriteTree(std::string_view nameLine, const int32_t* parents, int32_t n);
-  // Appends one graph given by offsets[1..n+1]-style lists: the neighbours of v are
-  // neighbours[offsets[v-1] .. offsets[v]-1] (offsets has n+1 entries).
+  // Appends one graph given by its lists: the neighbours of v are
+  // neighbours[offsets[v-1] .. offsets[v]-1], offsets having n+1 entries.
   bool WriteGraph(std::string_view nameLine, int32_t n, const int32_t* offsets, const int32_t* neighbours);
 
   // Flushes, writes the count and closes. False when any write failed.
@@ -38,7 +38,6 @@ class LibraryWriter {
   void EndGraph(const char* end);
   void Reserve(size_t bytes);
   void Flush();
-  void Put(std::string_view text);
 
   std::FILE* file_ = nullptr;
   bool failed_ = false;
