@@ -120,10 +120,13 @@ TEST_F(FileFaultsTest, IniFilesWithBareCarriageReturnsNulBytesAndHugeLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    workspace.Write(kSearchIni, c.bytes);
+    auto main = StartMain();
     std::vector<std::string> entries;
-    for (const MenuItemDescrTag& plugin : ReadPluginList(workspace.Write(kSearchIni, c.bytes)))
-      entries.push_back(plugin.caption);
+    for (QAction* entry : main->miRunSearch->actions())
+      entries.push_back(entry->text().remove('&').toStdString());
     EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(main->miRunSearch->menuAction()->isEnabled(), !c.entries.empty());
   }
 }
 

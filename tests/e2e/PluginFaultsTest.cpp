@@ -1,0 +1,154 @@
+// Plug-ins that misbehave: each run completes (or fails to start) cleanly, nothing is
+// lost, and the next real search still works.
+#include "RoadTest.h"
+
+namespace {
+
+const char* const kFaultSections =
+    "[Crash]\r\nPath=crash.sh\r\n"
+    "[Sleeper]\r\nPath=sleeper.sh\r\n"
+    "[Missing]\r\nPath=missing-program\r\n"
+    "[Not executable]\r\nPath=plain.sh\r\n"
+    "[Garbage]\r\nPath=garbage.sh\r\n"
+    "[Ten million]\r\nPath=ten-million.sh\r\n"
+    "[Eats input]\r\nPath=eats-input.sh\r\n"
+    "[Drops report]\r\nPath=drops-report.sh\r\n"
+    "[Deletes library]\r\nPath=deletes-library.sh\r\n";
+
+class PluginFaultsTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    const std::string search = "Plugins/Search/";
+    workspace.WriteScript(search + "crash.sh", "printf '1\\r\\nhalf' > \"$2\"\nkill -SEGV $$");
+    workspace.WriteScript(search + "sleeper.sh", "printf '1\\r\\nslept\\r\\n' > \"$2\"\nexec sleep 600");
+    workspace.Write(search + "plain.sh", "#!/bin/sh\necho 0 > \"$2\"\n");
+    workspace.WriteScript(search + "garbage.sh", "printf 'garbage\\r\\n1->1\\r\\n' > \"$2\"");
+    workspace.WriteScript(search + "ten-million.sh", "{ echo 10000000; yes x | head -n 10000000; } > \"$2\"");
+    workspace.WriteScript(search + "eats-input.sh", "rm -f \"$1\"\nprintf '0\\r\\n' > \"$2\"");
+    workspace.WriteScript(search + "drops-report.sh", "rm -f \"$2\"");
+    workspace.Write("data/doomed.drg", workspace.Bytes("data/examples.drg"));
+    workspace.WriteScript(search + "deletes-library.sh", "rm -f '" + workspace.Path("data/doomed.drg") +
+                                                             "'\nprintf '1\\r\\nlast\\r\\n' > \"$2\"");
+    StartMain(kFaultSections);
+    library = OpenLibrary("examples.drg");
+    ASSERT_NE(library, nullptr);
+  }
+
+  // The program still runs a real search to the end and shows its report.
+  void ExpectResponsive() {
+    SCOPED_TRACE("the next real search");
+    ASSERT_TRUE(MenusEnabled());
+    ASSERT_EQ(main->processHandle, nullptr);
+    const size_t reports = ReportWindows().size();
+    Search("Embeddings", 0, 0, 1);
+    AwaitCompletion();
+    EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+    ASSERT_EQ(ReportWindows().size(), reports + 1);
+    EXPECT_EQ(Rows(ReportWindows().back()), kP3InS4);
+  }
+
+  // Runs a fault entry on P3 and S4 to its completion; returns the report's bytes.
+  std::string RunFault(const QString& caption) {
+    Search(caption, 0, 0, 1);
+    EXPECT_NE(main->processHandle, nullptr);
+    AwaitCompletion();
+    EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+    return workspace.Bytes("~defrep.rep");
+  }
+
+  const std::string kData = std::string("[Data]\r\n") + kP3Text + kS4Text;
+  TfmLibrary* library = nullptr;
+};
+
+TEST_F(PluginFaultsTest, CrashKeepsWhatWasWrittenAndCompletes) {
+  EXPECT_EQ(RunFault("Crash"), "1\r\nhalf\r\n" + kData);
+  ASSERT_EQ(ReportWindows().size(), 1u);
+  EXPECT_EQ(Rows(ReportWindows()[0]), std::vector<std::string>{"half"});
+  EXPECT_TRUE(messages.messages.empty());
+  ExpectResponsive();
+}
+
+TEST_F(PluginFaultsTest, KilledBySignalCompletes) {
+  Search("Sleeper", 0, 0, 1);
+  ASSERT_NE(main->processHandle, nullptr);
+  EXPECT_FALSE(MenusEnabled());
+  QTest::qWait(100);
+  EXPECT_NE(main->processHandle, nullptr);  // still running, the window still answers
+  library->sgListSelectCell(0, 2);
+  EXPECT_EQ(library->CurrentGraph()->name, "S4");
+  kill(static_cast<pid_t>(main->processHandle->ProcessId()), SIGKILL);
+  AwaitCompletion();
+  EXPECT_EQ(workspace.Bytes("~defrep.rep"), "1\r\nslept\r\n\r\n" + kData);
+  ExpectResponsive();
+}
+
+TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
+  for (const char* caption : {"Missing", "Not executable"}) {
+    SCOPED_TRACE(caption);
+    messages.messages.clear();
+    const int32_t count = main->processCount;
+    Search(caption, 0, 0, 1);
+    EXPECT_EQ(main->processHandle, nullptr);
+    EXPECT_EQ(main->processCount, count);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Error");
+    EXPECT_FALSE(messages.messages[0].text.empty());
+    EXPECT_TRUE(MenusEnabled());
+  }
+  messages.messages.clear();
+  ExpectResponsive();
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndTheReportError) {
+  EXPECT_EQ(RunFault("Garbage"), "garbage\r\n1->1\r\n\r\n" + kData);
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_TRUE(ReportWindows().empty());
+  messages.messages.clear();
+  ExpectResponsive();
+}
+
+TEST_F(PluginFaultsTest, TenMillionLinesCompleteWithoutReadingThem) {
+  const std::string report = RunFault("Ten million");
+  EXPECT_EQ(report.size(), 9u + 20000000u + 2 + kData.size());
+  EXPECT_EQ(report.substr(report.size() - kData.size() - 4), "x\n\r\n" + kData);
+  ASSERT_EQ(ReportWindows().size(), 1u);
+  EXPECT_FALSE(ReportWindows()[0]->sgSubsts->isEnabled());
+  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 10000000 Substitutions:");
+  ExpectResponsive();
+}
+
+TEST_F(PluginFaultsTest, DeletedInputFileIsWrittenAgainForTheNextRun) {
+  EXPECT_EQ(RunFault("Eats input"), "0\r\n\r\n" + kData);
+  EXPECT_FALSE(fs::exists(workspace.Path("~temp.drg")));
+  ExpectResponsive();
+  EXPECT_EQ(workspace.Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);
+}
+
+TEST_F(PluginFaultsTest, MissingReportStaysMissing) {
+  Search("Drops report", 0, 0, 1);
+  AwaitCompletion();
+  EXPECT_FALSE(fs::exists(workspace.Path("~defrep.rep")));
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_TRUE(ReportWindows().empty());
+  messages.messages.clear();
+  ExpectResponsive();
+}
+
+TEST_F(PluginFaultsTest, LibraryDeletedBeforeTheCompletion) {
+  TfmLibrary* doomed = OpenLibrary("doomed.drg");
+  ASSERT_NE(doomed, nullptr);
+  Search("Deletes library", 1, 0, 1);
+  AwaitCompletion();
+  EXPECT_FALSE(fs::exists(workspace.Path("data/doomed.drg")));
+  // The completion finishes; the gone library contributes no graph text.
+  EXPECT_EQ(workspace.Bytes("~defrep.rep"), "1\r\nlast\r\n\r\n[Data]\r\n");
+  ASSERT_EQ(ReportWindows().size(), 1u);
+  EXPECT_EQ(Rows(ReportWindows()[0]), std::vector<std::string>{"last"});
+  // Its window still answers, with nothing to show.
+  doomed->sgListSelectCell(0, 2);
+  EXPECT_EQ(doomed->CurrentGraph()->vertexCount, 0);
+  ExpectResponsive();
+}
+
+}  // namespace
