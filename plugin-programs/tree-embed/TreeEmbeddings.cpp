@@ -101,7 +101,7 @@ void TreeEmbeddings::CountClass(int32_t t) {
     for (auto& x : f) x = 0;
     f[0] = 1;
     for (int32_t e = 0; e < degree; ++e) {
-      const mpz_class* const* c = &coef[e * classes];
+      const mpz_class* const* c = coef.data() + static_cast<size_t>(e) * classes;
       for (int64_t idx = states - 1; idx > 0; --idx)
         for (int32_t i = 0; i < classes; ++i)
           if (c[i] && hasDigit[idx * classes + i]) {
@@ -120,7 +120,7 @@ void TreeEmbeddings::CountClass(int32_t t) {
     }
     // Without neighbour p: divide by p's factor, coefficient by coefficient.
     for (int32_t e = 0; e < degree; ++e) {
-      const mpz_class* const* c = &coef[e * classes];
+      const mpz_class* const* c = coef.data() + static_cast<size_t>(e) * classes;
       const mpz_class* top = &f[states - 1];
       if (std::any_of(c, c + classes, [](const mpz_class* x) { return x != nullptr; })) {
         g[0] = 1;

@@ -1,10 +1,6 @@
 // The generator plug-ins all-trees and random-trees, run as processes and read back through the
 // library reader.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,98 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "TreeFacts.h"
 #include "TreeSamplers.h"
-#include "files/LibraryFile.h"
-#include "graph/Graph.h"
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace plugin_test;
 
 // Free trees of n = 1..24 vertices.
 const int64_t kFreeTrees[] = {1,     1,      1,      2,      3,       6,       11,       23,
                               47,    106,    235,    551,    1301,    3159,    7741,     19320,
                               48629, 123867, 317955, 823065, 2144505, 5623756, 14828074, 39299897};
-
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "quenlor-generators-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  fs::path path;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Starts program with the arguments (no shell) and waits for it.
-Outcome Start(const std::string& program, const std::vector<std::string>& arguments, const TempDir& dir) {
-  std::vector<char*> argv;
-  std::string name = program;
-  argv.push_back(name.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string outPath = dir.File("stdout.txt");
-  const std::string errPath = dir.File("stderr.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome run;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadAll(outPath);
-  run.err = ReadAll(errPath);
-  return run;
-}
-
-struct Graph {
-  std::string name;
-  std::vector<std::vector<int>> lists;  // lists[v-1]: the neighbours of v
-};
-
-std::vector<Graph> ReadLibrary(const std::string& path) {
-  LibraryIndex index;
-  ReadLibraryIndex(path, index);
-  std::vector<Graph> graphs;
-  for (int k = 1; k <= index.count; ++k) {
-    TreeTag g;
-    LoadGraph(g, index.entries, index.count, k, path);
-    Graph graph;
-    graph.name = g.name;
-    graph.lists.resize(g.vertexCount);
-    for (int v = 1; v <= g.vertexCount; ++v) {
-      graph.lists[v - 1].assign(g.neighbours.begin() + g.offsets[v - 1], g.neighbours.begin() + g.offsets[v]);
-    }
-    EXPECT_EQ(index.entries[k - 1].size, g.vertexCount) << path << " graph " << k;
-    graphs.push_back(std::move(graph));
-  }
-  return graphs;
-}
 
 // Symmetric lists without loops or repeats, n - 1 edges, connected.
 bool IsTree(const Graph& g) {
