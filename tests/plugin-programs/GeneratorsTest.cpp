@@ -15,6 +15,8 @@
 #include "ProgramRun.h"
 #include "TreeFacts.h"
 #include "TreeSamplers.h"
+#include "plugins/PluginCommand.h"
+#include "plugins/PluginRegistry.h"
 
 namespace {
 
@@ -307,6 +309,31 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
   Outcome bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
   EXPECT_NE(bare.exitCode, 0);
   EXPECT_NE(bare.err.find("usage"), std::string::npos);
+}
+
+// Every generator entry of the demo workspace, started as the workbench starts it (program and
+// options from Path, then the library, min, max and step), writes trees of those sizes.
+TEST(Generators, DemoWorkspaceEntriesRun) {
+  TempDir dir;
+  const std::vector<MenuItemDescrTag> entries =
+      ReadPluginList(std::string(DEMO_WORKSPACE) + "/" + kGeneratorIni);
+  ASSERT_GE(entries.size(), 3u);
+  for (const MenuItemDescrTag& entry : entries) {
+    const std::string lib = dir.File("new.drg");
+    std::ofstream(lib).close();
+    PluginCommand command = BuildPluginCommand(std::string(DEMO_WORKSPACE) + "/", kGeneratorFolder,
+                                               entry.path, {lib, "6", "10", "2"});
+    ASSERT_EQ(command.error, "") << entry.caption;
+    Outcome run = Start(command.program, command.arguments, dir);
+    EXPECT_EQ(run.exitCode, 0) << entry.caption << ": " << run.err;
+    std::vector<Graph> graphs = ReadLibrary(lib);
+    std::set<size_t> sizes;
+    for (const Graph& g : graphs) {
+      EXPECT_TRUE(IsTree(g)) << entry.caption;
+      sizes.insert(g.lists.size());
+    }
+    EXPECT_EQ(sizes, (std::set<size_t>{6, 8, 10})) << entry.caption;
+  }
 }
 
 // A failed write is an error, not a short library passed off as whole.
