@@ -19,6 +19,7 @@
 #include "app/Report.h"
 #include "files/Library.h"
 #include "files/LibraryFile.h"
+#include "files/PictureView.h"
 #include "platform/Grid.h"
 
 namespace {

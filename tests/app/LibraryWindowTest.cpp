@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 
 #include "AppTest.h"
 #include "app/Main.h"
@@ -294,6 +298,33 @@ TEST(OpenDialogTest, AcceptsTheExtensionInAnyCase) {
       {"/data/drg", false},  {"x.drg.txt", false},  {"/data.drg/x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(HasExtension(c.path, ".drg"), c.accepted) << c.path;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenDialogTest, StaysOpenForAnotherExtension) {
+  TestFolder folder;
+  const std::string text = folder.Write("notes.txt", "x");
+  const std::string upper = folder.Write("X.DRG", "1\nA\n1\n0\n");
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+              QFileInfo(QString::fromStdString(text)).absolutePath().toStdString());
+    dialog->selectFile(QString::fromStdString(text));
+    static_cast<QDialog*>(dialog)->accept();
+    stayedOpen = dialog->isVisible();
+    dialog->selectFile(QString::fromStdString(upper));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  const QString chosen =
+      ChooseFileToOpen(nullptr, {"Graph Library (*.drg);;Any File (*)",
+                                 QFileInfo(QString::fromStdString(text)).absolutePath(), "drg", ".drg"});
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(chosen.toStdString(), upper);
 }
 
 }  // namespace
