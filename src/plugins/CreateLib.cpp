@@ -1,31 +1,44 @@
 #include "plugins/CreateLib.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "graph/Messages.h"
+#include "platform/MinimizeName.h"
 #include "platform/UpDown.h"
 
 namespace {
 
-QLineEdit* MakeEdit(QWidget* parent, const char* text, int maxLength, int y) {
-  auto* edit = new QLineEdit(text, parent);
+// One row of the dialog: a label, then an edit with its up-down right beside it.
+UpDown* AddRow(QGridLayout* grid, int row, const char* label, QLineEdit*& edit, const char* text, int maxLength,
+               int min, int max) {
+  QWidget* parent = grid->parentWidget();
+  grid->addWidget(new QLabel(label, parent), row, 0);
+  edit = new QLineEdit(text, parent);
   if (maxLength > 0) edit->setMaxLength(maxLength);
-  edit->setGeometry(180, y, 50, 21);
-  return edit;
-}
-
-UpDown* MakeUpDown(QLineEdit* buddy, QWidget* parent, int min, int max, int y) {
-  auto* upDown = new UpDown(buddy, parent);
-  upDown->setGeometry(230, y, 15, 21);
+  edit->setFixedSize(50, 21);
+  auto* upDown = new UpDown(edit, parent);
+  upDown->setFixedSize(15, 21);
   upDown->setMinimum(min);
   upDown->setMaximum(max);
   upDown->setPosition(min);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  pair->addWidget(edit);
+  pair->addWidget(upDown);
+  grid->addLayout(pair, row, 1);
   return upDown;
 }
 
-void MakeLabel(QWidget* parent, const char* text, int x, int y) { (new QLabel(text, parent))->move(x, y); }
+QPushButton* AddButton(QHBoxLayout* row, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setFixedSize(70, 25);
+  row->addWidget(button);
+  return button;
+}
 
 }  // namespace
 
@@ -33,35 +46,32 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       appDir_(appDir) {
   setWindowTitle("Creating Library...");
-  setFixedSize(260, 220);
-  MakeLabel(this, "Minimum size of trees to create:  ", 10, 10);
-  MakeLabel(this, "Maximum size of trees to create:", 10, 36);
-  MakeLabel(this, "Step:", 10, 60);
-  MakeLabel(this, "Number of trees to create:", 10, 85);
-  MakeLabel(this, "Path:", 10, 110);
+  // A grid rather than fixed places: the labels keep their room in any font.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(10, 10, 10, 10);
+  UpDown1 = AddRow(grid, 0, "Minimum size of trees to create:  ", eMinNum, "10", 3, 10, 100);
+  UpDown2 = AddRow(grid, 1, "Maximum size of trees to create:", eMaxNum, "20", 3, 20, 200);
+  UpDown3 = AddRow(grid, 2, "Step:", eStep, "1", 3, 1, 100);
+  UpDown4 = AddRow(grid, 3, "Number of trees to create:", eNum, "1", 0, 1, 100);
 
-  eMinNum = MakeEdit(this, "10", 3, 10);
-  UpDown1 = MakeUpDown(eMinNum, this, 10, 100, 10);
-  eMaxNum = MakeEdit(this, "20", 3, 35);
-  UpDown2 = MakeUpDown(eMaxNum, this, 20, 200, 35);
-  eStep = MakeEdit(this, "1", 3, 60);
-  UpDown3 = MakeUpDown(eStep, this, 1, 100, 60);
-  eNum = MakeEdit(this, "1", 0, 85);
-  UpDown4 = MakeUpDown(eNum, this, 1, 100, 85);
-
+  grid->addWidget(new QLabel("Path:", this), 4, 0, Qt::AlignTop);
   lbPath = new QLabel(this);
-  lbPath->setGeometry(45, 111, 200, 39);
-  lbPath->setWordWrap(true);
+  lbPath->setFixedSize(270, 39);
   lbPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid->addWidget(lbPath, 5, 0, 1, 2);
 
-  bOK = new QPushButton("OK", this);
-  bOK->setGeometry(10, 160, 70, 25);
+  auto* buttons = new QHBoxLayout;
+  bOK = AddButton(buttons, "OK", this);
   bOK->setEnabled(false);
-  bBrouse = new QPushButton("Brouse", this);
-  bBrouse->setGeometry(90, 160, 70, 25);
+  bBrouse = AddButton(buttons, "Brouse", this);
   lbPath->setBuddy(bBrouse);
-  bCancel = new QPushButton("Cancel", this);
-  bCancel->setGeometry(170, 160, 70, 25);
+  bCancel = AddButton(buttons, "Cancel", this);
+  buttons->addStretch();
+  grid->addLayout(buttons, 6, 0, 1, 2);
+  setTabOrder(eNum, bBrouse);
+  setTabOrder(bBrouse, bOK);
+  setTabOrder(bOK, bCancel);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(UpDown1, &UpDown::clicked, this, &TfmCreateLib::UpDown1Click);
   connect(UpDown2, &UpDown::clicked, this, &TfmCreateLib::UpDown2Click);
@@ -126,6 +136,7 @@ void TfmCreateLib::bBrouseClick() {
   if (file.isEmpty()) return;
   libraryPath_ = file;
   libraryChosen_ = true;
-  lbPath->setText(libraryPath_);
+  lbPath->setText(MinimizeName(libraryPath_, lbPath->fontMetrics(), lbPath->width()));
+  lbPath->setToolTip(libraryPath_);
   bOK->setEnabled(true);
 }

@@ -106,7 +106,7 @@ TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
   EXPECT_TRUE(d.bOK->isEnabled());
   EXPECT_TRUE(d.libraryChosen());
   EXPECT_EQ(d.libraryPath(), "/q/data/new trees.drg");
-  EXPECT_EQ(d.lbPath->text(), "/q/data/new trees.drg");
+  EXPECT_EQ(d.lbPath->toolTip(), "/q/data/new trees.drg");
 }
 
 }  // namespace
