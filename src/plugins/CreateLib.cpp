@@ -13,8 +13,8 @@
 namespace {
 
 // One row of the dialog: a label, then an edit with its up-down right beside it.
-UpDown* AddRow(QGridLayout* grid, int row, const char* label, QLineEdit*& edit, const char* text, int maxLength,
-               int min, int max) {
+UpDown* AddRow(QGridLayout* grid, int row, const char* label, QLineEdit*& edit, const char* text,
+               int maxLength, int min, int max) {
   QWidget* parent = grid->parentWidget();
   grid->addWidget(new QLabel(label, parent), row, 0);
   edit = new QLineEdit(text, parent);

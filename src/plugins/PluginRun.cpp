@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 #include <fstream>
 
 #include "app/Main.h"
@@ -34,6 +35,8 @@ void StartPlugin(TfmMain& main, const PluginCommand& command, const MenuItemDesc
   main.processHandle = main.pluginProcess;
   ++main.processCount;
   main.ShowStatusText(QString::fromStdString(d.caption));
+  // The command, for reading: hovering the status bar shows what was started.
+  main.sbBar->setToolTip(QString::fromStdString(command.commandLine));
 }
 
 int Position(QAction* item) {

@@ -143,6 +143,7 @@ TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
   EXPECT_EQ(main->plugins.CommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
                                            QuoteWord(app.AppDir() + "~temp.drg") + " " +
                                            QuoteWord(app.AppDir() + "~defrep.rep"));
+  EXPECT_EQ(main->sbBar->toolTip().toStdString(), main->plugins.CommandLine);
   EXPECT_EQ(Bytes("report-size"), "0\n");
   EXPECT_EQ(Bytes("input-seen"), std::string(kP3Text) + kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"),
