@@ -16,4 +16,13 @@ desktop-file-validate "$prefix/share/applications/quenlor.desktop" || fail "desk
 xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quenlor.svg" || fail "icon"
 xmllint --noout "$prefix/share/mime/packages/quenlor.xml" || fail "MIME types"
 "$prefix/bin/quenlor-cli" --help > /dev/null || fail "installed quenlor-cli does not run"
+if [ -e "$prefix/bin/quenlor" ]; then
+  "$prefix/bin/quenlor" --version | grep -q '^quenlor ' || fail "installed quenlor does not answer --version"
+fi
+# The installed workspace runs its plug-ins through the links: a generator writes a library.
+gen="$prefix/share/quenlor/workspace/Plugins/Gener/random-trees"
+if [ -e "$gen" ]; then
+  "$gen" "$prefix/new.drg" 3 5 1 || fail "linked generator"
+  [ "$("$prefix/bin/quenlor-cli" index "$prefix/new.drg" | grep -c '"name"')" = 3 ] || fail "generated library"
+fi
 echo "install: all checks passed"
