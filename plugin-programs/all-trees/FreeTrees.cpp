@@ -7,19 +7,56 @@ namespace {
 constexpr int32_t kInfinity = std::numeric_limits<int32_t>::max();
 }
 
-FreeTrees::FreeTrees(int32_t n) : n_(n), level_(n + 1, 0), parent_(n + 1, 0) {
-  // The path, rooted at a centre: levels 1..k, then the other half 2..n-k+1 under the root.
-  int32_t k = n / 2 + 1;
-  for (int32_t i = 1; i <= k && i <= n; ++i) level_[i] = i;
-  for (int32_t i = k + 1; i <= n; ++i) level_[i] = i - k + 1;
-  for (int32_t i = 1; i <= n; ++i) parent_[i] = i - 1;
-  if (n > 2) parent_[k + 1] = 1;
-  p_ = n == 4 ? 3 : n;
-  q_ = n <= 3 ? 0 : n - 1;  // q = 0 marks the last tree
-  h1_ = k;
+FreeTrees::FreeTrees(int32_t n, int32_t maxHeight) : n_(n), level_(n + 1, 0), parent_(n + 1, 0) {
+  c_ = kInfinity;
+  if (maxHeight >= n / 2) {
+    // The path, rooted at a centre: levels 1..k, then the other half 2..n-k+1 under the root.
+    const int32_t k = n / 2 + 1;
+    for (int32_t i = 1; i <= k && i <= n; ++i) level_[i] = i;
+    for (int32_t i = k + 1; i <= n; ++i) level_[i] = i - k + 1;
+    for (int32_t i = 1; i <= n; ++i) parent_[i] = i - 1;
+    if (n > 2) parent_[k + 1] = 1;
+    p_ = n == 4 ? 3 : n;
+    q_ = n <= 3 ? 0 : n - 1;  // q = 0 marks the last tree
+    h1_ = k;
+    r_ = k;
+    if (n % 2 == 0) c_ = n + 1;
+  } else if (maxHeight == 1) {
+    // The star is the only tree of height 1, and the last of all.
+    level_[1] = 1;
+    for (int32_t i = 2; i <= n; ++i) {
+      level_[i] = 2;
+      parent_[i] = 1;
+    }
+    p_ = 1;
+    q_ = 0;
+    h1_ = 2;
+    r_ = 2;
+  } else {
+    // The first tree of height H: a path of H edges whose end vertex has every spare vertex as a
+    // further leaf, then a second path of H edges from the root. This is the state the successor
+    // itself reaches there.
+    const int32_t h = maxHeight;
+    const int32_t r = n - h;
+    for (int32_t i = 1; i <= h + 1; ++i) {
+      level_[i] = i;
+      parent_[i] = i - 1;
+    }
+    for (int32_t i = h + 2; i <= r; ++i) {
+      level_[i] = h + 1;
+      parent_[i] = h;
+    }
+    for (int32_t i = r + 1; i <= n; ++i) {
+      level_[i] = i - r + 1;
+      parent_[i] = i - 1;
+    }
+    parent_[r + 1] = 1;
+    p_ = n;
+    q_ = n - 1;
+    h1_ = h + 1;
+    r_ = r;
+  }
   h2_ = n;
-  c_ = n % 2 == 1 ? kInfinity : n + 1;
-  r_ = k;
 }
 
 bool FreeTrees::Next() {

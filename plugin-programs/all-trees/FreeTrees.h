@@ -3,14 +3,18 @@
 // (Wright, Richmond, Odlyzko and McKay, "Constant time generation of free trees", 1986).
 // Each tree is a canonical level sequence rooted at a centre, read as a parent array in preorder.
 // The trees come in decreasing lexicographic order of their level sequences, so the height never
-// grows from one tree to the next: the path comes first, the star last.
+// grows from one tree to the next: the path comes first, the star last. A run can start at the
+// first tree of a given height, and end where the height falls too low.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class FreeTrees {
  public:
-  explicit FreeTrees(int32_t n);  // positioned on the first tree; n >= 1
+  // Positioned on the first tree of height at most maxHeight, so the taller trees, which all come
+  // first, are never generated. n >= 1; maxHeight >= 1 when n >= 2.
+  explicit FreeTrees(int32_t n, int32_t maxHeight = std::numeric_limits<int32_t>::max());
 
   // Moves to the next tree; false (and unchanged) after the last one.
   bool Next();

@@ -69,7 +69,11 @@ bool Accepts(const FreeTrees& t, const Filter& f) {
 // (1-based) that falls into the chosen part: the part-th of every parts trees.
 template <typename Emit>
 void ForEachTree(int32_t n, const Filter& f, Emit emit) {
-  FreeTrees t(n);
+  // A tree of height H has diameter 2H - 1 or 2H: the taller ones are skipped, not generated.
+  int32_t maxHeight = n;
+  if (f.maxDiameter >= 0) maxHeight = (f.maxDiameter + 1) / 2;
+  if (n > 1 && maxHeight < 1) return;
+  FreeTrees t(n, maxHeight);
   const bool filtered = f.maxDegree >= 0 || f.maxDiameter >= 0;
   int64_t k = 0;
   int64_t skip = f.part;  // trees to pass over before the next one of this part
