@@ -11,7 +11,8 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -31,8 +32,9 @@ bool LibraryReader::Open(const std::string& path) {
     return false;
   }
   size_ = info.st_size;
-  // A small file needs no 1 MiB block; the block still holds the whole file.
-  block_.resize(static_cast<std::size_t>(std::clamp<int64_t>(size_, 1, kBlockSize)));
+  // A small file needs no more than its own size; at least one byte, so that reads near
+  // the end see the end of data.
+  block_.resize(static_cast<std::size_t>(std::clamp<int64_t>(size_, 1, static_cast<int64_t>(kBlockSize))));
   return Seek(0);
 }
 
@@ -64,10 +66,16 @@ bool LibraryReader::Fail() {
   return false;
 }
 
+// Each scan below runs over the characters in the block and reads the next block only
+// when it reaches the block's end.
+
 bool LibraryReader::SkipSpace() {
   while (Available()) {
-    if (!IsSpace(block_[next_])) return true;
-    ++next_;
+    const char* p = block_.data() + next_;
+    const char* const end = block_.data() + end_;
+    while (p < end && IsSpace(*p)) ++p;
+    next_ = static_cast<std::size_t>(p - block_.data());
+    if (p < end) return true;
   }
   return false;
 }
@@ -79,11 +87,16 @@ bool LibraryReader::ReadInt(int32_t& value) {
   constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
   int64_t magnitude = 0;
   bool digits = false;
-  while (Available() && IsDigit(block_[next_])) {
-    magnitude = magnitude * 10 + (block_[next_] - '0');
-    if (magnitude > kLimit) return Fail();
-    digits = true;
-    ++next_;
+  while (Available()) {
+    const char* p = block_.data() + next_;
+    const char* const end = block_.data() + end_;
+    for (; p < end && IsDigit(*p); ++p) {
+      magnitude = magnitude * 10 + (*p - '0');
+      if (magnitude > kLimit) return Fail();
+      digits = true;
+    }
+    next_ = static_cast<std::size_t>(p - block_.data());
+    if (p < end) break;
   }
   if (!digits) return Fail();
   if (sign == '-') magnitude = -magnitude;
@@ -95,9 +108,14 @@ bool LibraryReader::ReadInt(int32_t& value) {
 bool LibraryReader::ReadWord(std::string& word, std::size_t maxLength) {
   word.clear();
   if (failed_ || !SkipSpace()) return Fail();
-  while (Available() && !IsSpace(block_[next_])) {
-    if (word.size() < maxLength) word.push_back(block_[next_]);
-    ++next_;
+  while (Available()) {
+    const char* const start = block_.data() + next_;
+    const char* const end = block_.data() + end_;
+    const char* p = start;
+    while (p < end && !IsSpace(*p)) ++p;
+    word.append(start, std::min(static_cast<std::size_t>(p - start), maxLength - word.size()));
+    next_ = static_cast<std::size_t>(p - block_.data());
+    if (p < end) break;
   }
   return true;
 }

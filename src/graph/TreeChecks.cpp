@@ -16,38 +16,34 @@ struct SortedLists {
   std::vector<int32_t> targets;
 };
 
-// For each vertex j, the vertices whose segment holds j, ascending and each once; entries
-// outside 1..n are ignored. A counting sort: sources are met in ascending order.
-// The offsets have room for vertex 1 even when n is 0.
-SortedLists Transpose(int32_t n, const std::vector<int32_t>& offsets, const std::vector<int32_t>& items) {
-  SortedLists t;
-  t.offsets = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
-  std::vector<int32_t> lastSource = AllocateTable<int32_t>(static_cast<std::size_t>(n) + 1, 0);
-  auto forEachDistinct = [&](auto visit) {
-    for (int32_t i = 1; i <= n; ++i) {
-      for (int32_t p = offsets[i - 1]; p < offsets[i]; ++p) {
-        const int32_t j = items[p];
-        if (j < 1 || j > n || lastSource[j] == i) continue;
-        lastSource[j] = i;
-        visit(i, j);
-      }
+// Each vertex's segment without repeats and without entries outside 1..n, sorted. The
+// offsets have room for vertex 1 even when n is 0. Sorting each segment in place keeps the
+// memory access sequential, which matters for large graphs.
+SortedLists SortedNeighbours(const TreeTag& g) {
+  const int32_t n = g.vertexCount;
+  SortedLists lists;
+  lists.offsets = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
+  lists.targets = AllocateTable<int32_t>(g.neighbours.size(), 0);
+  const auto targets = lists.targets.begin();
+  int32_t kept = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t first = kept;
+    for (int32_t p = g.offsets[v - 1]; p < g.offsets[v]; ++p) {
+      const int32_t u = g.neighbours[p];
+      if (u >= 1 && u <= n) lists.targets[kept++] = u;
     }
-  };
-  forEachDistinct([&](int32_t, int32_t j) { ++t.offsets[j]; });
-  for (int32_t j = 1; j <= n; ++j) t.offsets[j] += t.offsets[j - 1];
-  t.targets = AllocateTable<int32_t>(static_cast<std::size_t>(t.offsets[n]), 0);
-  std::vector<int32_t> next(t.offsets.begin(), t.offsets.end() - 1);
-  std::fill(lastSource.begin(), lastSource.end(), 0);
-  forEachDistinct([&](int32_t i, int32_t j) { t.targets[next[j - 1]++] = i; });
-  return t;
+    std::sort(targets + first, targets + kept);
+    kept = static_cast<int32_t>(std::unique(targets + first, targets + kept) - targets);
+    lists.offsets[v] = kept;
+  }
+  lists.targets.resize(static_cast<std::size_t>(kept));
+  return lists;
 }
 
-// The relation "i lists j", each segment sorted and without repeats.
-SortedLists SortedNeighbours(const TreeTag& g, SortedLists* transposed = nullptr) {
-  SortedLists t = Transpose(g.vertexCount, g.offsets, g.neighbours);
-  SortedLists f = Transpose(g.vertexCount, t.offsets, t.targets);
-  if (transposed) *transposed = std::move(t);
-  return f;
+bool Lists(const SortedLists& lists, int32_t i, int32_t j) {
+  const auto first = lists.targets.begin() + lists.offsets[i - 1];
+  const auto end = lists.targets.begin() + lists.offsets[i];
+  return std::binary_search(first, end, j);
 }
 
 // Spread (v), depth-first: marks every unmarked vertex reachable from v, taking the
@@ -222,10 +218,13 @@ int IsAdjacent(const TreeTag& g, int i, int j) {
 }
 
 int IsSymmetric(const TreeTag& g) {
-  // Symmetric exactly when the relation "i lists j" equals its transpose.
-  SortedLists transposed;
-  const SortedLists lists = SortedNeighbours(g, &transposed);
-  return lists.offsets == transposed.offsets && lists.targets == transposed.targets ? 1 : 0;
+  const SortedLists lists = SortedNeighbours(g);
+  for (int32_t i = 1; i <= g.vertexCount; ++i) {
+    for (int32_t p = lists.offsets[i - 1]; p < lists.offsets[i]; ++p) {
+      if (!Lists(lists, lists.targets[p], i)) return 0;
+    }
+  }
+  return 1;
 }
 
 int IsTree(TreeTag& g) {
@@ -252,7 +251,8 @@ void RootTree(TreeTag& g, int r) {
   FreeLevels(g);
   const int32_t n = g.vertexCount;
   if (r < 1 || r > n) return;
-  CollapseRepeatedNeighbours(g);
+  // A tree's lists hold each of its n-1 edges twice; any more entries are repeats.
+  if (g.neighbours.size() != 2 * static_cast<std::size_t>(n - 1)) CollapseRepeatedNeighbours(g);
   std::vector<uint8_t> marked = AllocateTable<uint8_t>(static_cast<std::size_t>(n), 0);
   std::vector<int32_t> queue;
   queue.reserve(static_cast<std::size_t>(n));

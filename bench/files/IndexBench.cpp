@@ -1,0 +1,113 @@
+// ReadLibraryIndex on a library of a million random trees of 10 to 40 vertices, against
+// reading the same file in 1 MiB blocks. The library is generated once into the temporary
+// folder and removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/LibraryFile.h"
+
+namespace {
+
+constexpr int kGraphs = 1'000'000;
+
+// A random tree: vertex v > 1 hangs from a vertex chosen among 1..v-1.
+void AppendRandomTree(std::mt19937& random, int k, std::string& out) {
+  const int n = std::uniform_int_distribution<int>(10, 40)(random);
+  std::vector<std::vector<int>> lists(static_cast<size_t>(n));
+  for (int v = 2; v <= n; ++v) {
+    const int parent = std::uniform_int_distribution<int>(1, v - 1)(random);
+    lists[v - 1].push_back(parent);
+    lists[parent - 1].push_back(v);
+  }
+  // Appended piece by piece: GCC 12 warns falsely on chains of string operator+.
+  if (k > 1) {
+    out += '*';
+    out += std::to_string(k);
+    out += "\r\n";
+  }
+  out += 'T';
+  out += std::to_string(k);
+  out += " random tree\r\n";
+  out += std::to_string(n);
+  out += "\r\n";
+  for (const auto& list : lists) {
+    for (int u : list) {
+      out += std::to_string(u);
+      out += ' ';
+    }
+    out += "0\r\n";
+  }
+}
+
+class Library {
+ public:
+  Library()
+      : path_((std::filesystem::temp_directory_path() /
+               ("quenlor-bench-" + std::to_string(::getpid()) + ".drg"))
+                  .string()) {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    std::mt19937 random(2024);
+    std::string chunk = std::to_string(kGraphs) + "\r\n";
+    for (int k = 1; k <= kGraphs; ++k) {
+      AppendRandomTree(random, k, chunk);
+      if (chunk.size() > (1u << 20) || k == kGraphs) {
+        std::fwrite(chunk.data(), 1, chunk.size(), file);
+        chunk.clear();
+      }
+    }
+    std::fclose(file);
+    size_ = static_cast<int64_t>(std::filesystem::file_size(path_));
+  }
+  ~Library() { std::filesystem::remove(path_); }
+  const std::string& path() const { return path_; }
+  int64_t size() const { return size_; }
+
+ private:
+  std::string path_;
+  int64_t size_ = 0;
+};
+
+const Library& TheLibrary() {
+  static const Library library;
+  return library;
+}
+
+void BM_ReadLibraryIndex(benchmark::State& state) {
+  const Library& library = TheLibrary();
+  for (auto _ : state) {
+    LibraryIndex index;
+    ReadLibraryIndex(library.path(), index);
+    if (index.count != kGraphs) state.SkipWithError("wrong count");
+    benchmark::DoNotOptimize(index.entries.data());
+  }
+  state.SetBytesProcessed(state.iterations() * library.size());
+  state.counters["MB"] = static_cast<double>(library.size()) / 1e6;
+}
+
+void BM_ReadBlocks(benchmark::State& state) {
+  const Library& library = TheLibrary();
+  std::vector<char> block(1 << 20);
+  for (auto _ : state) {
+    const int fd = ::open(library.path().c_str(), O_RDONLY);
+    int64_t total = 0;
+    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
+    ::close(fd);
+    if (total != library.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.SetBytesProcessed(state.iterations() * library.size());
+}
+
+BENCHMARK(BM_ReadBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
