@@ -8,10 +8,10 @@
 
 using Args = std::vector<std::string>;
 
-int RunIndex(const Args& args);    // index LIB
-int RunShow(const Args& args);     // show LIB K
-int RunText(const Args& args);     // text LIB K
-int RunInput(const Args& args);    // input OUT LIB K [LIB2 K2]
-int RunRender(const Args& args);   // render LIB K OUT.png|OUT.svg
-int RunForce(const Args& args);    // force LIB K [--positions FILE] [--seed S] --steps N [--set NAME=VALUE ...]
+int RunIndex(const Args& args);   // index LIB
+int RunShow(const Args& args);    // show LIB K
+int RunText(const Args& args);    // text LIB K
+int RunInput(const Args& args);   // input OUT LIB K [LIB2 K2]
+int RunRender(const Args& args);  // render LIB K OUT.png|OUT.svg
+int RunForce(const Args& args);  // force LIB K [--positions FILE] [--seed S] --steps N [--set NAME=VALUE ...]
 int RunConvert(const Args& args);  // convert IN OUT

@@ -15,7 +15,7 @@ struct IntCase {
   std::vector<std::optional<int32_t>> reads;  // nullopt: the read fails
 };
 
-void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
 
 class ReadInt : public testing::TestWithParam<IntCase> {};
 
