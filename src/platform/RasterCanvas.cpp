@@ -155,14 +155,22 @@ void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   const uint32_t color = ToRgb(PenColor());
   const __int128 numerator = 2 * first * db + n;
   int64_t m = static_cast<int64_t>(numerator / (2 * n)), rest = static_cast<int64_t>(numerator % (2 * n));
-  for (__int128 i = first; i < end; ++i) {
-    const int64_t a = a0 + sa * static_cast<int64_t>(i), b = b0 + sb * m;
-    const int64_t x = alongX ? a : b, y = alongX ? b : a;
-    reinterpret_cast<uint32_t*>(image_.scanLine(static_cast<int>(y - area_.top)))[x - area_.left] = color;
+  // The steps inside the area fit the image's size, so plain integers serve from here.
+  // The walk moves a pixel index: one step along a each time, one along b when the
+  // rest overflows (scanLine per pixel would cost a detach check each).
+  const int64_t startA = a0 + sa * static_cast<int64_t>(first), startB = b0 + sb * m;
+  const int64_t startX = alongX ? startA : startB, startY = alongX ? startB : startA;
+  const int64_t stride = image_.bytesPerLine() / 4;
+  const int64_t stepA = alongX ? sa : sa * stride, stepB = alongX ? sb * stride : sb;
+  uint32_t* const pixels = reinterpret_cast<uint32_t*>(image_.bits());
+  int64_t at = (startY - area_.top) * stride + (startX - area_.left);
+  for (int64_t i = static_cast<int64_t>(first), last = static_cast<int64_t>(end); i < last; ++i) {
+    pixels[at] = color;
+    at += stepA;
     rest += 2 * db;
     if (rest >= 2 * n) {
       rest -= 2 * n;
-      ++m;
+      at += stepB;
     }
   }
 }
@@ -178,21 +186,26 @@ void RasterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bot
   const uint32_t pen = ToRgb(PenColor()), brush = ToRgb(BrushColor());
   const int64_t firstRow = std::max(top, area_.top),
                 lastRow = std::min<int64_t>(bottom, int64_t{area_.bottom} - 1);
+  // Each row's span is worked out once and serves as the row below, the row and the row above.
+  std::pair<int64_t, int64_t> up = rows.Span(firstRow - 1), here = rows.Span(firstRow);
   for (int64_t y = firstRow; y <= lastRow; ++y) {
-    const auto [l, r] = rows.Span(y);
-    if (l > r) continue;
-    // Inside: the pixels whose four neighbours all belong to the ellipse; the
-    // rest of the row is outline, which closes the inside off.
-    const auto [ul, ur] = rows.Span(y - 1);
-    const auto [dl, dr] = rows.Span(y + 1);
-    const int64_t il = std::max({l + 1, ul, dl}), ir = std::min({r - 1, ur, dr});
-    if (il > ir) {
-      FillSpan(y, l, r, pen);
-    } else {
-      FillSpan(y, l, il - 1, pen);
-      FillSpan(y, il, ir, brush);
-      FillSpan(y, ir + 1, r, pen);
+    const std::pair<int64_t, int64_t> down = rows.Span(y + 1);
+    const auto [l, r] = here;
+    if (l <= r) {
+      // Inside: the pixels whose four neighbours all belong to the ellipse; the
+      // rest of the row is outline, which closes the inside off.
+      const int64_t il = std::max({l + 1, up.first, down.first}),
+                    ir = std::min({r - 1, up.second, down.second});
+      if (il > ir) {
+        FillSpan(y, l, r, pen);
+      } else {
+        FillSpan(y, l, il - 1, pen);
+        FillSpan(y, il, ir, brush);
+        FillSpan(y, ir + 1, r, pen);
+      }
     }
+    up = here;
+    here = down;
   }
 }
 
@@ -200,8 +213,13 @@ void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
   if (image_.isNull() || x < area_.left || x >= area_.right || y < area_.top || y >= area_.bottom) return;
   const uint32_t stop = ToRgb(border), brush = ToRgb(BrushColor());
   const int width = image_.width(), height = image_.height();
+  uchar* const pixels = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  auto pixel = [&](int px, int py) -> uint32_t& {
+    return reinterpret_cast<uint32_t*>(pixels + py * stride)[px];
+  };
   auto open = [&](int px, int py) {
-    const uint32_t p = reinterpret_cast<const uint32_t*>(image_.constScanLine(py))[px];
+    const uint32_t p = pixel(px, py);
     return p != stop && p != brush;
   };
   // Scan-line fill with an explicit stack of seeds.
@@ -213,8 +231,7 @@ void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
     int l = sx, r = sx;
     while (l > 0 && open(l - 1, sy)) --l;
     while (r + 1 < width && open(r + 1, sy)) ++r;
-    auto* row = reinterpret_cast<uint32_t*>(image_.scanLine(sy));
-    std::fill(row + l, row + r + 1, brush);
+    std::fill(&pixel(l, sy), &pixel(r, sy) + 1, brush);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height) continue;
       for (int px = l; px <= r; ++px) {
