@@ -20,6 +20,7 @@
 #include "platform/MdiChild.h"
 #include "platform/ProcessRunner.h"
 #include "plugins/PluginRun.h"
+#include "view/DrawCommand.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void TfmMain::BuildMenus() {
   miRunSearch = miTools->addMenu("&Run Search");
   miRunBatch = miTools->addAction("Run &Batch");
   miGenerate = miTools->addMenu("&Generate");
-  miDraw = miTools->addAction("&Draw");
+  miDraw = miTools->addAction("&Draw", this, [this] { miDrawClick(*this); });
   miStat = miTools->addAction("&Statistics", this, &TfmMain::miStatClick);
   miTools->setDefaultAction(miStat);
   // The plug-in menus stay disabled until plug-ins are registered in them.

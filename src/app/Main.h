@@ -64,7 +64,7 @@ class TfmMain : public QMainWindow {
   // The file dialogs go through this; tests put the chosen name here.
   std::function<QString(const OpenFileRequest&)> chooseFile;
 
-  // Menu. The plug-in code fills miRunSearch and miGenerate and connects miDraw.
+  // Menu. The plug-in code fills miRunSearch and miGenerate.
   QMenu* miFile;
   QMenu* miOpen;
   QAction* miLibrary;

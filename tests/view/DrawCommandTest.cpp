@@ -1,0 +1,91 @@
+// Tools > Draw from the main window: the chooser, the run count and the new view.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "app/Main.h"
+#include "plugins/ChooseGraph.h"
+#include "plugins/PluginWindows.h"
+#include "view/View.h"
+
+namespace {
+
+class DrawCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    main = std::make_unique<TfmMain>();
+    ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
+    main->UpdateTools(ToolsEvent::LibraryChosen);
+    ASSERT_TRUE(main->miDraw->isEnabled());
+  }
+
+  QList<TfmView*> Views() const {
+    QList<TfmView*> views;
+    for (MdiChild* child : main->ChildWindows()) {
+      if (auto* view = qobject_cast<TfmView*>(child)) views.push_back(view);
+    }
+    return views;
+  }
+
+  // Draw, choosing graph tree of the first library, or cancelling when tree is -1.
+  void Draw(int tree) {
+    OnModal<TfmChoose>([tree](TfmChoose* d) {
+      if (tree < 0) {
+        d->bCancel->click();
+        return;
+      }
+      Choose(d->cbLib1, 0);
+      Choose(d->cbTree1, tree);
+      d->bOK->click();
+    });
+    main->miDraw->trigger();
+  }
+
+  AppDirFixture app;
+  MessageRecorder messages;
+  std::unique_ptr<TfmMain> main;
+};
+
+TEST_F(DrawCommand, EveryDrawCountsAsARunConfirmedOrNot) {
+  for (int i = 0; i < 3; ++i) Draw(-1);
+  EXPECT_EQ(main->processCount, 3);
+  EXPECT_TRUE(Views().isEmpty());
+  EXPECT_TRUE(main->firstGraph.fileName.empty());
+  Draw(1);
+  EXPECT_EQ(main->processCount, 4);
+}
+
+TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
+  Draw(1);
+  ASSERT_EQ(Views().size(), 1);
+  TfmView* view = Views().front();
+  EXPECT_NE(view->Tag(), kLibraryWindowTag);
+  EXPECT_TRUE(main->mdiArea->subWindowList().back()->isMaximized());
+  EXPECT_EQ(view->State(), ViewState::Animating);
+  EXPECT_EQ(view->Graph().name, "S4");
+  EXPECT_EQ(main->firstGraph.fileName, app.Library());
+  EXPECT_EQ(main->firstGraph.offset, 52);
+
+  int offered = -1;
+  OnModal<TfmChoose>([&offered](TfmChoose* d) {
+    offered = d->cbLib1->count();
+    d->bCancel->click();
+  });
+  main->miDraw->trigger();
+  EXPECT_EQ(offered, 1);
+}
+
+TEST_F(DrawCommand, DuringARunTheRunKeepsItsGraph) {
+  main->firstGraph = {"run.drg", 7};
+  main->processHandle = main->pluginProcess;
+  Draw(0);
+  main->processHandle = nullptr;
+  EXPECT_EQ(main->firstGraph.fileName, "run.drg");
+  EXPECT_EQ(main->firstGraph.offset, 7);
+  ASSERT_EQ(Views().size(), 1);
+  EXPECT_EQ(Views().front()->Graph().name, "P3");
+}
+
+}  // namespace
