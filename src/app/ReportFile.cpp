@@ -1,6 +1,7 @@
 #include "app/ReportFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -107,6 +108,9 @@ ReportFile Parse(Source& source) {
 }  // namespace
 
 ReportFile ReadReport(const std::string& path) {
+  // A named pipe or device would keep the open waiting: only regular files are read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   StreamSource source{*in.rdbuf()};

@@ -257,8 +257,10 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
   if (writeInput) {
     session.ReportPath = ToPath(dialog.lbRepPath->text());
+    ClearSpecialFile(session.ReportPath);
     std::ofstream(session.ReportPath, std::ios::binary | std::ios::trunc);
     session.InputPath = main.AppDir() + "~temp.drg";
+    ClearSpecialFile(session.InputPath);
     if (!std::ofstream(session.InputPath, std::ios::binary | std::ios::trunc)) {
       ShowMessage("Error", "Can't create out file");
     }

@@ -98,6 +98,7 @@ void RunGeneratorPlugin(TfmMain& main, QAction* item) {
     main.runKind = 1;
     main.processStart = NowDateTime();
     main.processName = d.caption;
+    ClearSpecialFile(main.plugins.InputPath);
     if (!std::ofstream(main.plugins.InputPath, std::ios::binary | std::ios::trunc)) {
       ShowMessage("Error", "Can't create out file");
     }

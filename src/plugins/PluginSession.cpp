@@ -15,6 +15,15 @@ void AppendGraphText(const RunningProcDataTag& graph, std::string& out) {
 
 }  // namespace
 
+void ClearSpecialFile(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);  // through links
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
+      std::filesystem::is_directory(status))
+    return;
+  std::filesystem::remove(path, ec);  // a link to such a file goes, its target stays
+}
+
 bool AppendDataSection(const std::string& reportPath, const RunningProcDataTag& first,
                        const RunningProcDataTag* second) {
   std::error_code ec;

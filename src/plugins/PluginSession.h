@@ -21,6 +21,12 @@ struct PluginSession {
   InType SearchInType = InType::Pair;              // of the search run started last
 };
 
+// Makes room for a file the program writes (the input, the report, a new library): a named
+// pipe or other special file there would keep the write waiting for a reader forever, so it
+// (or the link to it) is removed and the write then creates a regular file. Regular files
+// and folders stay.
+void ClearSpecialFile(const std::string& path);
+
 // Appends the data section to the report at reportPath: a line end, "[Data]", then the graph
 // text of first and, when given, of second. A reference that was never set (no file name) or
 // whose library cannot be read there contributes nothing. A report that does not exist or

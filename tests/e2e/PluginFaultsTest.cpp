@@ -1,5 +1,7 @@
 // Plug-ins that misbehave: each run completes (or fails to start) cleanly, nothing is
 // lost, and the next real search still works.
+#include <sys/stat.h>
+
 #include "RoadTest.h"
 
 namespace {
@@ -13,7 +15,8 @@ const char* const kFaultSections =
     "[Ten million]\r\nPath=ten-million.sh\r\n"
     "[Eats input]\r\nPath=eats-input.sh\r\n"
     "[Drops report]\r\nPath=drops-report.sh\r\n"
-    "[Deletes library]\r\nPath=deletes-library.sh\r\n";
+    "[Deletes library]\r\nPath=deletes-library.sh\r\n"
+    "[Plants pipes]\r\nPath=plants-pipes.sh\r\n";
 
 class PluginFaultsTest : public RoadTest {
  protected:
@@ -26,6 +29,7 @@ class PluginFaultsTest : public RoadTest {
     workspace.WriteScript(search + "ten-million.sh", "{ echo 10000000; yes x | head -n 10000000; } > \"$2\"");
     workspace.WriteScript(search + "eats-input.sh", "rm -f \"$1\"\nprintf '0\\r\\n' > \"$2\"");
     workspace.WriteScript(search + "drops-report.sh", "rm -f \"$2\"");
+    workspace.WriteScript(search + "plants-pipes.sh", "rm -f \"$1\" \"$2\"\nmkfifo \"$1\" \"$2\"");
     workspace.Write("data/doomed.drg", workspace.Bytes("data/examples.drg"));
     workspace.WriteScript(search + "deletes-library.sh", "rm -f '" + workspace.Path("data/doomed.drg") +
                                                              "'\nprintf '1\\r\\nlast\\r\\n' > \"$2\"");
@@ -149,6 +153,28 @@ TEST_F(PluginFaultsTest, LibraryDeletedBeforeTheCompletion) {
   doomed->sgListSelectCell(0, 2);
   EXPECT_EQ(doomed->CurrentGraph()->vertexCount, 0);
   ExpectResponsive();
+}
+
+// Named pipes where the input and the report were: opening one would wait for a partner
+// forever, so the program must never open them.
+TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {
+  Search("Plants pipes", 0, 0, 1);
+  AwaitCompletion();
+  EXPECT_TRUE(fs::is_fifo(workspace.Path("~defrep.rep")));
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_TRUE(ReportWindows().empty());
+  messages.messages.clear();
+  // The next run writes both files afresh, as regular files.
+  ExpectResponsive();
+  EXPECT_EQ(workspace.Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);
+  EXPECT_TRUE(fs::is_regular_file(workspace.Path("~defrep.rep")));
+
+  // A pipe chosen as a generator's new library gives way to the library.
+  ASSERT_EQ(mkfifo(workspace.Path("data/pipe.drg").c_str(), 0600), 0);
+  Generate("Random trees", "pipe.drg", "10", "11");
+  AwaitCompletion();
+  ASSERT_TRUE(fs::is_regular_file(workspace.Path("data/pipe.drg")));
+  EXPECT_EQ(main->OpenLibraryWindow(workspace.Path("data/pipe.drg"))->Index().count, 2);
 }
 
 }  // namespace
