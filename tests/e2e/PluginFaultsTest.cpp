@@ -155,6 +155,24 @@ TEST_F(PluginFaultsTest, LibraryDeletedBeforeTheCompletion) {
   ExpectResponsive();
 }
 
+// The user picks an open library as the generator's new library: the window's index then
+// names places the new file does not have.
+TEST_F(PluginFaultsTest, GeneratorReplacesALibraryWhoseWindowIsOpen) {
+  TfmLibrary* trees = OpenLibrary("trees.drg");
+  ASSERT_NE(trees, nullptr);
+  const int rows = trees->Index().count;
+  Generate("All trees", "trees.drg", "10", "10");
+  AwaitCompletion();
+  for (int row = 1; row <= rows; ++row) {
+    trees->sgListSelectCell(0, row);
+    ASSERT_NE(trees->CurrentGraph(), nullptr);
+    EXPECT_LE(trees->CurrentGraph()->vertexCount, 10);
+  }
+  // Opened afresh it lists the 106 trees of 10 vertices.
+  EXPECT_EQ(main->OpenLibraryWindow(workspace.Path("data/trees.drg"))->Index().count, 106);
+  ExpectResponsive();
+}
+
 // Named pipes where the input and the report were: opening one would wait for a partner
 // forever, so the program must never open them.
 TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {

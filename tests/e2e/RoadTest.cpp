@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "view/View.h"
+
 namespace {
 
 std::string ExpectedReport() {
@@ -66,6 +68,14 @@ TEST_F(RoadTest, ASessionChangesOnlyTheInputTheReportAndTheNewLibrary) {
   Search("Tree facts", 2, 2, -1, "mine.rep");
   AwaitCompletion();
   main->OpenReportWindow(workspace.Path("mine.rep"));
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    Choose(d->cbLib1, 1);
+    Choose(d->cbTree1, 3);
+    d->bOK->click();
+  });
+  main->miDraw->trigger();
+  ASSERT_NE(dynamic_cast<TfmView*>(main->ChildWindows().back()), nullptr);
+  QTest::qWait(200);  // the view animates on its own timer
   Generate("All trees", "old.drg", "10", "11");
   AwaitCompletion();
   main->OpenLibraryWindow(workspace.Path("data/old.drg"));
