@@ -165,7 +165,7 @@ TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   const QRect area = mdiArea->viewport()->rect();
   window->move(std::max(0, (area.width() - window->width()) / 2),
                std::max(0, (area.height() - window->height()) / 2));
-  form->FillReport(report);
+  form->FillReport(std::move(report));
   return form;
 }
 
