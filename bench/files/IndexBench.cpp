@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/LibraryFile.h"
+#include "files/LibraryReader.h"
 
 namespace {
 
@@ -105,7 +106,21 @@ void BM_ReadBlocks(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * library.size());
 }
 
+// The least the index reader must do: read every block and find every separator.
+void BM_FindSeparators(benchmark::State& state) {
+  const Library& library = TheLibrary();
+  for (auto _ : state) {
+    LibraryReader in;
+    in.Open(library.path());
+    int separators = 0;
+    while (in.SkipPast('*')) ++separators;
+    if (separators != kGraphs - 1) state.SkipWithError("wrong separator count");
+  }
+  state.SetBytesProcessed(state.iterations() * library.size());
+}
+
 BENCHMARK(BM_ReadBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FindSeparators)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
