@@ -1,6 +1,7 @@
 // all-trees: a generator plug-in that writes every non-isomorphic free tree of each size
 // min, min+step, ... up to max.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -114,14 +115,15 @@ int main(int argc, char** argv) {
       std::printf("%d %lld\n", n, static_cast<long long>(count));
       continue;
     }
-    std::string name = "T";
-    name += std::to_string(n);
-    name += '_';
-    const size_t prefix = name.size();
+    // "T<n>_<k>", the number written in place for each tree.
+    char name[48] = "T";
+    char* const afterSize = std::to_chars(name + 1, name + 16, n).ptr;
+    *afterSize = '_';
+    char* const number = afterSize + 1;
     ForEachTree(n, filter, [&](const FreeTrees& t, int64_t k) {
-      name.resize(prefix);
-      name += std::to_string(k);
-      if (!full && !writer.WriteTree(name, t.Parents(), n)) full = true;
+      char* end = std::to_chars(number, name + sizeof name, k).ptr;
+      if (!full && !writer.WriteTree(std::string_view(name, static_cast<size_t>(end - name)), t.Parents(), n))
+        full = true;
     });
   }
   if (!writer.Close()) {

@@ -155,13 +155,14 @@ TEST(AllTrees, WritesEveryTreeOnceAsAValidLibrary) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<Graph> graphs = ReadLibrary(lib);
   std::map<int, std::set<std::string>> forms;
-  std::set<std::string> names;
   for (const Graph& g : graphs) {
     const int n = static_cast<int>(g.lists.size());
     ASSERT_TRUE(IsTree(g)) << g.name;
     EXPECT_TRUE(forms[n].insert(CanonicalForm(g)).second) << g.name << " repeats an earlier tree";
-    EXPECT_EQ(g.name.rfind(std::string("T") += std::to_string(n) += "_", 0), 0u) << g.name;
-    EXPECT_TRUE(names.insert(g.name).second) << g.name;
+    // Named T<n>_<k>, k counting the trees of each size from 1.
+    std::string expected = "T";
+    expected += std::to_string(n) + "_" + std::to_string(forms[n].size());
+    EXPECT_EQ(g.name, expected);
   }
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(static_cast<int64_t>(forms[n].size()), kFreeTrees[n - 1]) << n;
   // CRLF line ends, the count on the first line.
