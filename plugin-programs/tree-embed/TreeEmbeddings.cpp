@@ -7,6 +7,47 @@ namespace {
 // Bounds the truncated products (states per product times classes of children).
 constexpr int64_t kMaxTableCells = int64_t{1} << 22;
 
+// Counting in machine words while the numbers fit: the common case, and many times faster.
+// Sums and products are checked; on an overflow the whole count is done again in GMP. The
+// division by one neighbour's factor needs no check: it only takes from a coefficient that fit
+// parts that add up to at most that coefficient.
+struct WordArithmetic {
+  using Number = uint64_t;
+  bool overflow = false;
+
+  static bool IsZero(uint64_t x) { return x == 0; }
+  static void Set(uint64_t& x, uint64_t value) { x = value; }
+  void Add(uint64_t& acc, uint64_t x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
+  void AddMul(uint64_t& acc, uint64_t c, uint64_t x) {
+    uint64_t product;
+    overflow |= __builtin_mul_overflow(c, x, &product) || __builtin_add_overflow(acc, product, &acc);
+  }
+  static void SubMul(uint64_t& acc, uint64_t c, uint64_t x) { acc -= c * x; }
+  void Mul(uint64_t& to, uint64_t a, uint64_t b) { overflow |= __builtin_mul_overflow(a, b, &to); }
+  static mpz_class Big(uint64_t x) { return mpz_class(static_cast<unsigned long>(x)); }
+};
+
+struct BigArithmetic {
+  using Number = mpz_class;
+  static constexpr bool overflow = false;
+
+  static bool IsZero(const mpz_class& x) { return sgn(x) == 0; }
+  static void Set(mpz_class& x, unsigned long value) { mpz_set_ui(x.get_mpz_t(), value); }
+  static void Add(mpz_class& acc, const mpz_class& x) {
+    mpz_add(acc.get_mpz_t(), acc.get_mpz_t(), x.get_mpz_t());
+  }
+  static void AddMul(mpz_class& acc, const mpz_class& c, const mpz_class& x) {
+    mpz_addmul(acc.get_mpz_t(), c.get_mpz_t(), x.get_mpz_t());
+  }
+  static void SubMul(mpz_class& acc, const mpz_class& c, const mpz_class& x) {
+    mpz_submul(acc.get_mpz_t(), c.get_mpz_t(), x.get_mpz_t());
+  }
+  static void Mul(mpz_class& to, const mpz_class& a, const mpz_class& b) {
+    mpz_mul(to.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  }
+  static const mpz_class& Big(const mpz_class& x) { return x; }
+};
+
 }  // namespace
 
 struct TreeEmbeddings::Frame {
@@ -27,41 +68,51 @@ TreeEmbeddings::TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& ho
   for (int32_t h = 0; h < host.n; ++h)
     for (int32_t e = host.offsets[h]; e < host.offsets[h + 1]; ++e)
       reverse_[e] = cursor[host.neighbours[e]]++;
+  WordArithmetic words;
+  if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
+}
 
-  down_.resize(types_.Count());
-  fits_.resize(types_.Count());
+template <typename Arithmetic>
+bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
+  using Number = typename std::decay_t<Arithmetic>::Number;
+  std::vector<std::vector<Number>> down(types_.Count());
+  fits_.assign(types_.Count(), {});
+  rootCandidates_.clear();
+  Number total = 0;
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
   for (int32_t t = 0; t < types_.Count(); ++t)
     for (const auto& [s, m] : types_.childTypes[t]) lastUse[s] = t;
-  for (int32_t t = 0; t < types_.Count() && counted_; ++t) {
-    CountClass(t);
+  for (int32_t t = 0; t < types_.Count(); ++t) {
+    if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
     for (const auto& [s, m] : types_.childTypes[t])
-      if (lastUse[s] == t) std::vector<mpz_class>().swap(down_[s]);
+      if (lastUse[s] == t) std::vector<Number>().swap(down[s]);
   }
-  down_.clear();
+  count_ = arithmetic.Big(total);
+  return true;
 }
 
-void TreeEmbeddings::CountClass(int32_t t) {
+template <typename Arithmetic, typename Number>
+bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vector<Number>>& down,
+                                Number& total) {
   const auto& groups = types_.childTypes[t];
-  const int32_t rootType = types_.type[tree_.root];
-  const bool isRoot = t == rootType;
+  const bool isRoot = t == types_.type[tree_.root];
   // Leaves fit everywhere; their count is 1 without a table.
-  if (groups.empty() && !isRoot) return;
+  if (groups.empty() && !isRoot) return true;
   const int32_t classes = static_cast<int32_t>(groups.size());
 
   std::vector<int64_t> stride(classes);
   int64_t states = 1;
   int32_t children = 0;
-  mpz_class factorials = 1;
+  Number factorials = 1;
   for (int32_t i = 0; i < classes; ++i) {
     stride[i] = states;
     states *= groups[i].second + 1;
     children += groups[i].second;
-    for (int32_t f = 2; f <= groups[i].second; ++f) factorials *= f;
+    for (int32_t f = 2; f <= groups[i].second; ++f) a.Mul(factorials, factorials, Number(f));
     if (states * std::max(classes, 1) > kMaxTableCells) {
       counted_ = false;
-      return;
+      return false;
     }
   }
   // hasDigit[idx * classes + i]: state idx holds at least one child of class i.
@@ -71,13 +122,13 @@ void TreeEmbeddings::CountClass(int32_t t) {
       hasDigit[idx * classes + i] = (idx / stride[i]) % (groups[i].second + 1) > 0;
 
   if (!isRoot) {
-    down_[t].assign(host_.neighbours.size(), 0);
+    down[t].assign(host_.neighbours.size(), Number(0));
     fits_[t].assign(host_.neighbours.size(), 0);
   }
-  const mpz_class one = 1;
-  std::vector<mpz_class> f(states), g(states);
-  std::vector<const mpz_class*> coef;  // per neighbour and class; null for 0
-  mpz_class value;
+  const Number one = 1;
+  std::vector<Number> f(states), g(states);
+  std::vector<const Number*> coef;  // per neighbour and class; null for 0
+  Number value;
   for (int32_t h = 0; h < host_.n; ++h) {
     const int32_t begin = host_.offsets[h];
     const int32_t degree = host_.Degree(h);
@@ -89,54 +140,54 @@ void TreeEmbeddings::CountClass(int32_t t) {
       for (int32_t i = 0; i < classes; ++i) {
         const int32_t s = groups[i].first;
         const int32_t back = reverse_[begin + e];
-        const mpz_class* c =
-            types_.childTypes[s].empty() ? &one : (sgn(down_[s][back]) ? &down_[s][back] : nullptr);
-        coef[e * classes + i] = c;
+        const Number* c =
+            types_.childTypes[s].empty() ? &one : (a.IsZero(down[s][back]) ? nullptr : &down[s][back]);
+        coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
       useful += any;
     }
     if (useful < children) continue;
 
-    for (auto& x : f) x = 0;
-    f[0] = 1;
+    for (auto& x : f) a.Set(x, 0);
+    a.Set(f[0], 1);
     for (int32_t e = 0; e < degree; ++e) {
-      const mpz_class* const* c = coef.data() + static_cast<size_t>(e) * classes;
+      const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
       for (int64_t idx = states - 1; idx > 0; --idx)
         for (int32_t i = 0; i < classes; ++i)
           if (c[i] && hasDigit[idx * classes + i]) {
             if (c[i] == &one)
-              mpz_add(f[idx].get_mpz_t(), f[idx].get_mpz_t(), f[idx - stride[i]].get_mpz_t());
+              a.Add(f[idx], f[idx - stride[i]]);
             else
-              mpz_addmul(f[idx].get_mpz_t(), c[i]->get_mpz_t(), f[idx - stride[i]].get_mpz_t());
+              a.AddMul(f[idx], *c[i], f[idx - stride[i]]);
           }
     }
-    if (sgn(f[states - 1]) == 0) continue;
+    if (a.IsZero(f[states - 1])) continue;
     if (isRoot) {
-      value = f[states - 1] * factorials;
-      count_ += value;
+      a.Mul(value, f[states - 1], factorials);
+      a.Add(total, value);
       rootCandidates_.push_back(h);
       continue;
     }
     // Without neighbour p: divide by p's factor, coefficient by coefficient.
     for (int32_t e = 0; e < degree; ++e) {
-      const mpz_class* const* c = coef.data() + static_cast<size_t>(e) * classes;
-      const mpz_class* top = &f[states - 1];
-      if (std::any_of(c, c + classes, [](const mpz_class* x) { return x != nullptr; })) {
-        g[0] = 1;
+      const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
+      const Number* top = &f[states - 1];
+      if (std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
+        a.Set(g[0], 1);
         for (int64_t idx = 1; idx < states; ++idx) {
           g[idx] = f[idx];
           for (int32_t i = 0; i < classes; ++i)
-            if (c[i] && hasDigit[idx * classes + i])
-              mpz_submul(g[idx].get_mpz_t(), c[i]->get_mpz_t(), g[idx - stride[i]].get_mpz_t());
+            if (c[i] && hasDigit[idx * classes + i]) a.SubMul(g[idx], *c[i], g[idx - stride[i]]);
         }
         top = &g[states - 1];
       }
-      if (sgn(*top) == 0) continue;
-      down_[t][begin + e] = *top * factorials;
+      if (a.IsZero(*top)) continue;
+      a.Mul(down[t][begin + e], *top, factorials);
       fits_[t][begin + e] = 1;
     }
   }
+  return true;
 }
 
 std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {

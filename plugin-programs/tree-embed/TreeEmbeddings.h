@@ -38,7 +38,12 @@ class TreeEmbeddings {
 
  private:
   struct Frame;
-  void CountClass(int32_t t);
+  // Fills count_, fits_ and rootCandidates_; false when the numbers outgrew the arithmetic or
+  // the tables would not fit (counted_ false).
+  template <typename Arithmetic>
+  bool CountAll(Arithmetic&& arithmetic);
+  template <typename Arithmetic, typename Number>
+  bool CountClass(int32_t t, Arithmetic& a, std::vector<std::vector<Number>>& down, Number& total);
   std::span<const int32_t> Fitting(int32_t t, int32_t h);
   bool Matchable(int32_t u);
   bool MatchAll(int32_t hu);
@@ -60,8 +65,6 @@ class TreeEmbeddings {
   bool counted_ = true;
   mpz_class count_;
   std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
-  // Per class, per host edge position (h -> p): down(t, h, p); freed once no class needs it.
-  std::vector<std::vector<mpz_class>> down_;
   // Per class, per host edge position (h -> p): down(t, h, p) > 0 (empty for leaves: always).
   std::vector<std::vector<uint8_t>> fits_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
