@@ -123,7 +123,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
 
   if (!isRoot) {
     down[t].assign(host_.neighbours.size(), Number(0));
-    fits_[t].assign(host_.neighbours.size(), 0);
+    fits_[t].assign(host_.neighbours.size(), false);
   }
   const Number one = 1;
   std::vector<Number> f(states), g(states);
@@ -184,7 +184,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
       }
       if (a.IsZero(*top)) continue;
       a.Mul(down[t][begin + e], *top, factorials);
-      fits_[t][begin + e] = 1;
+      fits_[t][begin + e] = true;
     }
   }
   return true;

@@ -66,7 +66,7 @@ class TreeEmbeddings {
   mpz_class count_;
   std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
   // Per class, per host edge position (h -> p): down(t, h, p) > 0 (empty for leaves: always).
-  std::vector<std::vector<uint8_t>> fits_;
+  std::vector<std::vector<bool>> fits_;  // bits: one per class and host edge adds up
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
 
   // Listing state.
