@@ -129,9 +129,9 @@ void TfmChoose::AddLibrary(int n, MdiChild* window, const LibraryIndex* index) {
   }
 }
 
-void TfmChoose::ChooseLibrary(QComboBox* libraryBox, QComboBox* treeBox, int item, int& library, int& tree) {
-  // n is the number before the first ':' of the item; the window is the one the item was made for.
-  library = libraryBox->itemText(item).section(':', 0, 0).toInt();
+void TfmChoose::ChooseLibrary(QComboBox* treeBox, int item, int& library, int& tree) {
+  // The item's number and window are those it was made for, whatever changed meanwhile.
+  library = libraries_[item].number;
   treeBox->setModel(new GraphNamesModel(libraries_[item].index, treeBox));
   treeBox->setCurrentIndex(-1);
   treeBox->setEnabled(true);
@@ -141,12 +141,12 @@ void TfmChoose::ChooseLibrary(QComboBox* libraryBox, QComboBox* treeBox, int ite
 
 void TfmChoose::cbLib1Change(int item) {
   firstItem_ = item;
-  ChooseLibrary(cbLib1, cbTree1, item, firstLibrary, firstTree);
+  ChooseLibrary(cbTree1, item, firstLibrary, firstTree);
 }
 
 void TfmChoose::cbLib2Change(int item) {
   secondItem_ = item;
-  ChooseLibrary(cbLib2, cbTree2, item, secondLibrary, secondTree);
+  ChooseLibrary(cbTree2, item, secondLibrary, secondTree);
 }
 
 void TfmChoose::cbTree1Change(int item) {

@@ -80,7 +80,7 @@ class TfmChoose : public QDialog {
     QPointer<MdiChild> window;
     const LibraryIndex* index;
   };
-  void ChooseLibrary(QComboBox* libraryBox, QComboBox* treeBox, int item, int& library, int& tree);
+  void ChooseLibrary(QComboBox* treeBox, int item, int& library, int& tree);
   std::optional<RunningProcDataTag> Graph(int libraryItem, int tree) const;
   QString DefaultReportPath() const;
 

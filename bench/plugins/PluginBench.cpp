@@ -1,0 +1,91 @@
+// The plug-in side's costs, offscreen.
+//   bench-plugins --benchmark_filter=TreeBox   choosing a library of 1,000,000 graphs in the chooser,
+//                                              against filling the box item by item
+//   bench-plugins --benchmark_filter=Ini       reading a 1 MiB INI file of 20,000 sections
+//   bench-plugins --benchmark_filter=RunTrip   start of a plug-in until its completion is delivered
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <string>
+
+#include "platform/IniFile.h"
+#include "platform/MdiChild.h"
+#include "platform/ProcessRunner.h"
+#include "plugins/ChooseGraph.h"
+
+namespace {
+
+const LibraryIndex& MillionGraphIndex() {
+  static const LibraryIndex index = [] {
+    LibraryIndex built;
+    built.count = 1'000'000;
+    built.entries.resize(1'000'000);
+    for (size_t i = 0; i < built.entries.size(); ++i) {
+      built.entries[i].name = 'T';
+      built.entries[i].name += std::to_string(i + 1);
+    }
+    return built;
+  }();
+  return index;
+}
+
+void TreeBoxOverIndex(benchmark::State& state) {
+  MdiChild window;
+  window.setWindowTitle("/data/million.drg");
+  TfmChoose chooser("/q/", 1, true, nullptr);
+  chooser.AddLibrary(1, &window, &MillionGraphIndex());
+  for (auto _ : state) {
+    chooser.cbLib1Change(0);
+    benchmark::DoNotOptimize(chooser.cbTree1->count());
+  }
+}
+BENCHMARK(TreeBoxOverIndex)->Unit(benchmark::kMillisecond);
+
+void TreeBoxItemByItem(benchmark::State& state) {
+  for (auto _ : state) {
+    QComboBox box;
+    QStringList names;
+    for (const LibraryEntry& e : MillionGraphIndex().entries) names << QString::fromStdString(e.name);
+    box.addItems(names);
+    benchmark::DoNotOptimize(box.count());
+  }
+}
+BENCHMARK(TreeBoxItemByItem)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void IniOfTwentyThousandSections(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; text.size() < kMaxIniBytes - 64; ++i) {
+    const std::string n = std::to_string(i);
+    text.append("[Plug-in ")
+        .append(n)
+        .append("]\r\nPath = prog")
+        .append(n)
+        .append(" --x\r\nInType=Single\r\n");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ParseIni(text).size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(IniOfTwentyThousandSections)->Unit(benchmark::kMillisecond);
+
+void RunTrip(benchmark::State& state) {
+  ProcessRunner runner;
+  QSignalSpy finished(&runner, &ProcessRunner::Finished);
+  for (auto _ : state) {
+    if (!runner.Start("/bin/true", {}, "/").empty()) state.SkipWithError("cannot start /bin/true");
+    finished.wait(10000);
+  }
+}
+BENCHMARK(RunTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
