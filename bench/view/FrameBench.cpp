@@ -70,6 +70,17 @@ void BM_Redraw(benchmark::State& state) {
   for (auto _ : state) picture.Redraw(scene);
 }
 
+// The same after 300 frames, when the layout has spread out from its random start.
+void BM_RedrawSettled(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  for (int frame = 0; frame < 300; ++frame) {
+    stepForces(scene.layout, ForceParameters());
+    movePositions(scene.layout);
+  }
+  Picture picture(scene);
+  for (auto _ : state) picture.Redraw(scene);
+}
+
 void BM_Frame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   Picture picture(scene);
@@ -88,6 +99,7 @@ BENCHMARK(BM_Step)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::
 BENCHMARK(BM_StepSerial)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 #ifdef QUENLOR_BENCH_REDRAW
 BENCHMARK(BM_Redraw)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSettled)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 

@@ -249,13 +249,15 @@ void RasterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   FillRect({x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
             static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))});
   const uint32_t ink = qRgb(0, 0, 0);
+  uchar* const pixels = image_.bits();
+  const int64_t stride = image_.bytesPerLine();
   int64_t left = x;
   for (unsigned char c : text) {
     const Glyph& glyph = GlyphOf(c);
     for (const auto& [gx, gy] : glyph.ink) {
       const int64_t px = left + gx, py = int64_t{y} + gy;
       if (px >= area_.left && px < area_.right && py >= area_.top && py < area_.bottom) {
-        reinterpret_cast<uint32_t*>(image_.scanLine(static_cast<int>(py - area_.top)))[px - area_.left] = ink;
+        reinterpret_cast<uint32_t*>(pixels + (py - area_.top) * stride)[px - area_.left] = ink;
       }
     }
     left += glyph.advance;

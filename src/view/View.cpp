@@ -83,39 +83,40 @@ TfmView::~TfmView() {
 void TfmView::BuildMenu() {
   pmOpts = new QMenu(this);
   connect(pmOpts, &QMenu::aboutToShow, this, &TfmView::pmOptsPopup);
-  // Each "Current:" item shows a value and has no command.
-  auto addKnob = [](QMenu* menu, const char* name, const char* increase, const char* decrease,
-                    const char* current, void (TfmView::*onIncrease)(), void (TfmView::*onDecrease)(),
-                    TfmView* view) {
-    QMenu* sub = menu->addMenu(name);
-    sub->addAction("Increase", view, onIncrease)->setObjectName(increase);
-    sub->addAction("Decrease", view, onDecrease)->setObjectName(decrease);
-    QAction* shown = sub->addAction("Current:");
-    shown->setObjectName(current);
-    return shown;
-  };
   QMenu* miFrFor = pmOpts->addMenu("Friction Force");
   miFrFor->menuAction()->setObjectName("miFrFor");
-  miFrStCur = addKnob(miFrFor, "Stand-by coeff.", "miFrStIn", "miFrStDe", "miFrStCur",
-                      &TfmView::miFrStInClick, &TfmView::miFrStDeClick, this);
-  miFrMoCur = addKnob(miFrFor, "Movenent coeff.", "miFrMoIn", "miFrMoDe", "miFrMoCur",
-                      &TfmView::miFrMoInClick, &TfmView::miFrMoDeClick, this);
-  miKuCur = addKnob(pmOpts, "Kulon Coefficient", "miKuIn", "miKuDe", "miKuCur", &TfmView::miKuInClick,
-                    &TfmView::miKuDeClick, this);
-  miGoCur = addKnob(pmOpts, "Gook Coefficient", "miGoIn", "miGoDe", "miGoCur", &TfmView::miGoInClick,
-                    &TfmView::miGoDeClick, this);
+  miFrStCur = AddKnob(miFrFor, "Stand-by coeff.", "Standby1", "miFrSt", &TfmView::miFrStInClick,
+                      &TfmView::miFrStDeClick);
+  miFrMoCur = AddKnob(miFrFor, "Movenent coeff.", "Movenentcoeff1", "miFrMo", &TfmView::miFrMoInClick,
+                      &TfmView::miFrMoDeClick);
+  miKuCur = AddKnob(pmOpts, "Kulon Coefficient", "KulonCoefficient1", "miKu", &TfmView::miKuInClick,
+                    &TfmView::miKuDeClick);
+  miGoCur = AddKnob(pmOpts, "Gook Coefficient", "GukCoefficient1", "miGo", &TfmView::miGoInClick,
+                    &TfmView::miGoDeClick);
   QMenu* springs = pmOpts->addMenu("Spring Parameters");
   springs->menuAction()->setObjectName("SpringParameters1");
-  miSpNoCur = addKnob(springs, "Normal Length", "miSpNoIn", "miSpNoDe", "miSpNoCur", &TfmView::miSpNoInClick,
-                      &TfmView::miSpNoDeClick, this);
-  miSpMaCur = addKnob(springs, "Max. Length", "miSpMaIn", "miSpMaDe", "miSpMaCur", &TfmView::miSpMaInClick,
-                      &TfmView::miSpMaDeClick, this);
-  miSpMiCur = addKnob(springs, "Min. Length", "miSpMiIn", "miSpMiDe", "miSpMiCur", &TfmView::miSpMiInClick,
-                      &TfmView::miSpMiDeClick, this);
+  miSpNoCur = AddKnob(springs, "Normal Length", "NormalLength1", "miSpNo", &TfmView::miSpNoInClick,
+                      &TfmView::miSpNoDeClick);
+  miSpMaCur = AddKnob(springs, "Max. Length", "Maxlength1", "miSpMa", &TfmView::miSpMaInClick,
+                      &TfmView::miSpMaDeClick);
+  miSpMiCur = AddKnob(springs, "Min. Length", "MinLength1", "miSpMi", &TfmView::miSpMiInClick,
+                      &TfmView::miSpMiDeClick);
   pmOpts->addAction("Pause", this, &TfmView::miPauseClick)->setObjectName("miPause");
   pmOpts->addAction("Centralize", this, &TfmView::miCenterClick)->setObjectName("miCenter");
   pmOpts->addAction("Zoom In", this, &TfmView::miInClick)->setObjectName("miIn");
   pmOpts->addAction("Zoom Out", this, &TfmView::miOutClick)->setObjectName("miOut");
+}
+
+QAction* TfmView::AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
+                          void (TfmView::*increase)(), void (TfmView::*decrease)()) {
+  QMenu* sub = parent->addMenu(caption);
+  sub->menuAction()->setObjectName(name);
+  sub->addAction("Increase", this, increase)->setObjectName(items + "In");
+  sub->addAction("Decrease", this, decrease)->setObjectName(items + "De");
+  // Shows the value from the first popup on; it has no command.
+  QAction* current = sub->addAction("Current:");
+  current->setObjectName(items + "Cur");
+  return current;
 }
 
 void TfmView::OpenGraph(const RunningProcDataTag& ref) {

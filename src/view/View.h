@@ -126,6 +126,10 @@ class TfmView : public MdiChild {
 
  private:
   void BuildMenu();
+  // A submenu of parent with "Increase", "Decrease" and "Current:" items named items + "In",
+  // "De" and "Cur"; returns the "Current:" item.
+  QAction* AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
+                   void (TfmView::*increase)(), void (TfmView::*decrease)());
   void PauseOrResume();
   // Gives the drawing state a canvas of the image's current size and clears it.
   void ClearPicture();
