@@ -35,14 +35,20 @@ std::string WriteFile(const std::string& name, const std::string& content) {
   return path;
 }
 
+template <typename... Parts>
+void Append(std::string& text, const Parts&... parts) {
+  (text.append(parts), ...);
+}
+
 // A million paths of eight vertices.
 const std::string& MillionGraphLibrary() {
   static const std::string path = [] {
     std::string text = "1000000\r\n";
     for (int k = 1; k <= 1000000; ++k) {
-      if (k > 1) text += "*" + std::to_string(k) + "\r\n";
-      text += "P" + std::to_string(k) +
-              "\r\n8\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 6 0\r\n5 7 0\r\n6 8 0\r\n7 0\r\n";
+      const std::string number = std::to_string(k);
+      if (k > 1) Append(text, "*", number, "\r\n");
+      Append(text, "P", number,
+             "\r\n8\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 6 0\r\n5 7 0\r\n6 8 0\r\n7 0\r\n");
     }
     return WriteFile("million.drg", text);
   }();
@@ -64,9 +70,9 @@ const std::string& LargeTreeLibrary() {
         lists[parent].push_back(v);
       }
       if (t > 1) text += "*1\r\n";
-      text += "T" + std::to_string(t) + "\r\n" + std::to_string(kVertices) + "\r\n";
+      Append(text, "T", std::to_string(t), "\r\n", std::to_string(kVertices), "\r\n");
       for (int v = 1; v <= kVertices; ++v) {
-        for (int u : lists[v]) text += std::to_string(u) + " ";
+        for (int u : lists[v]) Append(text, std::to_string(u), " ");
         text += "0\r\n";
       }
     }
@@ -79,8 +85,9 @@ const std::string& LargeReport() {
   static const std::string path = [] {
     std::string text = "100000\r\n";
     for (int k = 1; k <= 100000; ++k)
-      text += "(1," + std::to_string(k) + ") (2," + std::to_string(k + 1) + ") (3,7)\r\n";
-    return WriteFile("large.rep", text + "\r\n[Data]\r\n");
+      Append(text, "(1,", std::to_string(k), ") (2,", std::to_string(k + 1), ") (3,7)\r\n");
+    Append(text, "\r\n[Data]\r\n");
+    return WriteFile("large.rep", text);
   }();
   return path;
 }

@@ -262,6 +262,17 @@ TEST_F(LibraryWindowTest, DrawsALonePointAtItsPlace) {
   EXPECT_EQ(library->imView->ShownPicture().pixel(30, 20), kYellow);
 }
 
+TEST_F(LibraryWindowTest, DrawsAGraphWithoutVerticesAsAnEmptyCircle) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("empty-graph.drg", "1\r\nE\r\n0\r\n"));
+  ASSERT_NE(library, nullptr);
+  // The tree test's own box; the graph is no tree and is drawn on a circle.
+  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error in data", "Attention"}}));
+  EXPECT_EQ(library->State(), LibraryState::Drawn);
+  EXPECT_EQ(library->CurrentGraph()->isTree, 0);
+  EXPECT_EQ(library->imView->Width(), RingExtent(0).width);
+  EXPECT_FALSE(library->imView->ShownPicture().isNull());
+}
+
 TEST_F(LibraryWindowTest, SavesThePictureAsPngOrSvg) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
