@@ -121,6 +121,11 @@ void RasterCanvas::FillRect(const PixelRect& rect) {
 
 void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   if (image_.isNull()) return;
+  // Both ends beyond one side of the area: no pixel of the line can be inside.
+  if ((from.x < area_.left && to.x < area_.left) || (from.x >= area_.right && to.x >= area_.right) ||
+      (from.y < area_.top && to.y < area_.top) || (from.y >= area_.bottom && to.y >= area_.bottom)) {
+    return;
+  }
   // Pixel i of n, along the longer axis a: a0 + i * sa, and along the other
   // axis b: b0 + sb * floor((2 i db + n) / 2n), the nearest row to the ideal line.
   const int64_t dx = int64_t{to.x} - from.x, dy = int64_t{to.y} - from.y;
@@ -242,7 +247,10 @@ void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
 }
 
 void RasterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
-  if (image_.isNull() || text.empty()) return;
+  if (image_.isNull() || text.empty() || x >= area_.right || y >= area_.bottom ||
+      int64_t{y} + Metrics().height() <= area_.top) {
+    return;
+  }
   const TextBox box = MeasureText(text);
   const int64_t right = int64_t{x} + box.width, bottom = int64_t{y} + box.height;
   if (right <= area_.left || x >= area_.right || bottom <= area_.top || y >= area_.bottom) return;
