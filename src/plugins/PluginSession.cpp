@@ -18,9 +18,8 @@ void AppendGraphText(const RunningProcDataTag& graph, std::string& out) {
 void ClearSpecialFile(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);  // through links
-  if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status) ||
-      std::filesystem::is_directory(status))
-    return;
+  // Only what would keep a write waiting: a device (say /dev/null, chosen on purpose) stays.
+  if (ec || !(std::filesystem::is_fifo(status) || std::filesystem::is_socket(status))) return;
   std::filesystem::remove(path, ec);  // a link to such a file goes, its target stays
 }
 

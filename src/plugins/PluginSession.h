@@ -22,9 +22,8 @@ struct PluginSession {
 };
 
 // Makes room for a file the program writes (the input, the report, a new library): a named
-// pipe or other special file there would keep the write waiting for a reader forever, so it
-// (or the link to it) is removed and the write then creates a regular file. Regular files
-// and folders stay.
+// pipe or a socket there would keep the write waiting for a reader forever, so it (or the
+// link to it) is removed and the write then creates a regular file. Everything else stays.
 void ClearSpecialFile(const std::string& path);
 
 // Appends the data section to the report at reportPath: a line end, "[Data]", then the graph

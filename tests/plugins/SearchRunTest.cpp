@@ -164,6 +164,11 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
   Complete();
   EXPECT_EQ(ReportWindows(), 0);  // "Show report on completion" unchecked
 
+  // A Draw command counts as a run too, confirmed or not.
+  main->UpdateTools(ToolsEvent::LibraryChosen);
+  OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
+  main->miDraw->trigger();
+
   Start(1);  // the second entry runs the second record
   const StatFigures stat = Complete();
   EXPECT_EQ(RecordedCall(app.path),
@@ -171,8 +176,8 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
   EXPECT_EQ(Bytes("input-seen"), kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"), std::string("S4: a star\r\n\r\n[Data]\r\n") + kS4Text);
   EXPECT_EQ(ReportWindows(), 0);  // a Text plug-in's report is never shown
-  EXPECT_EQ(main->processCount, 2);
-  EXPECT_EQ(stat.count, "2");
+  EXPECT_EQ(main->processCount, 3);
+  EXPECT_EQ(stat.count, "3");
   EXPECT_EQ(stat.process, "Tree facts");
 }
 
