@@ -9,6 +9,7 @@
 #include "LibraryWriter.h"
 #include "files/GraphFormats.h"
 #include "files/LibraryFile.h"
+#include "files/LibraryReader.h"
 
 namespace {
 
@@ -64,10 +65,15 @@ bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& er
             std::to_string(index.entries.size());
     return false;
   }
+  LibraryReader in;
+  if (!in.Open(path)) {
+    error = path + ": cannot be read";
+    return false;
+  }
   PlainGraph g;
+  TreeTag tree;
   for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
-    TreeTag tree;
-    LoadGraph(tree, index.entries, index.count, k, path);
+    LoadGraph(in, index.entries[k - 1].offset, tree);
     const int32_t stated = index.entries[k - 1].size;
     if (tree.vertexCount != stated) {
       error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +

@@ -111,8 +111,12 @@ void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
   LibraryReader in;
-  if (!in.Open(path) || !in.Seek(entries[static_cast<std::size_t>(k) - 1].offset)) return;
-  LoadGraphRecord(in, g);
+  if (in.Open(path)) LoadGraph(in, entries[static_cast<std::size_t>(k) - 1].offset, g);
+}
+
+void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
+  g = TreeTag{};
+  if (in.Seek(offset)) LoadGraphRecord(in, g);
 }
 
 bool SkipToNextGraph(LibraryReader& in) {

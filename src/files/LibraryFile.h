@@ -26,6 +26,8 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
 // beyond them. Numbers outside 1..N in a list are skipped.
 void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, int k,
                const std::string& path);
+// The same for the record at offset of in's file: many graphs of one file through one reader.
+void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
 // Skips past the next '*' and the integer after it. False at the end of data.
 bool SkipToNextGraph(LibraryReader& in);
 // Appends the graph text of the graph record at in's position to out: the name, the vertex

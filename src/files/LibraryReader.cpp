@@ -40,10 +40,15 @@ bool LibraryReader::Open(const std::string& path) {
 
 bool LibraryReader::Seek(int64_t position) {
   if (fd_ < 0 || position < 0 || position > size_) return Fail();
+  failed_ = false;
+  // A position inside the block in memory needs no new read.
+  if (position >= blockStart_ && position < blockStart_ + static_cast<int64_t>(end_)) {
+    next_ = static_cast<std::size_t>(position - blockStart_);
+    return true;
+  }
   blockStart_ = position;
   next_ = 0;
   end_ = 0;
-  failed_ = false;
   return true;
 }
 

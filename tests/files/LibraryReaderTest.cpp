@@ -89,4 +89,24 @@ TEST(LibraryReader, NumberSplitByABlockEndReadsWhole) {
   EXPECT_EQ(value, 123456);
 }
 
+// Seeks inside the block in memory (back, forward, after a failure) and beyond it all land
+// on the same bytes as a fresh reader would.
+TEST(LibraryReader, SeeksInsideAndOutsideTheBlockReadTheSame) {
+  std::string text;
+  for (int i = 0; i < 300000; ++i) text += std::to_string(i) + " ";
+  TempFile file(text);
+  LibraryReader in;
+  ASSERT_TRUE(in.Open(file.path()));
+  int32_t value = 0;
+  for (int number : {5, 2, 99999, 7, 250000, 0, 250001, 299999, 3}) {
+    const int64_t position = static_cast<int64_t>(text.find(" " + std::to_string(number) + " ")) + 1;
+    ASSERT_TRUE(in.Seek(number == 0 ? 0 : position));
+    ASSERT_TRUE(in.ReadInt(value));
+    EXPECT_EQ(value, number);
+    if (number == 299999) {
+      EXPECT_FALSE(in.ReadInt(value));  // the end of data, then a seek back
+    }
+  }
+}
+
 }  // namespace
