@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -32,17 +31,21 @@ class LineReader {
 
  private:
   bool Get(char& c) {
-    if (pending_) {
-      c = *pending_;
-      pending_.reset();
+    if (hasPending_) {
+      c = pending_;
+      hasPending_ = false;
       return true;
     }
     return source_.get(c);
   }
-  void Unget(char c) { pending_ = c; }
+  void Unget(char c) {
+    pending_ = c;
+    hasPending_ = true;
+  }
 
   Source& source_;
-  std::optional<char> pending_;
+  char pending_ = 0;
+  bool hasPending_ = false;
 };
 
 struct StreamSource {

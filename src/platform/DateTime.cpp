@@ -55,7 +55,7 @@ std::string DateTimeText(double dateTime) {
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
   std::string result = text;
-  if (stamp.msOfDay != 0) result += " " + FormatTimeOfDay(stamp.msOfDay);
+  if (stamp.msOfDay != 0) result.append(" ").append(FormatTimeOfDay(stamp.msOfDay));
   return result;
 }
 
