@@ -14,8 +14,8 @@ namespace {
 
 const char kUsage[] =
     "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M] [--count-only] LIBRARY MIN MAX STEP";
-// Beyond this the counts no longer fit in 64 bits (and no run would end).
-constexpr int64_t kSizeLimit = 45;
+// Whole runs end only up to about 25 vertices; larger sizes are for tight --diameter bounds.
+constexpr int64_t kSizeLimit = 1000;
 
 struct Filter {
   int32_t maxDegree = -1;  // -1: any

@@ -238,6 +238,21 @@ TEST(AllTrees, DegreeAndDiameterFilters) {
   }
 }
 
+// Sizes far beyond a whole run answer at once when the diameter is tight: a star, the double
+// stars (two centres sharing n - 2 leaves, at least one each), a path.
+TEST(AllTrees, LargeSizesWithTightDiameters) {
+  TempDir dir;
+  const std::string lib = dir.File("c.drg");
+  EXPECT_EQ(AllTrees({"--count-only", "--diameter", "2:2", lib, "40", "40", "1"}, dir).out, "40 1\n");
+  EXPECT_EQ(AllTrees({"--count-only", "--diameter", "3:3", lib, "40", "41", "1"}, dir).out, "40 19\n41 19\n");
+  EXPECT_EQ(AllTrees({"--count-only", "--diameter", "999:999", lib, "1000", "1000", "1"}, dir).out,
+            "1000 1\n");
+  ASSERT_EQ(AllTrees({"--diameter", "3:3", lib, "12", "12", "1"}, dir).exitCode, 0);
+  std::vector<Graph> doubleStars = ReadLibrary(lib);
+  ASSERT_EQ(doubleStars.size(), 5u);
+  for (const Graph& g : doubleStars) EXPECT_EQ(Diameter(g), 3);
+}
+
 TEST(AllTrees, PartsAreDisjointAndCoverTheRun) {
   TempDir dir;
   const std::string full = dir.File("full.drg");
@@ -275,7 +290,7 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
       {ALL_TREES_PROGRAM, {lib, "ten", "20", "1"}},
       {ALL_TREES_PROGRAM, {lib, "10", "20x", "1"}},
       {ALL_TREES_PROGRAM, {lib, "10", "99999999999999999999", "1"}},
-      {ALL_TREES_PROGRAM, {lib, "10", "100", "1"}},
+      {ALL_TREES_PROGRAM, {lib, "10", "1001", "1"}},
       {ALL_TREES_PROGRAM, {lib, "10", "20"}},
       {ALL_TREES_PROGRAM, {lib, "10", "20", "1", "7"}},
       {ALL_TREES_PROGRAM, {"--max-degree", "-1", lib, "3", "5", "1"}},
