@@ -119,8 +119,25 @@ void BM_FindSeparators(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * library.size());
 }
 
+// The other part of the index's cost: a million entries, filled and released, without a file.
+void BM_FillEntries(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<LibraryEntry> entries;
+    entries.reserve(kGraphs);
+    for (int k = 1; k <= kGraphs; ++k) {
+      LibraryEntry& entry = entries.emplace_back();
+      entry.name = 'T';
+      entry.name += std::to_string(k);
+      entry.offset = k;
+      entry.size = 20;
+    }
+    benchmark::DoNotOptimize(entries.data());
+  }
+}
+
 BENCHMARK(BM_ReadBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FindSeparators)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FillEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
