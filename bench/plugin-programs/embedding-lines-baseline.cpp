@@ -1,8 +1,9 @@
 // The cost of writing embedding lines alone: reads a tree-embed report, keeps its images as
-// numbers, then writes the same lines again to OUTPUT and prints the seconds the writing took.
+// numbers, then writes the same lines again to OUTPUT and prints the processor seconds the
+// writing took.
 // usage: embedding-lines-baseline REPORT OUTPUT
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     k = images.size() - before;
     ++lines;
   }
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   ReportWriter out;
   if (!out.Open(argv[2])) return 3;
   out.Line(count);
@@ -43,7 +44,6 @@ int main(int argc, char** argv) {
     out.EndLine();
   }
   if (!out.Close()) return 3;
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("%.6f\n", took.count());
+  std::printf("%.6f\n", static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
   return 0;
 }

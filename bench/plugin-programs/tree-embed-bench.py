@@ -3,7 +3,8 @@
 all as whole processes on the same input files, counting and listing (at most 1000000 lines), plus
 the cost of writing tree-embed's lines alone (embedding-lines-baseline).
 
-tree-embed's runs and the baseline are the best of three; the competitors run once, with a
+Times are processor seconds (user + system) of the whole process; tree-embed's runs and the
+baseline are the best of three; the competitors run once, with a
 timeout (default 3 s), and a competitor that timed out is not run on larger patterns of the same
 row. Grid: patterns of the families random, path, star, caterpillar, complete binary and spider with
 5, 10, 20, 40 vertices in hosts of the same family with 100, 1000, 10000 vertices, and a random
@@ -16,8 +17,8 @@ import os
 import random
 import subprocess
 import sys
+import resource
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -105,16 +106,23 @@ def graph_text(name, n, edges):
         "".join("%d " % w for w in sorted(lists[v])) + "0 \r\n" for v in range(1, n + 1)) + "*\r\n"
 
 
+def child_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def run(command, timeout, repeat=1):
-    """Best wall seconds of the whole process over repeat runs, or None after the timeout."""
+    """Best processor seconds (user + system) of the whole process over repeat runs, or None
+    after the timeout (in wall seconds). Processor time, not wall time: it does not grow when
+    other work shares the machine."""
     best = None
     for _ in range(repeat):
-        start = time.perf_counter()
+        start = child_seconds()
         try:
             subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout, check=True)
         except subprocess.TimeoutExpired:
             return None
-        took = time.perf_counter() - start
+        took = child_seconds() - start
         best = took if best is None else min(best, took)
     return best
 

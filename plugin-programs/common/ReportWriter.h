@@ -22,6 +22,12 @@ class ReportWriter {
     used_ += text.size();
   }
   void PutNumber(int64_t value);
+  // Room for up to size bytes at the end of the text; Advance(n) keeps the first n written there.
+  char* Room(size_t size) {
+    if (buffer_.size() - used_ < size) Flush(size);
+    return buffer_.data() + used_;
+  }
+  void Advance(size_t written) { used_ += written; }
   void EndLine() { Put("\r\n"); }
   void Line(std::string_view text) {
     Put(text);

@@ -1,5 +1,7 @@
 #include "EmbeddingLines.h"
 
+#include <cstring>
+
 EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines)
     : out_(out), patternSize_(patternSize), maxLines_(maxLines) {
   for (int32_t v = 1; v <= patternSize; ++v) {
@@ -11,16 +13,24 @@ EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t h
     text_ += std::to_string(h);
   }
   at_.push_back(static_cast<uint32_t>(text_.size()));
+  // Every label, the longest host number each time, the line end.
+  longest_ = at_[patternSize] + static_cast<size_t>(patternSize) * std::to_string(hostSize).size() + 2;
 }
 
 bool EmbeddingLines::Write(const int32_t* image) {
-  line_.clear();
+  char* const start = out_.Room(longest_);
+  char* at = start;
+  auto put = [&](size_t piece) {
+    std::memcpy(at, text_.data() + at_[piece], at_[piece + 1] - at_[piece]);
+    at += at_[piece + 1] - at_[piece];
+  };
   for (int32_t v = 0; v < patternSize_; ++v) {
-    line_.append(text_, at_[v], at_[v + 1] - at_[v]);
-    const size_t h = static_cast<size_t>(patternSize_) + image[v];
-    line_.append(text_, at_[h], at_[h + 1] - at_[h]);
+    put(v);
+    put(static_cast<size_t>(patternSize_) + image[v]);
   }
-  out_.Line(line_);
+  *at++ = '\r';
+  *at++ = '\n';
+  out_.Advance(at - start);
   ++written_;
   return maxLines_ == 0 || written_ < maxLines_;
 }

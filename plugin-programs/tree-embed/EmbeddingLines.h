@@ -23,5 +23,5 @@ class EmbeddingLines {
   uint64_t written_ = 0;
   std::string text_;          // "1->", " 2->", ... then "1", "2", ... for the host vertices
   std::vector<uint32_t> at_;  // where each piece starts in text_; one more entry for the end
-  std::string line_;
+  size_t longest_ = 0;        // the longest line, its end included
 };
