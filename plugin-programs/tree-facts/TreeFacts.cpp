@@ -91,7 +91,10 @@ void DescribeTree(const PluginGraph& tree, std::vector<std::string>& out) {
     if (heaviest[v] == best) centroids.push_back(v);
   out.push_back((centroids.size() == 1 ? "Centroid: " : "Centroids: ") + Join(centroids));
   const std::vector<int32_t> fromOneDist = Distances(tree, 0);
-  out.push_back("Height from vertex 1: " + std::to_string(fromOneDist[Farthest(fromOneDist)]));
+  // In edges, and in levels as the library window's drawing counts them.
+  const int32_t height = fromOneDist[Farthest(fromOneDist)];
+  out.push_back("Height from vertex 1: " + std::to_string(height) + " (" + std::to_string(height + 1) +
+                (height == 0 ? " level)" : " levels)"));
 
   // Automorphisms fix the centre (or the central edge): at every vertex of the centred tree,
   // children of the same class may be permuted.

@@ -136,7 +136,10 @@ void ExpectFactsOf(const Graph& g, const std::map<std::string, std::string>& fac
   EXPECT_EQ(facts.at("Diameter"), std::to_string(diameter)) << shown;
   EXPECT_EQ(facts.at(centres.size() == 1 ? "Centre" : "Centres"), Join(centres)) << shown;
   EXPECT_EQ(facts.at(centroids.size() == 1 ? "Centroid" : "Centroids"), Join(centroids)) << shown;
-  EXPECT_EQ(facts.at("Height from vertex 1"), std::to_string(eccentricity[1])) << shown;
+  EXPECT_EQ(facts.at("Height from vertex 1"), std::to_string(eccentricity[1]) + " (" +
+                                                  std::to_string(eccentricity[1] + 1) +
+                                                  (eccentricity[1] == 0 ? " level)" : " levels)"))
+      << shown;
   EXPECT_EQ(facts.at("Wiener index"), std::to_string(wiener)) << shown;
   const std::vector<int> path = Numbers(facts.at("A longest path"));
   ASSERT_EQ(static_cast<int>(path.size()), diameter + 1) << shown;
@@ -191,7 +194,7 @@ TEST(TreeFacts, ReportOfATree) {
   EXPECT_EQ(run.text,
             "Graph: T7\r\nVertices: 7\r\nEdges: 6\r\nComponents: 1\r\nTree: yes\r\n"
             "Degree sequence: 3 3 2 1 1 1 1\r\nLeaves (4): 2 4 6 7\r\nDiameter: 4\r\n"
-            "A longest path: 2 1 3 5 6\r\nCentre: 3\r\nCentroid: 3\r\nHeight from vertex 1: 3\r\n"
+            "A longest path: 2 1 3 5 6\r\nCentre: 3\r\nCentroid: 3\r\nHeight from vertex 1: 3 (4 levels)\r\n"
             "Automorphisms: 2\r\nCanonical form: (()(())(()()))\r\nWiener index: 46\r\n");
 }
 
