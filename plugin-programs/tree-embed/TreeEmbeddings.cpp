@@ -6,6 +6,8 @@ namespace {
 
 // Bounds the truncated products (states per product times classes of children).
 constexpr int64_t kMaxTableCells = int64_t{1} << 22;
+// Host vertices of more neighbours keep the lists of those that fit each class.
+constexpr int32_t kCachedDegree = 16;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
 // Sums and products are checked; on an overflow the whole count is done again in GMP. The
@@ -52,10 +54,11 @@ struct BigArithmetic {
 
 struct TreeEmbeddings::Frame {
   int32_t vertex = 0;
-  std::vector<int32_t> path;      // placed together: the unplaced ancestors from the top, then vertex
-  std::span<const int32_t> near;  // one-vertex path: its candidates, ascending
-  std::vector<int32_t> far;       // longer path: the path's images, one block per candidate
-  std::vector<int32_t> farOrder;  // blocks by ascending image of vertex
+  std::vector<int32_t> path;         // placed together: the unplaced ancestors from the top, then vertex
+  std::span<const int32_t> near;     // one-vertex path: its candidates, ascending
+  std::vector<int32_t> nearScratch;  // where near lies when it is not kept elsewhere
+  std::vector<int32_t> far;          // longer path: the path's images, one block per candidate
+  std::vector<int32_t> farOrder;     // blocks by ascending image of vertex
   size_t next = 0;
   bool placed = false;
 };
@@ -190,14 +193,19 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
   return true;
 }
 
-std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
+std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h, std::vector<int32_t>& scratch) {
   if (types_.childTypes[t].empty()) return host_.Neighbours(h);
-  auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
-  if (added) {
-    for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-      if (fits_[t][reverse_[e]]) at->second.push_back(host_.neighbours[e]);
+  std::vector<int32_t>* list = &scratch;
+  // Few neighbours are picked out afresh each time; many, once.
+  if (host_.Degree(h) > kCachedDegree) {
+    auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
+    if (!added) return at->second;
+    list = &at->second;
   }
-  return at->second;
+  list->clear();
+  for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
+    if (fits_[t][reverse_[e]]) list->push_back(host_.neighbours[e]);
+  return *list;
 }
 
 bool TreeEmbeddings::Matchable(int32_t u) {
@@ -210,7 +218,7 @@ bool TreeEmbeddings::Matchable(int32_t u) {
   if (std::all_of(free_.begin(), free_.end(), [&](int32_t c) { return types_.type[c] == t; })) {
     // One class: enough fitting neighbours must be left once the placed neighbours' images
     // (the only taken vertices next to hu) are set aside.
-    auto fitting = Fitting(t, hu);
+    auto fitting = Fitting(t, hu, matchScratch_);
     auto taken = [&](int32_t v) {
       return v >= 0 && image_[v] >= 0 && std::binary_search(fitting.begin(), fitting.end(), image_[v]);
     };
@@ -229,14 +237,18 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
     matchedChild_.assign(host_.n, -1);
   }
   ++match_;
-  std::vector<std::pair<int32_t, size_t>> stack;  // child index in free_, next list position
+  if (childScratch_.size() < free_.size()) childScratch_.resize(free_.size());
+  childLists_.clear();
+  for (size_t q = 0; q < free_.size(); ++q)
+    childLists_.push_back(Fitting(types_.type[free_[q]], hu, childScratch_[q]));
+  std::vector<std::pair<int32_t, size_t>>& stack = matchStack_;  // child, next list position
   for (size_t q = 0; q < free_.size(); ++q) {
     ++visit_;
     stack.assign(1, {static_cast<int32_t>(q), 0});
     bool found = false;
     while (!stack.empty() && !found) {
       auto& [child, pos] = stack.back();
-      auto list = Fitting(types_.type[free_[child]], hu);
+      const auto list = childLists_[child];
       if (pos == list.size()) {
         stack.pop_back();
         continue;
@@ -250,7 +262,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
       }
       // A free vertex: every child on the stack takes the vertex it last looked at.
       for (auto [c, p] : stack) {
-        const int32_t taken = Fitting(types_.type[free_[c]], hu)[p - 1];
+        const int32_t taken = childLists_[c][p - 1];
         matchStamp_[taken] = match_;
         matchedChild_[taken] = c;
       }
@@ -261,9 +273,14 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
   return true;
 }
 
-TreeEmbeddings::Frame TreeEmbeddings::MakeFrame(int32_t v) {
-  Frame f;
+void TreeEmbeddings::MakeFrame(Frame& f, int32_t v) {
   f.vertex = v;
+  f.path.clear();
+  f.far.clear();
+  f.farOrder.clear();
+  f.near = {};
+  f.next = 0;
+  f.placed = false;
   for (int32_t w = v; image_[w] < 0; w = tree_.parent[w]) {
     f.path.push_back(w);
     if (w == tree_.root) break;
@@ -271,54 +288,54 @@ TreeEmbeddings::Frame TreeEmbeddings::MakeFrame(int32_t v) {
   std::reverse(f.path.begin(), f.path.end());
   if (v == tree_.root) {
     f.near = rootCandidates_;
-    return f;
+    return;
   }
   const int32_t top = tree_.parent[f.path.front()];
   if (f.path.size() == 1) {
-    f.near = Fitting(types_.type[v], image_[top]);
-    return f;
+    f.near = Fitting(types_.type[v], image_[top], f.nearScratch);
+    return;
   }
   // Walk down the host from top's image, one path vertex per step, checking at each step
   // that the vertex above can still place its other children.
   const size_t d = f.path.size();
-  std::vector<std::span<const int32_t>> lists(d);
-  std::vector<size_t> at(d, 0);
-  lists[0] = Fitting(types_.type[f.path[0]], image_[top]);
+  if (farScratch_.size() < d) farScratch_.resize(d);
+  farLists_.assign(d, {});
+  farAt_.assign(d, 0);
+  farLists_[0] = Fitting(types_.type[f.path[0]], image_[top], farScratch_[0]);
   size_t j = 0;
   for (;;) {
-    if (at[j] == lists[j].size()) {
+    if (farAt_[j] == farLists_[j].size()) {
       if (j == 0) break;
       Unplace(f.path[--j]);
-      ++at[j];
+      ++farAt_[j];
       continue;
     }
-    const int32_t h = lists[j][at[j]];
+    const int32_t h = farLists_[j][farAt_[j]];
     if (owner_[h] >= 0) {
-      ++at[j];
+      ++farAt_[j];
       continue;
     }
     Place(f.path[j], h);
     if (!Matchable(j == 0 ? top : f.path[j - 1])) {
       Unplace(f.path[j]);
-      ++at[j];
+      ++farAt_[j];
       continue;
     }
     if (j + 1 == d) {
       for (int32_t w : f.path) f.far.push_back(image_[w]);
       Unplace(f.path[j]);
-      ++at[j];
+      ++farAt_[j];
       continue;
     }
     ++j;
-    at[j] = 0;
-    lists[j] = Fitting(types_.type[f.path[j]], h);
+    farAt_[j] = 0;
+    farLists_[j] = Fitting(types_.type[f.path[j]], h, farScratch_[j]);
   }
   const size_t blocks = f.far.size() / d;
   f.farOrder.resize(blocks);
   for (size_t b = 0; b < blocks; ++b) f.farOrder[b] = static_cast<int32_t>(b);
   std::sort(f.farOrder.begin(), f.farOrder.end(),
             [&](int32_t a, int32_t b) { return f.far[a * d + d - 1] < f.far[b * d + d - 1]; });
-  return f;
 }
 
 bool TreeEmbeddings::PlaceNext(Frame& f) {
@@ -341,16 +358,18 @@ bool TreeEmbeddings::PlaceNext(Frame& f) {
 void TreeEmbeddings::List(EmbeddingLines& lines) {
   image_.assign(pattern_.n, -1);
   owner_.assign(host_.n, -1);
-  std::vector<Frame> stack;
-  stack.push_back(MakeFrame(tree_.root));
-  while (!stack.empty()) {
-    Frame& f = stack.back();
+  // One frame per pattern vertex being placed; frames are reused, with their buffers.
+  std::vector<Frame> frames(1);
+  size_t depth = 1;
+  MakeFrame(frames[0], tree_.root);
+  while (depth > 0) {
+    Frame& f = frames[depth - 1];
     if (f.placed) {
       for (int32_t w : f.path) Unplace(w);
       f.placed = false;
     }
     if (!PlaceNext(f)) {
-      stack.pop_back();
+      --depth;
       continue;
     }
     f.placed = true;
@@ -360,6 +379,7 @@ void TreeEmbeddings::List(EmbeddingLines& lines) {
       if (!lines.Write(image_.data())) return;
       continue;
     }
-    stack.push_back(MakeFrame(v));
+    if (depth == frames.size()) frames.emplace_back();
+    MakeFrame(frames[depth++], v);
   }
 }

@@ -44,10 +44,12 @@ class TreeEmbeddings {
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
   bool CountClass(int32_t t, Arithmetic& a, std::vector<std::vector<Number>>& down, Number& total);
-  std::span<const int32_t> Fitting(int32_t t, int32_t h);
+  // The neighbours of h where a subtree of class t fits (below h), ascending; in scratch, or
+  // kept for the program's run when h has many neighbours.
+  std::span<const int32_t> Fitting(int32_t t, int32_t h, std::vector<int32_t>& scratch);
   bool Matchable(int32_t u);
   bool MatchAll(int32_t hu);
-  Frame MakeFrame(int32_t v);
+  void MakeFrame(Frame& f, int32_t v);
   bool PlaceNext(Frame& f);
   void Place(int32_t v, int32_t h) {
     image_[v] = h;
@@ -74,6 +76,11 @@ class TreeEmbeddings {
   std::vector<int32_t> owner_;
   std::unordered_map<int64_t, std::vector<int32_t>> fitting_;
   std::vector<int32_t> free_;
+  std::vector<int32_t> matchScratch_;
+  std::vector<std::vector<int32_t>> childScratch_, farScratch_;
+  std::vector<std::span<const int32_t>> childLists_, farLists_;
+  std::vector<size_t> farAt_;
+  std::vector<std::pair<int32_t, size_t>> matchStack_;
   std::vector<uint32_t> matchStamp_, visitStamp_;
   std::vector<int32_t> matchedChild_;
   uint32_t match_ = 0, visit_ = 0;

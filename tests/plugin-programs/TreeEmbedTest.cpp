@@ -169,6 +169,22 @@ TEST_P(AllSmallTrees, MatchBruteForce) {
 
 INSTANTIATE_TEST_SUITE_P(HostSizes, AllSmallTrees, testing::Range(1, 10));
 
+// A host vertex of many neighbours keeps its lists of fitting neighbours: a centre with 17 legs
+// of one, two and three edges, and every tree of up to 5 vertices.
+TEST(TreeEmbed, TreesInAHostOfHighDegreeMatchBruteForce) {
+  TempDir dir;
+  std::vector<std::pair<int, int>> edges;
+  int next = 2;
+  for (int leg = 0; leg < 17; ++leg)
+    for (int i = 0, last = 1; i <= leg % 3; ++i, last = next++) edges.emplace_back(last, next);
+  std::mt19937 random(17);
+  const Graph host = Relabel(FromEdges("Legs", next - 1, edges), random);
+  for (const Graph& pattern : AllTrees(1, 5, dir)) {
+    ExpectSameAsBruteForce(Relabel(pattern, random), host, dir);
+    if (HasFatalFailure()) return;
+  }
+}
+
 // Cycles, forests, loops and isolated vertices on either side take the general search.
 TEST(TreeEmbed, GeneralGraphsMatchBruteForce) {
   TempDir dir;
