@@ -46,7 +46,8 @@ void DrawLabelledTree(int32_t n, Xoshiro256& rng, LabelledTree& tree, std::vecto
 
 template <typename Num>
 UnlabelledTreeSampler<Num>::UnlabelledTreeSampler(int32_t maxSize) {
-  Build(all_, maxSize, maxSize);
+  // Rooted trees of up to maxSize vertices need forests of up to maxSize - 1.
+  Build(all_, maxSize, maxSize - 1);
 }
 
 template <typename Num>

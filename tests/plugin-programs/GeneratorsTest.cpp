@@ -508,23 +508,27 @@ TEST(RandomTrees, SmallEvenUnlabelledSizesAreUniform) {
 // The exact big-number sampler takes the same draws as the 64-bit one, so where both apply
 // they give the same trees; and both count the free trees.
 TEST(RandomTrees, BothNumberTypesAgree) {
-  UnlabelledTreeSampler<uint64_t> small(30);
-  UnlabelledTreeSampler<mpz_class> big(30);
-  for (int n = 1; n <= 24; ++n) {
-    EXPECT_EQ(static_cast<int64_t>(small.FreeTreeCount(n)), kFreeTrees[n - 1]) << n;
+  const int32_t largest = LargestSizeFor64Bits();
+  EXPECT_EQ(largest, 42);
+  UnlabelledTreeSampler<uint64_t> small(largest);
+  UnlabelledTreeSampler<mpz_class> big(largest);
+  for (int n = 1; n <= 24; ++n)
     EXPECT_EQ(big.FreeTreeCount(n), mpz_class(std::to_string(kFreeTrees[n - 1]))) << n;
-  }
   EXPECT_EQ(big.FreeTreeCount(30), mpz_class("14830871802"));
+  // Up to the largest size the 64-bit counts are exact.
+  for (int n = 1; n <= largest; ++n) {
+    EXPECT_EQ(mpz_class(std::to_string(small.FreeTreeCount(n))), big.FreeTreeCount(n)) << n;
+    EXPECT_EQ(mpz_class(std::to_string(small.RootedTreeCount(n))), big.RootedTreeCount(n)) << n;
+  }
   Xoshiro256 a(7), b(7);
   std::vector<int32_t> pa, pb;
-  for (int n = 1; n <= 30; ++n) {
-    for (int i = 0; i < 20; ++i) {
+  for (int n = 1; n <= largest; ++n) {
+    for (int i = 0; i < 10; ++i) {
       small.Draw(n, a, pa);
       big.Draw(n, b, pb);
       ASSERT_EQ(pa, pb) << n;
     }
   }
-  EXPECT_EQ(LargestSizeFor64Bits(), 42);
 }
 
 }  // namespace
