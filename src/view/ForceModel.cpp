@@ -189,11 +189,13 @@ void StepRows(ForceLayout& layout, const ForceParameters& p, int first, int last
 
 // A fixed set of worker threads that, together with the caller, run one job over
 // a range of rows in chunks. Created on first use and kept for the program's life.
+// The caller returns as soon as every chunk is done; a worker that wakes late finds
+// nothing left, since a chunk is claimed only with the generation of its job.
 class RowPool {
  public:
   using Job = void (*)(void* context, int first, int last);
 
-  explicit RowPool(int workers) : pending_(0) {
+  explicit RowPool(int workers) {
     for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
   }
 
@@ -208,43 +210,59 @@ class RowPool {
 
   // Returns when every chunk of [0, count) has been run.
   void Run(Job job, void* context, int count, int chunk) {
+    Task task{job, context, count, chunk, 0};
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      job_ = job;
-      context_ = context;
-      count_ = count;
-      chunk_ = chunk;
-      next_.store(0);
-      pending_ = static_cast<int>(threads_.size());
-      ++generation_;
+      task.generation = ++generation_;
+      task_ = task;
+      unfinished_.store(count);
+      ticket_.store(uint64_t{task.generation} << 32);
     }
     wake_.notify_all();
-    Drain();
+    Drain(task);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+    done_.wait(lock, [this] { return unfinished_.load() == 0; });
   }
 
  private:
-  void Drain() {
+  struct Task {
+    Job job;
+    void* context;
+    int count;
+    int chunk;
+    uint32_t generation;
+  };
+
+  // Claims and runs chunks of task until none is left.
+  void Drain(const Task& task) {
     for (;;) {
-      const int first = next_.fetch_add(chunk_);
-      if (first >= count_) return;
-      job_(context_, first, std::min(first + chunk_, count_));
+      uint64_t ticket = ticket_.load();
+      int first;
+      do {
+        first = static_cast<int>(ticket & 0xffffffffu);
+        if ((ticket >> 32) != task.generation || first >= task.count) return;
+      } while (!ticket_.compare_exchange_weak(ticket, ticket + static_cast<uint64_t>(task.chunk)));
+      const int last = std::min(first + task.chunk, task.count);
+      task.job(task.context, first, last);
+      if (unfinished_.fetch_sub(last - first) == last - first) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_one();
+      }
     }
   }
 
   void Work() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
+      Task task;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
         if (quit_) return;
         seen = generation_;
+        task = task_;
       }
-      Drain();
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+      Drain(task);
     }
   }
 
@@ -252,13 +270,10 @@ class RowPool {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   bool quit_ = false;
-  uint64_t generation_ = 0;
-  int pending_;
-  Job job_ = nullptr;
-  void* context_ = nullptr;
-  int count_ = 0;
-  int chunk_ = 1;
-  std::atomic<int> next_{0};
+  uint32_t generation_ = 0;
+  Task task_{};
+  std::atomic<uint64_t> ticket_{0};  // the job's generation, then the first row not yet claimed
+  std::atomic<int> unfinished_{0};   // rows of the job not yet done
 };
 
 RowPool& Pool() {
