@@ -32,11 +32,18 @@ write_ours=$(best "$out/all.drg" "$program" "$out/all.drg" 10 22 1)
 write_nauty=$(best "$out/all.s6" sh -c "nauty-gentreeg -q 10:22 > '$out/all.s6'")
 count_ours=$(best "$out/count.drg" sh -c "'$program' --count-only '$out/count.drg' 10 22 1 > /dev/null")
 count_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u 10:22 2> /dev/null")
+# Constrained counts at n = 22: the diameter bound prunes, the degree bound filters.
+diameter_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --diameter 4:6 '$out/d.drg' 22 22 1 > /dev/null")
+diameter_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -Z4:6 22 2> /dev/null")
+degree_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --max-degree 3 '$out/d.drg' 22 22 1 > /dev/null")
+degree_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -D3 22 2> /dev/null")
 size=$("$program" "$out/size.drg" 10 22 1 && stat -c %s "$out/size.drg")
 rm -f "$out/size.drg"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "| run (n = 10..22, 9,114,190 trees) | all-trees | nauty-gentreeg | ratio |"
+echo "| run (n = 10..22, 9,114,190 trees) | all-trees | nauty-gentreeg | time ratio |"
 echo "| --- | --- | --- | --- |"
 echo "| write every tree (.drg $((size / 1000000)) MB / sparse6) | ${write_ours} s | ${write_nauty} s | $(ratio "$write_ours" "$write_nauty") |"
 echo "| count only (--count-only / -u) | ${count_ours} s | ${count_nauty} s | $(ratio "$count_ours" "$count_nauty") |"
+echo "| count only, n = 22, diameter 4..6 (--diameter 4:6 / -Z4:6) | ${diameter_ours} s | ${diameter_nauty} s | $(ratio "$diameter_ours" "$diameter_nauty") |"
+echo "| count only, n = 22, degree <= 3 (--max-degree 3 / -D3) | ${degree_ours} s | ${degree_nauty} s | $(ratio "$degree_ours" "$degree_nauty") |"
