@@ -256,7 +256,14 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   if (writeInput || !main.processHandle) session.ShowReport = dialog.cbShowRep->isChecked();
   ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
   if (writeInput) {
-    session.ReportPath = ToPath(dialog.lbRepPath->text());
+    // The report is emptied now: it must be neither the input nor a library the run reads.
+    const std::string report = ToPath(dialog.lbRepPath->text());
+    if (SameFile(report, main.AppDir() + "~temp.drg") || SameFile(report, first->fileName) ||
+        (mode == 2 && SameFile(report, second->fileName))) {
+      ShowMessage("The report file would replace the input file or a library of the chosen trees.", "Error");
+      return std::nullopt;
+    }
+    session.ReportPath = report;
     ClearSpecialFile(session.ReportPath);
     std::ofstream(session.ReportPath, std::ios::binary | std::ios::trunc);
     session.InputPath = main.AppDir() + "~temp.drg";

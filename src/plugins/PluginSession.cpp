@@ -23,6 +23,12 @@ void ClearSpecialFile(const std::string& path) {
   std::filesystem::remove(path, ec);  // a link to such a file goes, its target stays
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+}
+
 bool AppendDataSection(const std::string& reportPath, const RunningProcDataTag& first,
                        const RunningProcDataTag* second) {
   std::error_code ec;

@@ -26,6 +26,10 @@ struct PluginSession {
 // link to it) is removed and the write then creates a regular file. Everything else stays.
 void ClearSpecialFile(const std::string& path);
 
+// Whether a and b name the same file: the same file on disk when both exist, else the same
+// path once "." and ".." are resolved.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Appends the data section to the report at reportPath: a line end, "[Data]", then the graph
 // text of first and, when given, of second. A reference that was never set (no file name) or
 // whose library cannot be read there contributes nothing. A report that does not exist or

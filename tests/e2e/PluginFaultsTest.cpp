@@ -173,6 +173,24 @@ TEST_F(PluginFaultsTest, GeneratorReplacesALibraryWhoseWindowIsOpen) {
   ExpectResponsive();
 }
 
+// A report chosen in place of the input file or of a chosen tree's library would wipe what
+// the run reads: nothing starts and nothing is emptied.
+TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryOrTheInputIsRefused) {
+  workspace.Write("~temp.drg", "kept");
+  const auto before = workspace.Checksums();
+  for (const char* report : {"data/examples.drg", "data/../data/examples.drg", "~temp.drg"}) {
+    SCOPED_TRACE(report);
+    messages.messages.clear();
+    Search("Embeddings", 0, 0, 1, report);
+    EXPECT_EQ(main->processHandle, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Error");
+  }
+  EXPECT_EQ(workspace.Checksums(), before);
+  messages.messages.clear();
+  ExpectResponsive();
+}
+
 // Named pipes where the input and the report were: opening one would wait for a partner
 // forever, so the program must never open them.
 TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {
