@@ -28,10 +28,9 @@ void SetInterval(QTimer* timer, int ms) {
   if (timer->interval() != ms) timer->setInterval(ms);
 }
 
-// The general number form with the user's decimal separator.
-QString RateText(double rate) {
-  QString text = QString::fromStdString(GeneralNumberText(rate));
-  return text.replace('.', QLocale().decimalPoint());
+// A number text of the core with the user's decimal separator.
+QString LocalNumberText(const std::string& text) {
+  return QString::fromStdString(text).replace('.', QLocale().decimalPoint());
 }
 
 uint32_t ClockSeed() {
@@ -170,7 +169,8 @@ void TfmView::tTimeTimer() {
   ++frameCount_;
   if (frameCount_ % 10 == 0) {
     const double seconds = static_cast<double>(startTime_.nsecsElapsed()) / 1e9;
-    if (seconds > 0) setWindowTitle(captionPrefix_ + RateText(frameCount_ / seconds) + " fps");
+    if (seconds > 0)
+      setWindowTitle(captionPrefix_ + LocalNumberText(GeneralNumberText(frameCount_ / seconds)) + " fps");
   }
 }
 
@@ -271,7 +271,7 @@ void TfmView::pmOptsPopup() {
       {miSpMaCur, ForceKnob::SpringMax},
       {miSpMiCur, ForceKnob::SpringMin},
   };
-  for (const auto& [item, knob] : shown) item->setText(QString::fromStdString(ForceParameterText(p, knob)));
+  for (const auto& [item, knob] : shown) item->setText(LocalNumberText(ForceParameterText(p, knob)));
 }
 
 void TfmView::miFrStInClick() {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -30,6 +31,7 @@ const char* const kLibrary =
 class ViewWindow : public testing::Test {
  protected:
   void SetUp() override {
+    QLocale::setDefault(QLocale::c());
     ProgramForceParameters() = ForceParameters();
     path_ = folder_.Write("views.drg", kLibrary);
     ReadLibraryIndex(path_, index_);
@@ -225,6 +227,12 @@ TEST_F(ViewWindow, PopupShowsTheBareValues) {
   EXPECT_EQ(view->miSpNoCur->text(), "70");
   EXPECT_EQ(view->miSpMaCur->text(), "440");
   EXPECT_EQ(view->miSpMiCur->text(), "30");
+  // The decimal separator is the user's.
+  QLocale::setDefault(QLocale(QLocale::German));
+  emit view->pmOpts->aboutToShow();
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(view->miFrStCur->text(), "0,17");
+  EXPECT_EQ(view->miKuCur->text(), "6000");
 }
 
 TEST_F(ViewWindow, ViewsShareTheParametersButNotTheAnimation) {
