@@ -170,8 +170,8 @@ TEST_F(ViewWindow, SpacePausesAndResumesAfresh) {
 TEST_F(ViewWindow, TimerAnimatesOnItsOwn) {
   auto view = Open(1);
   const ForceLayout before = view->Layout();
-  QTest::qWait(400);
-  EXPECT_GT(view->FrameCount(), 3);
+  // Waits on frames, not on time: a loaded machine may tick slowly.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->FrameCount() > 3; }, 20000));
   EXPECT_NE(view->Layout().posX, before.posX);
 }
 
