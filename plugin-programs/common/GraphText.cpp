@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 int64_t PluginGraph::EdgeCount() const { return static_cast<int64_t>(neighbours.size()) / 2 + LoopCount(); }
 
@@ -56,22 +54,25 @@ std::string Place(size_t graph, int64_t vertex) {
   return place + ": ";
 }
 
-void Normalise(PluginGraph& g, std::vector<std::vector<int32_t>>& lists) {
-  g.offsets.assign(1, 0);
+// Sorts each list of the raw offsets/neighbours in place, drops repeats and turns the vertex
+// itself into a loop.
+void Normalise(PluginGraph& g) {
   g.loop.assign(g.n, 0);
-  g.neighbours.clear();
+  int32_t kept = 0;
   for (int32_t v = 0; v < g.n; ++v) {
-    auto& list = lists[v];
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    for (int32_t w : list) {
-      if (w == v)
+    auto first = g.neighbours.begin() + g.offsets[v];
+    auto last = g.neighbours.begin() + g.offsets[v + 1];
+    std::sort(first, last);
+    g.offsets[v] = kept;
+    for (auto it = first; it != last; ++it) {
+      if (*it == v)
         g.loop[v] = 1;
-      else
-        g.neighbours.push_back(w);
+      else if (kept == g.offsets[v] || g.neighbours[kept - 1] != *it)
+        g.neighbours[kept++] = *it;
     }
-    g.offsets.push_back(static_cast<int32_t>(g.neighbours.size()));
   }
+  g.offsets[g.n] = kept;
+  g.neighbours.resize(kept);
 }
 
 // The first vertex whose list names a neighbour that does not name it back, or -1.
@@ -107,7 +108,7 @@ GraphTextResult ParseGraphTexts(std::string_view text) {
       return result;
     }
     g.n = static_cast<int32_t>(n);
-    std::vector<std::vector<int32_t>> lists(g.n);
+    g.offsets.assign(1, 0);
     for (int32_t v = 0; v < g.n; ++v) {
       for (;;) {
         word = in.Word();
@@ -122,8 +123,9 @@ GraphTextResult ParseGraphTexts(std::string_view text) {
           return result;
         }
         if (x == 0) break;
-        lists[v].push_back(static_cast<int32_t>(x - 1));
+        g.neighbours.push_back(static_cast<int32_t>(x - 1));
       }
+      g.offsets.push_back(static_cast<int32_t>(g.neighbours.size()));
     }
     word = in.Word();
     if (word.empty() || word[0] != '*') {
@@ -131,7 +133,7 @@ GraphTextResult ParseGraphTexts(std::string_view text) {
       return result;
     }
     in.SkipLine();
-    Normalise(g, lists);
+    Normalise(g);
     if (int32_t v = FirstAsymmetric(g); v >= 0) {
       result.error = Place(index, v + 1) + "a neighbour does not list this vertex back (asymmetric lists)";
       return result;
@@ -146,30 +148,36 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
     error = "no input file was given (an empty name: the file did not exist)";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
     error = path + ": cannot be opened for reading";
     return false;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": read error";
-    return false;
-  }
-  text = std::move(all).str();
-  return true;
+  text.clear();
+  char block[1 << 16];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) error = path + ": read error";
+  return !failed;
 }
 
 PluginGraph MakeGraph(std::string name, int32_t n, const std::vector<std::pair<int32_t, int32_t>>& edges) {
   PluginGraph g;
   g.name = std::move(name);
   g.n = n;
-  std::vector<std::vector<int32_t>> lists(n);
+  g.offsets.assign(n + 1, 0);
   for (auto [a, b] : edges) {
-    lists[a].push_back(b);
-    if (a != b) lists[b].push_back(a);
+    ++g.offsets[a + 1];
+    if (a != b) ++g.offsets[b + 1];
   }
-  Normalise(g, lists);
+  for (int32_t v = 0; v < n; ++v) g.offsets[v + 1] += g.offsets[v];
+  g.neighbours.resize(g.offsets[n]);
+  std::vector<int32_t> next(g.offsets.begin(), g.offsets.end() - 1);
+  for (auto [a, b] : edges) {
+    g.neighbours[next[a]++] = b;
+    if (a != b) g.neighbours[next[b]++] = a;
+  }
+  Normalise(g);
   return g;
 }
