@@ -236,14 +236,20 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
     visitStamp_.assign(host_.n, 0);
     matchedChild_.assign(host_.n, -1);
   }
-  ++match_;
+  if (++match_ == 0) {  // the stamps went round: start afresh
+    std::fill(matchStamp_.begin(), matchStamp_.end(), 0);
+    match_ = 1;
+  }
   if (childScratch_.size() < free_.size()) childScratch_.resize(free_.size());
   childLists_.clear();
   for (size_t q = 0; q < free_.size(); ++q)
     childLists_.push_back(Fitting(types_.type[free_[q]], hu, childScratch_[q]));
   std::vector<std::pair<int32_t, size_t>>& stack = matchStack_;  // child, next list position
   for (size_t q = 0; q < free_.size(); ++q) {
-    ++visit_;
+    if (++visit_ == 0) {
+      std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
+      visit_ = 1;
+    }
     stack.assign(1, {static_cast<int32_t>(q), 0});
     bool found = false;
     while (!stack.empty() && !found) {

@@ -67,8 +67,9 @@ class TreeEmbeddings {
   bool counted_ = true;
   mpz_class count_;
   std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
-  // Per class, per host edge position (h -> p): down(t, h, p) > 0 (empty for leaves: always).
-  std::vector<std::vector<bool>> fits_;  // bits: one per class and host edge adds up
+  // Per class, per host edge position (h -> p): down(t, h, p) > 0; empty for leaves, which fit
+  // everywhere. Bits, as classes times edges grows with the pattern and the host together.
+  std::vector<std::vector<bool>> fits_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
 
   // Listing state.
