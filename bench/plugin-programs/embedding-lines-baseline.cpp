@@ -3,8 +3,8 @@
 // writing took.
 // usage: embedding-lines-baseline REPORT OUTPUT
 #include <charconv>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
