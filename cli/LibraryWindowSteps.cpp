@@ -11,13 +11,8 @@ Steps RunLibraryWindowSteps(TreeTag& g) {
     ShowMessage("Assymmetric data in the graph stream.", "Warning!");
     return steps;
   }
-  g.isTree = IsTree(g);
   steps.treeTested = true;
-  if (g.isTree != 1) return steps;
-  RootTree(g, 1);
-  BuildLevels(g);
-  Classify(g);
-  steps.rooted = true;
+  steps.rooted = AnalyseSymmetricGraph(g) == 1;
   return steps;
 }
 

@@ -115,12 +115,7 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
     return;
   }
   state_ = LibraryState::Drawn;
-  graph.isTree = IsTree(graph);
-  if (graph.isTree) {
-    RootTree(graph, 1);
-    BuildLevels(graph);
-    Classify(graph);
-  } else {
+  if (AnalyseSymmetricGraph(graph) == 0) {
     LayoutCircle(graph);
     // The image takes the circle's size, so no picture is cut off by the last tree's.
     const PictureExtent ring = RingExtent(graph.vertexCount);

@@ -295,3 +295,13 @@ void BuildLevels(TreeTag& g) {
 }
 
 void FreeLevels(TreeTag& g) { g.levels = {}; }
+
+int AnalyseSymmetricGraph(TreeTag& g) {
+  g.isTree = IsTree(g);
+  if (g.isTree == 1) {
+    RootTree(g, 1);
+    BuildLevels(g);
+    Classify(g);
+  }
+  return g.isTree;
+}

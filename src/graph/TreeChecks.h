@@ -22,3 +22,8 @@ void RootTree(TreeTag& g, int r);
 // Builds levels and maxLevelWidth of a rooted graph; nothing before RootTree.
 void BuildLevels(TreeTag& g);
 void FreeLevels(TreeTag& g);
+
+// What the windows do with a graph that passed the symmetry check: the tree test,
+// stored in isTree, and for a tree rooting at vertex 1, the level table and the
+// shape. Returns isTree.
+int AnalyseSymmetricGraph(TreeTag& g);

@@ -133,11 +133,7 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
   startTime_.start();
   if (graph_.vertexCount == 1) {
     state_ = ViewState::Still;
-    graph_.isTree = IsTree(graph_);
-    if (graph_.isTree) {
-      RootTree(graph_, 1);
-      BuildLevels(graph_);
-      Classify(graph_);
+    if (AnalyseSymmetricGraph(graph_) == 1) {
       DrawTree(drawState_, graph_, *imView);
     } else {
       LayoutCircle(graph_);
