@@ -85,18 +85,18 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
         value = std::string(arg.substr(eq + 1));
         inlineValue = true;
       }
-      const OptionSpec* spec = FindSpec(specs, name);
-      if (!spec) {
+      const OptionSpec* option = FindSpec(specs, name);
+      if (!option) {
         if (a.error.empty()) a.error = "unknown option '" + std::string(name) + "'";
         continue;
       }
-      if (spec->takesValue && !inlineValue) {
+      if (option->takesValue && !inlineValue) {
         if (i + 1 >= argc) {
           if (a.error.empty()) a.error = "option " + std::string(name) + " needs a value";
           continue;
         }
         value = argv[++i];
-      } else if (!spec->takesValue && inlineValue) {
+      } else if (!option->takesValue && inlineValue) {
         if (a.error.empty()) a.error = "option " + std::string(name) + " takes no value";
       }
       a.options.emplace_back(std::string(name), value);
