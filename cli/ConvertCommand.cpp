@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
-#include "LibraryWriter.h"
 #include "files/GraphFormats.h"
 #include "files/LibraryFile.h"
 #include "files/LibraryReader.h"
+#include "files/LibraryWriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "FreeTrees.h"
 #include "GeneratorArguments.h"
-#include "LibraryWriter.h"
+#include "files/LibraryWriter.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "GeneratorArguments.h"
-#include "LibraryWriter.h"
 #include "TreeSamplers.h"
+#include "files/LibraryWriter.h"
 
 namespace {
 

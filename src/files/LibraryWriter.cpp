@@ -1,4 +1,4 @@
-#include "LibraryWriter.h"
+#include "files/LibraryWriter.h"
 
 #include <cstring>
 #include <limits>
