@@ -10,22 +10,13 @@ program="$build/workspace/Plugins/Gener/all-trees"
 command -v nauty-gentreeg >/dev/null || { echo "nauty-gentreeg missing (Debian package nauty)" >&2; exit 1; }
 mkdir -p "$out"
 
-# Best wall time in seconds of three runs of the command; the output file is removed first.
+. "$(dirname "$0")/best-of-three.sh"
+
+# The best of three runs, in seconds.
 best() {
-  local file=$1
-  shift
-  local best=""
-  for _ in 1 2 3; do
-    rm -f "$file"
-    local start end
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    local t=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  rm -f "$file"
-  printf '%d.%03d' $((best / 1000)) $((best % 1000))
+  local ms
+  ms=$(best_ms "$@")
+  printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
 }
 
 write_ours=$(best "$out/all.drg" "$program" "$out/all.drg" 10 22 1)

@@ -14,22 +14,7 @@ for p in "$program" "$baseline"; do
 done
 mkdir -p "$out"
 
-best_ms() {
-  local file=$1
-  shift
-  local best=""
-  for _ in 1 2 3; do
-    rm -f "$file"
-    local start end
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    local t=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  rm -f "$file"
-  echo "$best"
-}
+. "$(dirname "$0")/best-of-three.sh"
 rate() { awk -v c="$1" -v ms="$2" 'BEGIN { printf "%.0f", c / (ms / 1000) }'; }
 
 echo "| n | trees | random-trees | baseline | ratio of rates |"

@@ -50,12 +50,7 @@ void CheckRecord(const TreeTag& g) {
 }
 
 void RunWindowSteps(TreeTag& g) {
-  if (!IsSymmetric(g)) return;
-  g.isTree = IsTree(g);
-  if (!g.isTree) return;
-  RootTree(g, 1);
-  BuildLevels(g);
-  Classify(g);
+  if (!IsSymmetric(g) || !AnalyseSymmetricGraph(g)) return;
   size_t placed = 0;
   for (const auto& level : g.levels) placed += level.size();
   Check(placed == static_cast<size_t>(g.vertexCount));

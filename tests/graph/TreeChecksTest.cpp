@@ -23,12 +23,7 @@ struct CheckCase {
 
 // The library window's steps on one selected graph.
 void RunWindowSteps(TreeTag& g) {
-  if (!IsSymmetric(g)) return;
-  g.isTree = IsTree(g);
-  if (!g.isTree) return;
-  RootTree(g, 1);
-  BuildLevels(g);
-  Classify(g);
+  if (IsSymmetric(g)) AnalyseSymmetricGraph(g);
 }
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }
