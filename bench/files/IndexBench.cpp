@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,39 +12,11 @@
 
 #include "files/LibraryFile.h"
 #include "files/LibraryReader.h"
+#include "files/LibraryWriter.h"
 
 namespace {
 
 constexpr int kGraphs = 1'000'000;
-
-// A random tree: vertex v > 1 hangs from a vertex chosen among 1..v-1.
-void AppendRandomTree(std::mt19937& random, int k, std::string& out) {
-  const int n = std::uniform_int_distribution<int>(10, 40)(random);
-  std::vector<std::vector<int>> lists(static_cast<size_t>(n));
-  for (int v = 2; v <= n; ++v) {
-    const int parent = std::uniform_int_distribution<int>(1, v - 1)(random);
-    lists[v - 1].push_back(parent);
-    lists[parent - 1].push_back(v);
-  }
-  // Appended piece by piece: GCC 12 warns falsely on chains of string operator+.
-  if (k > 1) {
-    out += '*';
-    out += std::to_string(k);
-    out += "\r\n";
-  }
-  out += 'T';
-  out += std::to_string(k);
-  out += " random tree\r\n";
-  out += std::to_string(n);
-  out += "\r\n";
-  for (const auto& list : lists) {
-    for (int u : list) {
-      out += std::to_string(u);
-      out += ' ';
-    }
-    out += "0\r\n";
-  }
-}
 
 class Library {
  public:
@@ -53,17 +24,18 @@ class Library {
       : path_((std::filesystem::temp_directory_path() /
                ("quenlor-bench-" + std::to_string(::getpid()) + ".drg"))
                   .string()) {
-    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    // Random trees: vertex v > 1 hangs from a vertex chosen among 1..v-1.
+    LibraryWriter writer;
+    writer.Open(path_);
     std::mt19937 random(2024);
-    std::string chunk = std::to_string(kGraphs) + "\r\n";
+    std::vector<int32_t> parents;
     for (int k = 1; k <= kGraphs; ++k) {
-      AppendRandomTree(random, k, chunk);
-      if (chunk.size() > (1u << 20) || k == kGraphs) {
-        std::fwrite(chunk.data(), 1, chunk.size(), file);
-        chunk.clear();
-      }
+      const int n = std::uniform_int_distribution<int>(10, 40)(random);
+      parents.assign(static_cast<size_t>(n) + 1, 0);
+      for (int v = 2; v <= n; ++v) parents[v] = std::uniform_int_distribution<int>(1, v - 1)(random);
+      writer.WriteTree("T" + std::to_string(k) + " random tree", parents.data(), n);
     }
-    std::fclose(file);
+    writer.Close();
     size_ = static_cast<int64_t>(std::filesystem::file_size(path_));
   }
   ~Library() { std::filesystem::remove(path_); }

@@ -4,17 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <numeric>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "TreeSamplers.h"
 #include "files/LibraryFile.h"
+#include "files/LibraryWriter.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
 
@@ -22,29 +19,18 @@ namespace {
 
 using Edges = std::vector<std::pair<int, int>>;
 
-// A uniformly random labelled tree, from a random Pruefer sequence.
+// A uniformly random labelled tree, as the random-trees generator draws it.
 Edges RandomTree(int n) {
-  std::mt19937 random(static_cast<unsigned>(n));
-  std::vector<int> code(static_cast<size_t>(n - 2));
-  for (int& c : code) c = std::uniform_int_distribution<int>(1, n)(random);
-  std::vector<int> degree(static_cast<size_t>(n) + 1, 1);
-  for (int c : code) ++degree[c];
+  Xoshiro256 random(static_cast<uint64_t>(n));
+  LabelledTree tree;
+  std::vector<int32_t> scratch;
+  DrawLabelledTree(n, random, tree, scratch);
   Edges edges;
-  int leaf = 1;
-  while (degree[leaf] != 1) ++leaf;
-  int next = leaf;
-  for (int c : code) {
-    edges.push_back({next, c});
-    if (--degree[c] == 1 && c < leaf) {
-      next = c;
-    } else {
-      ++leaf;
-      while (degree[leaf] != 1) ++leaf;
-      next = leaf;
+  for (int v = 1; v <= n; ++v) {
+    for (int32_t p = tree.offsets[v - 1]; p < tree.offsets[v]; ++p) {
+      if (tree.neighbours[p] > v) edges.push_back({v, tree.neighbours[p]});
     }
-    degree[edges.back().first] = 0;
   }
-  edges.push_back({next, n});
   return edges;
 }
 
@@ -76,22 +62,21 @@ class OneGraphLibrary {
       : path_((std::filesystem::temp_directory_path() / ("quenlor-bench-" + std::to_string(::getpid()) + "-" +
                                                          name + "-" + std::to_string(n) + ".drg"))
                   .string()) {
-    std::vector<std::vector<int>> lists(static_cast<size_t>(n));
+    std::vector<std::vector<int32_t>> lists(static_cast<size_t>(n));
     for (auto [a, b] : edges) {
       lists[a - 1].push_back(b);
       lists[b - 1].push_back(a);
     }
-    std::string text = "1\r\n" + name + "\r\n" + std::to_string(n) + "\r\n";
+    std::vector<int32_t> offsets{0};
+    std::vector<int32_t> neighbours;
     for (const auto& list : lists) {
-      for (int u : list) {
-        text += std::to_string(u);
-        text += ' ';
-      }
-      text += "0\r\n";
+      neighbours.insert(neighbours.end(), list.begin(), list.end());
+      offsets.push_back(static_cast<int32_t>(neighbours.size()));
     }
-    std::FILE* file = std::fopen(path_.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    LibraryWriter writer;
+    writer.Open(path_);
+    writer.WriteGraph(name, n, offsets.data(), neighbours.data());
+    writer.Close();
     ReadLibraryIndex(path_, index_);
   }
   ~OneGraphLibrary() { std::filesystem::remove(path_); }
@@ -110,11 +95,7 @@ void RunChecks(benchmark::State& state, const std::string& shape, Edges (*make)(
     TreeTag g;
     LoadGraph(g, library.index().entries, library.index().count, 1, library.path());
     if (!IsSymmetric(g)) state.SkipWithError("not symmetric");
-    g.isTree = IsTree(g);
-    if (!g.isTree) state.SkipWithError("not a tree");
-    RootTree(g, 1);
-    BuildLevels(g);
-    Classify(g);
+    if (!AnalyseSymmetricGraph(g)) state.SkipWithError("not a tree");
     benchmark::DoNotOptimize(g.shape);
   }
   state.counters["per_vertex"] = benchmark::Counter(
