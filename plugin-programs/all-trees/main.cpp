@@ -8,7 +8,7 @@
 
 #include "FreeTrees.h"
 #include "GeneratorArguments.h"
-#include "files/LibraryWriter.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 
