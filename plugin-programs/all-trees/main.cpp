@@ -13,7 +13,8 @@
 namespace {
 
 const char kUsage[] =
-    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M | --res-mod r/m] [--count-only] LIBRARY MIN MAX STEP";
+    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M | --res-mod r/m] [--count-only] LIBRARY MIN "
+    "MAX STEP";
 // Whole runs end only up to about 25 vertices; larger sizes are for tight --diameter bounds.
 constexpr int64_t kSizeLimit = 1000;
 
@@ -103,8 +104,11 @@ void ForEachTree(int32_t n, const Filter& f, Emit emit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<OptionSpec> specs = {
-      {"--max-degree", true}, {"--diameter", true}, {"--part", true}, {"--res-mod", true}, {"--count-only", false}};
+  const std::vector<OptionSpec> specs = {{"--max-degree", true},
+                                         {"--diameter", true},
+                                         {"--part", true},
+                                         {"--res-mod", true},
+                                         {"--count-only", false}};
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kSizeLimit);
   Filter filter;
   if (args.error.empty()) args.error = ParseFilter(args, filter);
