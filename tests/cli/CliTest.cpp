@@ -158,6 +158,24 @@ TEST(Cli, InputWritesOneOrTwoGraphTexts) {
   EXPECT_EQ(input.Read(), s4 + "Point\r\n1\r\n0 \r\n*\r\n");
 }
 
+TEST(Cli, InputNeverReplacesALibraryItReads) {
+  const std::string library = "1\r\nA\r\n2\r\n2 0\r\n1 0\r\n";
+  TempFile lib(library);
+  const std::string relative = std::filesystem::relative(lib.path()).string();
+  const std::vector<std::vector<std::string>> calls = {
+      {"input", lib.path(), lib.path(), "1"},
+      {"input", relative, lib.path(), "1"},
+      {"input", lib.path(), kExamples, "1", lib.path(), "1"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("itself"), std::string::npos) << run.err;
+    EXPECT_EQ(lib.Read(), library);
+  }
+}
+
 TEST(Cli, ShowGivesNoPositionsForAPointOrAsymmetricData) {
   const Json point = Document(RunCli({"show", kTrees, "1"}));
   EXPECT_EQ(point["image"], Json::parse(R"({"width": 90, "height": 60})"));
