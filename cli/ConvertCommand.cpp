@@ -186,12 +186,20 @@ void RemovePartAndEnd(int signal) {
 int MakePartFile(const std::string& outPath, std::string& partPath) {
   partPath = outPath + ".part-XXXXXX";
   if (partPath.size() >= sizeof partPathForSignals) return -1;
-  const int fd = ::mkostemp(partPath.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  std::memcpy(partPathForSignals, partPath.c_str(), partPath.size() + 1);
+  // The signals wait while the file is made and named for the handler, so none can come between.
+  sigset_t ending, before;
+  sigemptyset(&ending);
   struct sigaction action {};
   action.sa_handler = RemovePartAndEnd;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&ending, signal);
+    ::sigaction(signal, &action, nullptr);
+  }
+  ::sigprocmask(SIG_BLOCK, &ending, &before);
+  const int fd = ::mkostemp(partPath.data(), O_CLOEXEC);
+  if (fd >= 0) std::memcpy(partPathForSignals, partPath.c_str(), partPath.size() + 1);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) return -1;
   struct stat existing {};
   mode_t mode = 0;
   if (::stat(outPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
