@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "files/GraphFormats.h"
+#include "formats/GraphFormats.h"
 
 namespace {
 
