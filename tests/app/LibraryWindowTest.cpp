@@ -15,6 +15,7 @@
 
 #include "AppTest.h"
 #include "draw/Layout.h"
+#include "support/Named.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
@@ -45,18 +46,18 @@ class LibraryWindowTest : public testing::Test {
       return QString::fromStdString(path);
     };
     const qsizetype before = main.ChildWindows().size();
-    main.miLibrary->trigger();
+    NamedAction(main, "miLibrary")->trigger();
     const QList<MdiChild*> children = main.ChildWindows();
     return children.size() > before ? dynamic_cast<TfmLibrary*>(children.back()) : nullptr;
   }
 
   bool ToolsEnabled() const {
-    return main.miRunSearch->menuAction()->isEnabled() && main.miRunBatch->isEnabled() &&
-           main.miDraw->isEnabled();
+    return NamedMenu(main, "miRunSearch")->menuAction()->isEnabled() &&
+           NamedAction(main, "miRunBatch")->isEnabled() && NamedAction(main, "miDraw")->isEnabled();
   }
   bool ToolsDisabled() const {
-    return !main.miRunSearch->menuAction()->isEnabled() && !main.miRunBatch->isEnabled() &&
-           !main.miDraw->isEnabled();
+    return !NamedMenu(main, "miRunSearch")->menuAction()->isEnabled() &&
+           !NamedAction(main, "miRunBatch")->isEnabled() && !NamedAction(main, "miDraw")->isEnabled();
   }
 
   void Close(QWidget* form) {
@@ -171,7 +172,7 @@ TEST_F(LibraryWindowTest, OpensNothingForAMissingOrEmptyFileButEnablesTheTools) 
   // Cancelled: nothing changes.
   main.UpdateTools(ToolsEvent::LastLibraryClosed);
   main.chooseFile = [](const OpenFileRequest&) { return QString(); };
-  main.miLibrary->trigger();
+  NamedAction(main, "miLibrary")->trigger();
   EXPECT_TRUE(ToolsDisabled());
 }
 

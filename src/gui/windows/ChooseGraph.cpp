@@ -234,6 +234,7 @@ std::optional<RunningProcDataTag> TfmChoose::FirstGraph() const { return Graph(f
 std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(secondItem_, secondTree); }
 
 std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
+  PluginRun& run = main.Run();
   const QString appDir = QFile::decodeName(QByteArray::fromStdString(main.AppDir()));
   TfmChoose dialog(appDir, mode, reportOptions, &main);
   dialog.chooseFile = main.chooseFile;
@@ -251,9 +252,9 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   // A window that closed meanwhile leaves nothing to hand over.
   if (!first || (mode == 2 && !second)) return std::nullopt;
 
-  PluginSession& session = main.plugins;
+  PluginSession& session = run.plugins;
   // Draw during a run leaves the run's report option alone, as it leaves its graphs.
-  if (writeInput || !main.processHandle) session.ShowReport = dialog.cbShowRep->isChecked();
+  if (writeInput || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
   ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
   if (writeInput) {
     // The report is emptied now: it must be neither the input nor a library the run reads.
