@@ -216,7 +216,7 @@ TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
     d->bOK->click();
   });
   EXPECT_TRUE(ChooseTrees(*main, 1, true, true));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Can't create out file", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
 }
 
 }  // namespace

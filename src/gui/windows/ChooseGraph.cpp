@@ -261,7 +261,8 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
     const std::string report = ToPath(dialog.lbRepPath->text());
     if (SameFile(report, main.AppDir() + "~temp.drg") || SameFile(report, first->fileName) ||
         (mode == 2 && SameFile(report, second->fileName))) {
-      ShowMessage("The report file would replace the input file or a library of the chosen trees.", "Error");
+      ShowMessage({.caption = "Error",
+                   .text = "The report file would replace the input file or a library of the chosen trees."});
       return std::nullopt;
     }
     session.ReportPath = report;
@@ -270,7 +271,8 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
     session.InputPath = main.AppDir() + "~temp.drg";
     ClearSpecialFile(session.InputPath);
     if (!std::ofstream(session.InputPath, std::ios::binary | std::ios::trunc)) {
-      ShowMessage("Error", "Can't create out file");
+      // This box words its caption as a text and its text as a caption.
+      ShowMessage({.caption = "Can't create out file", .text = "Error"});
     }
     if (mode == 1) {
       WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath);

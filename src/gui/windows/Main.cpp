@@ -180,7 +180,8 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   ReportFile report = ReadReport(path);
   if (report.status != ReportStatus::Ok) {
-    ShowMessage("Error", "error in report");
+    // This box words its caption as a text and its text as a caption.
+    ShowMessage({.caption = "error in report", .text = "Error"});
     return nullptr;
   }
   auto* form = new TfmReport;
