@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-GeneralEmbeddings::GeneralEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
+GeneralEmbeddings::GeneralEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host)
     : pattern_(pattern), host_(host), image_(pattern.n, -1), owner_(host.n, -1) {}
 
 bool GeneralEmbeddings::CannotFit() const {
   return pattern_.n > host_.n || pattern_.neighbours.size() > host_.neighbours.size() ||
-         pattern_.LoopCount() > host_.LoopCount();
+         pattern_.loopCount > host_.loopCount;
 }
 
 bool GeneralEmbeddings::Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const {

@@ -63,7 +63,7 @@ struct TreeEmbeddings::Frame {
   bool placed = false;
 };
 
-TreeEmbeddings::TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
+TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host)
     : pattern_(pattern), host_(host), tree_(RootAt(pattern, 0)), types_(ClassifySubtrees(tree_)) {
   reverse_.resize(host.neighbours.size());
   // Lists are ascending, so the entries naming h in j's list come in the order of h.

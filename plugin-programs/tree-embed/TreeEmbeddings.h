@@ -29,7 +29,7 @@
 class TreeEmbeddings {
  public:
   // pattern: a tree; host: a forest once loops are left out. Counts at once.
-  TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host);
+  TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host);
   // False when a pattern vertex has children of so many different kinds that the tables
   // would not fit; then nothing else here may be called.
   bool Counted() const { return counted_; }
@@ -60,8 +60,8 @@ class TreeEmbeddings {
     image_[v] = -1;
   }
 
-  const PluginGraph& pattern_;
-  const PluginGraph& host_;
+  const SimpleGraph& pattern_;
+  const SimpleGraph& host_;
   RootedTree tree_;
   SubtreeTypes types_;
   bool counted_ = true;

@@ -308,8 +308,7 @@ TEST(TreeEmbed, MalformedInputGivesZeroAndAMessage) {
       {"one graph", p3},
       {"three graphs", p3 + p3 + p3},
       {"asymmetric lists", p3 + "A\r\n2\r\n2 0\r\n0\r\n*\r\n"},
-      {"neighbour above N", p3 + "A\r\n2\r\n3 0\r\n1 0\r\n*\r\n"},
-      {"negative number", p3 + "A\r\n2\r\n-1 0\r\n1 0\r\n*\r\n"},
+      {"asymmetric once the numbers that are no vertex are skipped", p3 + "A\r\n2\r\n3 0\r\n1 0\r\n*\r\n"},
       {"not a number", p3 + "A\r\n2\r\nx 0\r\n1 0\r\n*\r\n"},
       {"no star line", p3 + "A\r\n2\r\n2 0\r\n1 0\r\n"},
       {"list cut short", p3 + "A\r\n2\r\n2 0\r\n1"},
@@ -323,6 +322,18 @@ TEST(TreeEmbed, MalformedInputGivesZeroAndAMessage) {
     EXPECT_EQ(run.text, "0\r\n") << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
   }
+}
+
+// The library window skips the numbers in a list that are no vertex and shows such a graph as
+// the tree it is; its graph text keeps them as they stand, and the search reads them as the
+// window does.
+TEST(TreeEmbed, NumbersThatAreNoVertexAreSkippedAsTheWindowSkipsThem) {
+  TempDir dir;
+  const std::string edge = "E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n";
+  const std::string path = "P3\r\n3\r\n2 99 0\r\n1 3 -7 0\r\n2 2147483647 0\r\n*\r\n";
+  EmbedRun run = RunEmbed(edge + path, {}, dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.text, "4\r\n1->1 2->2\r\n1->2 2->1\r\n1->2 2->3\r\n1->3 2->2\r\n");
 }
 
 TEST(TreeEmbed, BadCommandLines) {

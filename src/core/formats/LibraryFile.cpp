@@ -47,11 +47,22 @@ void KeepCompleteLists(TreeTag& g) {
   g.neighbours.resize(static_cast<std::size_t>(kept));
 }
 
-void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
-  if (!in.ReadWord(g.name, kMaxNameLength)) return;
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g) {
+  g = TreeTag{};
+  if (!in.ReadWord(g.name, kMaxNameLength)) return RecordRead::NoName;
   in.SkipLine();
   int32_t n = 0;
-  if (!in.ReadInt(n) || n <= 0) return;
+  if (!in.ReadInt(n)) return RecordRead::NoCount;
+  if (n <= 0) return RecordRead::Whole;
   // Reserve no more than the rest of the file can hold, whatever the count says.
   const int64_t room = (in.Size() - in.Position()) / kSmallestList + 1;
   Reserve(g.vertices, n, room);
@@ -73,16 +84,8 @@ void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
   } else if (g.vertexCount < n) {
     KeepCompleteLists(g);
   }
+  return g.vertexCount < n ? RecordRead::CutShort : RecordRead::Whole;
 }
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
 
 bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
   index = LibraryIndex{};
@@ -116,7 +119,7 @@ void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
   g = TreeTag{};
-  if (in.Seek(offset)) LoadGraphRecord(in, g);
+  if (in.Seek(offset)) ReadGraphRecord(in, g);
 }
 
 bool SkipToNextGraph(LibraryReader& in) { return in.SkipPast('*') && in.SkipInt(); }
