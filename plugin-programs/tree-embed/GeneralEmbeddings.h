@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "EmbeddingLines.h"
@@ -26,7 +27,7 @@ class GeneralEmbeddings {
   // false to stop.
   template <typename Complete>
   void Search(const std::vector<int32_t>& order, Complete complete);
-  bool Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const;
+  bool Fits(int32_t v, int32_t h, std::span<const int32_t> placedNeighbours) const;
   bool CannotFit() const;
 
   const SimpleGraph& pattern_;

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   EmbeddingLines lines(out, pattern.n, host.n, args.maxLines);
   std::unique_ptr<TreeEmbeddings> tree;
   if (IsTree(pattern) && IsForestIgnoringLoops(host)) {
-    tree = std::make_unique<TreeEmbeddings>(pattern, host);
+    tree = std::make_unique<TreeEmbeddings>(pattern, host, !args.countOnly);
     if (!tree->Counted()) tree.reset();
   }
   if (tree) {

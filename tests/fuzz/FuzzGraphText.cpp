@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const mpz_class count = general.Count();
   general.List(lines);
   if (IsTree(pattern) && IsForestIgnoringLoops(host)) {
-    TreeEmbeddings tree(pattern, host);
+    TreeEmbeddings tree(pattern, host, true);
     if (tree.Counted() && tree.Count() != count) std::abort();
     tree.List(lines);
   }

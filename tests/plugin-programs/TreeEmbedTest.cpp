@@ -240,6 +240,54 @@ TEST(TreeEmbed, StarsInStarsAndPathsInPaths) {
   }
 }
 
+// A long pattern has few places where a whole embedding can pass: a path in itself two per
+// subtree class. The counting keeps cells only there, so it ends at once however long the path,
+// and the listing finds its lines through the same cells.
+TEST(TreeEmbed, LongPathsInPaths) {
+  TempDir dir;
+  std::mt19937 random(7);
+  struct Case {
+    Graph pattern, host;
+    std::string count;
+  };
+  const Case cases[] = {
+      {Path(20000), Path(20000), "2"},
+      {Path(19998), Path(20000), "6"},
+      {Path(19999), Union({Path(20000), Path(19999)}, random), "6"},
+      {Relabel(Path(20000), random), Relabel(Path(20000), random), "2"},
+  };
+  for (const Case& c : cases) {
+    EmbedRun run = RunEmbed(c.pattern, c.host, {"--count-only"}, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.text, c.count + "\r\n") << c.pattern.lists.size() << " in " << c.host.lists.size();
+  }
+  // A path of k vertices in one of k + 1: up from 1 and 2, down from k and k + 1.
+  const int k = 3000;
+  std::vector<std::string> lines(4);
+  for (int v = 1; v <= k; ++v) {
+    const std::string gap = v > 1 ? " " : "";
+    lines[0] += gap + std::to_string(v) + "->" + std::to_string(v);
+    lines[1] += gap + std::to_string(v) + "->" + std::to_string(v + 1);
+    lines[2] += gap + std::to_string(v) + "->" + std::to_string(k + 1 - v);
+    lines[3] += gap + std::to_string(v) + "->" + std::to_string(k + 2 - v);
+  }
+  EmbedRun run = RunEmbed(Path(k), Path(k + 1), {}, dir);
+  EXPECT_EQ(run.report.countText, "4");
+  EXPECT_EQ(run.report.lines, lines);
+}
+
+// Vertices without edges are not searched but counted as the ways to pick their images.
+TEST(TreeEmbed, ManyIsolatedVertices) {
+  TempDir dir;
+  const Graph many = FromEdges("E", 100000, {});
+  const Graph half = FromEdges("E", 50000, {});
+  mpz_class all, rest;
+  mpz_fac_ui(all.get_mpz_t(), 100000);
+  mpz_fac_ui(rest.get_mpz_t(), 50000);
+  EXPECT_EQ(RunEmbed(many, many, {"--count-only"}, dir).text, all.get_str() + "\r\n");
+  EXPECT_EQ(RunEmbed(half, many, {"--count-only"}, dir).text, mpz_class(all / rest).get_str() + "\r\n");
+}
+
 // The bound applies to the lines, never to the count on line 1.
 TEST(TreeEmbed, LineBound) {
   TempDir dir;
