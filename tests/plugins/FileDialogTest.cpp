@@ -116,7 +116,7 @@ TEST_F(FileDialogTest, BoxesAndDialogsOfAStayOnTopDialogBelongToItAndStayInFront
         box->accept();
         QTimer::singleShot(0, d, &QDialog::reject);
       });
-      ShowMessage("Error", "Can't create out file");
+      ShowMessage({.caption = "Can't create out file", .text = "Error"});
     });
     d->bBrouse->click();
   });

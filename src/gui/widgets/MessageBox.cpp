@@ -7,10 +7,10 @@
 #include "widgets/DialogParent.h"
 
 void InstallMessageBoxes() {
-  SetMessageHandler([](const std::string& text, const std::string& caption) {
+  SetMessageHandler([](const Message& message) {
     QWidget* parent = DialogParent(QApplication::activeWindow());
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(message.caption),
+                    QString::fromStdString(message.text), QMessageBox::Ok, parent);
     KeepInFrontOf(&box, parent);
     box.exec();
   });
