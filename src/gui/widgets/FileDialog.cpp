@@ -3,14 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "FileNames.h"
+#include "text/Text.h"
 #include "widgets/DialogParent.h"
 
-bool HasExtension(const QString& path, const QString& extension) {
-  return QFileInfo(path).fileName().endsWith(extension, Qt::CaseInsensitive);
-}
-
 bool Acceptable(const OpenFileRequest& request, const QString& path) {
-  if (!HasExtension(path, request.requiredExtension)) return false;
+  if (!HasExtension(ToPath(path), request.requiredExtension.toStdString())) return false;
   return !request.folderMustExist || QFileInfo(QFileInfo(path).absolutePath()).isDir();
 }
 

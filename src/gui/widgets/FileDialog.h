@@ -14,9 +14,6 @@ struct OpenFileRequest {
   bool folderMustExist = false;  // OK is refused, without a message, for a file in a folder that is not there
 };
 
-// Whether path ends in extension (".drg"), compared without regard to letter case.
-bool HasExtension(const QString& path, const QString& extension);
-
 // Whether the dialog of request takes path on OK.
 bool Acceptable(const OpenFileRequest& request, const QString& path);
 
