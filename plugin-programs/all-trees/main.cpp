@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "FreeTrees.h"
 #include "GeneratorArguments.h"
-#include "files/LibraryWriter.h"
+#include "census/FreeTrees.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 
 const char kUsage[] =
-    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M] [--count-only] LIBRARY MIN MAX STEP";
+    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M | --res-mod r/m] [--count-only] LIBRARY MIN "
+    "MAX STEP";
 // Whole runs end only up to about 25 vertices; larger sizes are for tight --diameter bounds.
 constexpr int64_t kSizeLimit = 1000;
 
@@ -53,6 +54,14 @@ std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
     int64_t r = 0, m = 0;
     if (!ParsePair(*p, '/', r, m) || m < 1 || r < 1 || r > m) return "--part needs R/M with 1 <= R <= M";
     f.part = r - 1;
+    f.parts = m;
+  }
+  // nauty's form of the same split, counted from 0, so that shard scripts written for it carry over.
+  if (const std::string* p = args.Option("--res-mod")) {
+    if (args.Has("--part")) return "--part and --res-mod name the same split: give one of them";
+    int64_t r = 0, m = 0;
+    if (!ParsePair(*p, '/', r, m) || m < 1 || r < 0 || r >= m) return "--res-mod needs r/m with 0 <= r < m";
+    f.part = r;
     f.parts = m;
   }
   return "";
@@ -95,8 +104,11 @@ void ForEachTree(int32_t n, const Filter& f, Emit emit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<OptionSpec> specs = {
-      {"--max-degree", true}, {"--diameter", true}, {"--part", true}, {"--count-only", false}};
+  const std::vector<OptionSpec> specs = {{"--max-degree", true},
+                                         {"--diameter", true},
+                                         {"--part", true},
+                                         {"--res-mod", true},
+                                         {"--count-only", false}};
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kSizeLimit);
   Filter filter;
   if (args.error.empty()) args.error = ParseFilter(args, filter);

@@ -273,6 +273,17 @@ TEST(AllTrees, PartsAreDisjointAndCoverTheRun) {
   EXPECT_EQ(joined, whole);
 }
 
+TEST(AllTrees, ResModIsTheZeroBasedPart) {
+  TempDir dir;
+  const std::string a = dir.File("a.drg");
+  const std::string b = dir.File("b.drg");
+  for (int r = 0; r < 4; ++r) {
+    ASSERT_EQ(AllTrees({"--part", std::to_string(r + 1) + "/4", a, "8", "11", "1"}, dir).exitCode, 0);
+    ASSERT_EQ(AllTrees({"--res-mod", std::to_string(r) + "/4", b, "8", "11", "1"}, dir).exitCode, 0);
+    EXPECT_EQ(ReadAll(a), ReadAll(b)) << r;
+  }
+}
+
 // ---------------------------------------------------------------- both generators
 
 TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
@@ -298,6 +309,10 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
       {ALL_TREES_PROGRAM, {"--diameter", "5", lib, "3", "5", "1"}},
       {ALL_TREES_PROGRAM, {"--part", "0/2", lib, "3", "5", "1"}},
       {ALL_TREES_PROGRAM, {"--part", "3/2", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--res-mod", "2/2", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--res-mod", "-1/2", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--res-mod", "0/0", lib, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {"--part", "1/2", "--res-mod", "0/2", lib, "3", "5", "1"}},
       {ALL_TREES_PROGRAM, {"--colour", lib, "3", "5", "1"}},
       {ALL_TREES_PROGRAM, {"--count-only=yes", lib, "3", "5", "1"}},
       {RANDOM_TREES_PROGRAM, {lib, "5", "3", "1"}},
