@@ -42,11 +42,11 @@ for lib in *.drg; do
     record "text-$lib-$k" "$cli" text "$lib" "$k"
   done
   for ext in s6 g6 edges drg; do
-    record "convert-$lib-$ext" "$cli" convert "$lib" "$out/conv-$lib.$ext"
+    record "convert-$lib-$ext" "$cli" convert "$lib" "../conv-$lib.$ext"
   done
 done
 for ext in s6 g6 edges; do
-  record "convert-back-$ext" "$cli" convert "$out/conv-all.drg.$ext" "$out/back-all-$ext.drg"
+  record "convert-back-$ext" "$cli" convert "../conv-all.drg.$ext" "../back-all-$ext.drg"
 done
 # tree-embed listing: a pattern of the library in a larger tree.
 "$cli" input "$out/embed.in" all.drg 30 labelled.drg 4100 > /dev/null

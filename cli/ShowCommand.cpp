@@ -2,13 +2,12 @@
 
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "JsonStream.h"
 #include "LibraryWindowSteps.h"
 #include "draw/NullCanvas.h"
 #include "formats/LibraryFile.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const char* ShapeName(Shape shape) {
   switch (shape) {
@@ -36,65 +35,120 @@ class MeasuringSurface : public SizedSurface {
   NullCanvas canvas_;
 };
 
-// A value when its step ran, else null.
-template <typename T>
-Json IfReached(bool reached, const T& value) {
-  return reached ? Json(value) : Json(nullptr);
+// Each value below is written when its step ran, else null.
+void IntIf(JsonStream& json, bool reached, int64_t value) {
+  if (reached) {
+    json.Int(value);
+  } else {
+    json.Null();
+  }
 }
 
-Json Size(bool reached, int32_t width, int32_t height) {
-  return reached ? Json{{"width", width}, {"height", height}} : Json(nullptr);
+void SizeIf(JsonStream& json, bool reached, int32_t width, int32_t height) {
+  if (!reached) return json.Null();
+  json.BeginObject();
+  json.Key("width");
+  json.Int(width);
+  json.Key("height");
+  json.Int(height);
+  json.EndObject();
 }
 
-// The show document: the graph and what each step found, null where a step did
-// not run. Positions and sizes are those of the library window's drawing.
-Json ShowDocument(const TreeTag& g, const Steps& steps, const SizedSurface& surface) {
+void IntArray(JsonStream& json, const int32_t* first, const int32_t* last) {
+  json.BeginArray();
+  for (const int32_t* p = first; p != last; ++p) json.Int(*p);
+  json.EndArray();
+}
+
+// The show document: the graph and what each step found, null where a step did not run.
+// Positions and sizes are those of the library window's drawing. Written as it goes, so a
+// graph of millions of vertices needs no document in memory.
+void WriteShowDocument(JsonStream& json, const TreeTag& g, const Steps& steps, const SizedSurface& surface) {
   const bool layered = IsLayered(g, steps);
   const bool placed = (steps.rooted && g.shape != Shape::Point) || (steps.treeTested && !steps.rooted);
-  Json vertices = Json::array();
-  for (int32_t v = 1; v <= g.vertexCount; ++v) {
-    const VertexTag& vertex = g.vertices[v - 1];
-    const std::vector<int32_t> neighbours(g.neighbours.begin() + g.offsets[v - 1],
-                                          g.neighbours.begin() + g.offsets[v]);
-    vertices.push_back({{"v", v},
-                        {"neighbours", neighbours},
-                        {"depth", IfReached(steps.rooted, vertex.depth)},
-                        {"height", IfReached(steps.rooted, vertex.height)},
-                        {"degree", IfReached(steps.rooted, vertex.degree)},
-                        {"column", IfReached(layered, vertex.column)},
-                        {"x", IfReached(placed, vertex.x)},
-                        {"y", IfReached(placed, vertex.y)}});
-  }
   const char* shape = steps.rooted ? ShapeName(g.shape) : nullptr;
-  return {{"name", g.name},
-          {"vertexCount", g.vertexCount},
-          {"symmetric", steps.symmetric},
-          {"isTree", IfReached(steps.treeTested, g.isTree == 1)},
-          {"edgeCount", IfReached(steps.treeTested, g.edgeCount)},
-          {"componentCount", IfReached(steps.treeTested, g.componentCount)},
-          {"cyclomaticNumber", IfReached(steps.treeTested, g.cyclomaticNumber)},
-          {"root", IfReached(steps.rooted, g.root)},
-          {"shape", shape ? Json(shape) : Json(nullptr)},
-          {"maxLevelWidth", IfReached(steps.rooted, g.maxLevelWidth)},
-          {"levels", IfReached(steps.rooted, g.levels)},
-          {"extent", Size(layered, surface.HorizontalScrollRange(), surface.VerticalScrollRange())},
-          {"image", Size(steps.rooted, surface.Width(), surface.Height())},
-          {"vertices", std::move(vertices)}};
+  json.BeginObject();
+  json.Key("name");
+  json.String(g.name);
+  json.Key("vertexCount");
+  json.Int(g.vertexCount);
+  json.Key("symmetric");
+  json.Bool(steps.symmetric);
+  json.Key("isTree");
+  if (steps.treeTested) {
+    json.Bool(g.isTree == 1);
+  } else {
+    json.Null();
+  }
+  json.Key("edgeCount");
+  IntIf(json, steps.treeTested, g.edgeCount);
+  json.Key("componentCount");
+  IntIf(json, steps.treeTested, g.componentCount);
+  json.Key("cyclomaticNumber");
+  IntIf(json, steps.treeTested, g.cyclomaticNumber);
+  json.Key("root");
+  IntIf(json, steps.rooted, g.root);
+  json.Key("shape");
+  if (shape) {
+    json.String(shape);
+  } else {
+    json.Null();
+  }
+  json.Key("maxLevelWidth");
+  IntIf(json, steps.rooted, g.maxLevelWidth);
+  json.Key("levels");
+  if (steps.rooted) {
+    json.BeginArray();
+    for (const std::vector<int32_t>& level : g.levels)
+      IntArray(json, level.data(), level.data() + level.size());
+    json.EndArray();
+  } else {
+    json.Null();
+  }
+  json.Key("extent");
+  SizeIf(json, layered, surface.HorizontalScrollRange(), surface.VerticalScrollRange());
+  json.Key("image");
+  SizeIf(json, steps.rooted, surface.Width(), surface.Height());
+  json.Key("vertices");
+  json.BeginArray();
+  for (int32_t v = 1; v <= g.vertexCount && !json.Failed(); ++v) {
+    const VertexTag& vertex = g.vertices[v - 1];
+    json.BeginObject();
+    json.Key("v");
+    json.Int(v);
+    json.Key("neighbours");
+    IntArray(json, g.neighbours.data() + g.offsets[v - 1], g.neighbours.data() + g.offsets[v]);
+    json.Key("depth");
+    IntIf(json, steps.rooted, vertex.depth);
+    json.Key("height");
+    IntIf(json, steps.rooted, vertex.height);
+    json.Key("degree");
+    IntIf(json, steps.rooted, vertex.degree);
+    json.Key("column");
+    IntIf(json, layered, vertex.column);
+    json.Key("x");
+    IntIf(json, placed, vertex.x);
+    json.Key("y");
+    IntIf(json, placed, vertex.y);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
 }
 
 }  // namespace
 
 int RunShow(const Args& args) {
   if (args.size() != 2) return Fail("usage: show LIB K");
-  LibraryIndex index;
-  int k = 0;
-  if (!ReadGraphArgument(args[0], args[1], index, k)) return 1;
+  RunningProcDataTag graph;
+  if (!ReadGraphArgument(args[0], args[1], graph)) return 1;
   TreeTag g;
-  LoadGraph(g, index.entries, index.count, k, index.fileName);
+  LoadGraphAt(graph, g);
   const Steps steps = RunLibraryWindowSteps(g);
   MeasuringSurface surface;
   DrawStateTag state;
   DrawAsLibraryWindow(g, steps, surface, state);
-  PrintJson(ShowDocument(g, steps, surface));
-  return 0;
+  JsonStream json(stdout);
+  WriteShowDocument(json, g, steps, surface);
+  return json.Finish() ? 0 : Fail("cannot write the results");
 }

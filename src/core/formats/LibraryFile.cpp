@@ -125,8 +125,8 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
   try {
     // Reserved room that no name fills is never touched, so it costs no memory.
     const int64_t records = in.MostRecords();
-    index.entries.reserve(static_cast<std::size_t>(records),
-                          static_cast<std::size_t>(std::min<int64_t>(records * kMaxNameLength, in.FileSize())));
+    index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
+                                                                 records * kMaxNameLength, in.FileSize())));
     while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
   } catch (const std::bad_alloc&) {
     OutOfMemory();
@@ -135,8 +135,7 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
   return true;
 }
 
-void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k,
-               const std::string& path) {
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
   LibraryReader in;
@@ -144,7 +143,17 @@ void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k,
 }
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
-  g = TreeTag{};
+  // Emptied rather than replaced, so that a reader of many graphs reuses the tables' room.
+  TreeTag fresh;
+  fresh.offsets.swap(g.offsets);
+  fresh.neighbours.swap(g.neighbours);
+  fresh.vertices.swap(g.vertices);
+  fresh.name.swap(g.name);
+  fresh.offsets.clear();
+  fresh.neighbours.clear();
+  fresh.vertices.clear();
+  fresh.name.clear();
+  g = std::move(fresh);
   if (in.Seek(offset)) LoadGraphRecord(in, g);
 }
 

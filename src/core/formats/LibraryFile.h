@@ -54,8 +54,7 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours
 // beyond them. Numbers outside 1..N in a list are skipped.
-void LoadGraph(TreeTag& g, const LibraryEntries& entries, int count, int k,
-               const std::string& path);
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int count, int k, const std::string& path);
 // The same for the record at offset of in's file: many graphs of one file through one reader.
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
 // Skips past the next '*' and the integer after it. False at the end of data.
