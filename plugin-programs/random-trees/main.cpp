@@ -25,7 +25,8 @@ std::string NameLine(int32_t n, bool unlabelled, uint64_t seed) {
   return line;
 }
 
-// The count was checked against what a library holds, so the writes cannot be refused.
+// The count was checked against what a library holds, so only a failed write refuses a tree;
+// it ends the run at once.
 template <typename Num>
 void WriteUnlabelled(const GeneratorArguments& args, int64_t count, uint64_t seed, LibraryWriter& writer) {
   Xoshiro256 rng(seed);
@@ -35,7 +36,7 @@ void WriteUnlabelled(const GeneratorArguments& args, int64_t count, uint64_t see
     const std::string name = NameLine(n, true, seed);
     for (int64_t i = 0; i < count; ++i) {
       sampler.Draw(n, rng, parents);
-      writer.WriteTree(name, parents.data(), n);
+      if (!writer.WriteTree(name, parents.data(), n)) return;
     }
   }
 }
@@ -48,7 +49,7 @@ void WriteLabelled(const GeneratorArguments& args, int64_t count, uint64_t seed,
     const std::string name = NameLine(n, false, seed);
     for (int64_t i = 0; i < count; ++i) {
       DrawLabelledTree(n, rng, tree, scratch);
-      writer.WriteGraph(name, n, tree.offsets.data(), tree.neighbours.data());
+      if (!writer.WriteGraph(name, n, tree.offsets.data(), tree.neighbours.data())) return;
     }
   }
 }
@@ -60,7 +61,8 @@ uint64_t SeedFromClock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<OptionSpec> specs = {{"--seed", true}, {"--count", true}, {"--unlabelled", false}};
+  const std::vector<OptionSpec> specs = {
+      {"--seed", OptionValue::Whole}, {"--count", OptionValue::Whole}, {"--unlabelled", OptionValue::None}};
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kLabelledSizeLimit);
   const bool unlabelled = args.Has("--unlabelled");
   uint64_t seed = SeedFromClock();

@@ -4,8 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,13 +31,13 @@ struct CliRun {
   std::string err;
 };
 
-// Standard output goes to a temporary file, or to outPath when one is given.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& outPath = "") {
+// Standard output goes to a file read back afterwards, or to stdoutPath when one is given.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
   TempFile out;
   TempFile err;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.empty() ? out.path().c_str() : outPath.c_str(),
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.path().c_str() : stdoutPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> words{QUENLOR_CLI};
@@ -160,6 +163,24 @@ TEST(Cli, InputWritesOneOrTwoGraphTexts) {
   EXPECT_EQ(input.Read(), s4 + "Point\r\n1\r\n0 \r\n*\r\n");
 }
 
+TEST(Cli, InputNeverReplacesALibraryItReads) {
+  const std::string library = "1\r\nA\r\n2\r\n2 0\r\n1 0\r\n";
+  TempFile lib(library);
+  const std::string relative = std::filesystem::relative(lib.path()).string();
+  const std::vector<std::vector<std::string>> calls = {
+      {"input", lib.path(), lib.path(), "1"},
+      {"input", relative, lib.path(), "1"},
+      {"input", lib.path(), kExamples, "1", lib.path(), "1"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("itself"), std::string::npos) << run.err;
+    EXPECT_EQ(lib.Read(), library);
+  }
+}
+
 TEST(Cli, ShowGivesNoPositionsForAPointOrAsymmetricData) {
   const Json point = Document(RunCli({"show", kTrees, "1"}));
   EXPECT_EQ(point["image"], Json::parse(R"({"width": 90, "height": 60})"));
@@ -241,6 +262,91 @@ TEST(Cli, RenderRefusesWhatItCannotDraw) {
   EXPECT_NE(oneWay.status, 0);
   EXPECT_EQ(oneWay.err, "Warning!: Assymmetric data in the graph stream.\n");
   EXPECT_FALSE(std::filesystem::exists(target.path() + ".png"));
+}
+
+// The files of a folder made for one test, by name.
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct Folder {
+  Folder() {
+    std::string pattern = testing::TempDir() + "quenlor-convert-XXXXXX";
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+// convert writes a file of its own making: a link planted where its temporary file used to be, or
+// at OUT itself, leads nowhere, and a run ended by a signal leaves OUT and the folder as they were.
+TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
+  Folder folder;
+  const std::string victim = folder.File("victim");
+  std::ofstream(victim) << "keep";
+  std::ofstream(folder.File("in.g6")) << "A_\n";
+  std::filesystem::create_symlink(victim, folder.File("out.drg.part"));
+  std::filesystem::create_symlink(victim, folder.File("linked.drg"));
+  for (const std::string out : {"out.drg", "linked.drg"}) {
+    const CliRun run = RunCli({"convert", folder.File("in.g6"), folder.File(out)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File(out)));
+  }
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_EQ(FilesIn(folder.path),
+            (std::set<std::string>{"in.g6", "linked.drg", "out.drg", "out.drg.part", "victim"}));
+
+  // A million graphs take long enough to be stopped halfway.
+  std::ofstream big(folder.File("big.g6"));
+  for (int i = 0; i < 1000000; ++i) big << "A_\n";
+  big.close();
+  const std::set<std::string> before = FilesIn(folder.path);
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> words = {QUENLOR_CLI, "convert", folder.File("big.g6"), folder.File("out.drg")};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, QUENLOR_CLI, nullptr, nullptr, argv.data(), environ), 0);
+    while (FilesIn(folder.path).size() == before.size()) usleep(200);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "convert ended before the signal; a larger input is needed";
+    EXPECT_EQ(FilesIn(folder.path), before) << signal;
+  }
+}
+
+// A full disk, as /dev/full stands for one, is a failure whether it takes the picture or the
+// JSON on standard output.
+TEST(Cli, RenderAndForceFailWhenTheirOutputCannotBeWritten) {
+  TempFile link;
+  for (const std::string extension : {".png", ".svg"}) {
+    const std::string full = link.path() + extension;
+    std::filesystem::create_symlink("/dev/full", full);
+    const CliRun run = RunCli({"render", kTrees, "4", full});
+    EXPECT_EQ(run.status, 1) << extension;
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::filesystem::remove(full);
+  }
+  TempFile png;
+  const std::string picture = png.path() + ".png";
+  const std::vector<std::vector<std::string>> calls = {
+      {"render", kTrees, "4", picture},
+      {"force", kTrees, "4", "--seed", "1", "--steps", "1"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  }
+  std::filesystem::remove(picture);
 }
 
 TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {

@@ -1,6 +1,7 @@
 // The generator plug-ins all-trees and random-trees, run as processes and read back through the
 // library reader.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -342,6 +343,48 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
   EXPECT_NE(bare.err.find("usage"), std::string::npos);
 }
 
+// An option whose value is missing takes no other word as its value: the library stays the
+// library, and no file but it is written.
+TEST(Generators, AnOptionWithoutItsValueTakesNoOtherWord) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;  // "LIB" stands for the library
+  };
+  const Case cases[] = {
+      {ALL_TREES_PROGRAM, {"--max-degree", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--diameter", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--part", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--max-degree=LIB", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--count", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "99999999999999999999999", "LIB", "10", "12", "1"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string lib = dir.File("x.drg");
+    std::vector<std::string> arguments;
+    std::string shown = fs::path(c.program).filename().string();
+    for (const std::string& a : c.arguments) {
+      arguments.push_back(a == "LIB" ? lib : a == "--max-degree=LIB" ? "--max-degree=" + lib : a);
+      shown += " " + a;
+    }
+    std::ofstream(lib) << "stale content";
+    Outcome run = Start(c.program, arguments, dir);
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_NE(run.err.find("needs"), std::string::npos) << shown << ": " << run.err;
+    EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path)) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"x.drg", "stdout.txt", "stderr.txt"})) << shown;
+  }
+  // Without a library on the command line, a size is not taken for one.
+  TempDir dir;
+  Outcome run = AllTrees({"--max-degree", "3", "10", "12", "1"}, dir);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir.File("10")));
+  EXPECT_FALSE(fs::exists(dir.File("12")));
+}
+
 // Every generator entry of the demo workspace, started as the workbench starts it (program and
 // options from Path, then the library, min, max and step), writes trees of those sizes.
 TEST(Generators, DemoWorkspaceEntriesRun) {
@@ -377,6 +420,52 @@ TEST(Generators, WriteFailuresAreReported) {
     run = Start(program, {dir.File("no/such/folder.drg"), "10", "14", "1"}, dir);
     EXPECT_EQ(run.exitCode, 1) << program;
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << program;
+  }
+}
+
+// On a full disk a generator stops at its first failed write, however many trees are asked for.
+TEST(Generators, AFullDiskEndsTheRunAtOnce) {
+  TempDir dir;
+  const std::vector<std::pair<const char*, std::vector<std::string>>> runs = {
+      {RANDOM_TREES_PROGRAM, {"--count", "2000000000", "/dev/full", "10", "10", "1"}},
+      {ALL_TREES_PROGRAM, {"/dev/full", "1", "40", "1"}},
+  };
+  for (const auto& [program, arguments] : runs) {
+    Outcome run = Start(program, arguments, dir);
+    EXPECT_EQ(run.exitCode, 1) << program;
+    EXPECT_NE(run.err.find("failed"), std::string::npos) << program << ": " << run.err;
+  }
+}
+
+// A generator killed halfway leaves a library whose count names the complete graphs in it.
+TEST(Generators, AKilledRunLeavesTheCompleteGraphs) {
+  TempDir dir;
+  for (const char* program : {RANDOM_TREES_PROGRAM, ALL_TREES_PROGRAM}) {
+    const std::string lib = dir.File("cut.drg");
+    std::vector<std::string> words = {program, lib, "12", "1000", "1"};
+    if (program == std::string(RANDOM_TREES_PROGRAM))
+      words = {program, "--count", "2000000000", lib, "30", "30", "1"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ), 0);
+    std::error_code ec;
+    for (std::uintmax_t size = 0; size < (std::uintmax_t{1} << 20);) {
+      usleep(1000);
+      size = fs::file_size(lib, ec);
+      if (ec) size = 0;  // not made yet
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    LibraryIndex index;
+    ASSERT_TRUE(ReadLibraryIndex(lib, index));
+    EXPECT_GT(index.count, 100) << program;
+    std::vector<Graph> graphs = ReadLibrary(lib);
+    ASSERT_EQ(static_cast<int>(graphs.size()), index.count);
+    for (const Graph& g : graphs) {
+      ASSERT_TRUE(IsTree(g)) << program << " " << g.name;
+    }
   }
 }
 

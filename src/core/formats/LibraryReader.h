@@ -50,6 +50,9 @@ class LibraryReader {
     }
     return ReadIntAcrossBlocks(value);
   }
+  // Skips white space, then an optional sign and decimal digits of any number; fails as
+  // ReadInt does, except that no number is too large.
+  bool SkipInt();
   // Skips white space, then reads one word up to the next white space, of which the first
   // maxLength characters are kept. Fails at the end of data.
   bool ReadWord(std::string& word, std::size_t maxLength) {
