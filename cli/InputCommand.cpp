@@ -10,7 +10,8 @@ int RunInput(const Args& args) {
   if (!ReadGraphArgument(args[1], args[2], first)) return 1;
   // The input replaces OUT, so OUT must not be a library it is read from.
   for (size_t library = 1; library < args.size(); library += 2) {
-    if (SameFile(args[0], args[library])) return Fail(args[0] + " is the library " + args[library] + " itself");
+    if (SameFile(args[0], args[library]))
+      return Fail(args[0] + " is the library " + args[library] + " itself");
   }
   bool written = false;
   if (args.size() == 3) {
