@@ -1,20 +1,19 @@
 #include "GraphArgument.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
+#include "text/Text.h"
 
 bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph) {
-  int k = 0;
-  const char* end = number.data() + number.size();
-  const auto parsed = std::from_chars(number.data(), end, k);
-  if (parsed.ec != std::errc() || parsed.ptr != end) {
+  const std::optional<int> parsed = ParseInteger<int>(number);
+  if (!parsed) {
     Fail("'" + number + "' is not a graph number");
     return false;
   }
+  const int k = *parsed;
   LibraryIndexReader index;
   if (!index.Open(library)) {
     Fail("cannot open the library " + library);

@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "GraphArgument.h"
 #include "JsonStream.h"
-#include "LibraryWindowSteps.h"
-#include "draw/NullCanvas.h"
+#include "draw/SelectedGraph.h"
+#include "draw/SizedSurface.h"
 #include "formats/LibraryFile.h"
 
 namespace {
@@ -24,16 +24,6 @@ const char* ShapeName(Shape shape) {
   }
   return nullptr;
 }
-
-// A surface that only keeps the sizes, for the positions and sizes without pixels.
-class MeasuringSurface : public SizedSurface {
- public:
-  MeasuringSurface() : SizedSurface(2500, 2500) {}
-  Canvas& CanvasForDrawing() override { return canvas_; }
-
- private:
-  NullCanvas canvas_;
-};
 
 // Each value below is written when its step ran, else null.
 void IntIf(JsonStream& json, bool reached, int64_t value) {
@@ -63,31 +53,33 @@ void IntArray(JsonStream& json, const int32_t* first, const int32_t* last) {
 // The show document: the graph and what each step found, null where a step did not run.
 // Positions and sizes are those of the library window's drawing. Written as it goes, so a
 // graph of millions of vertices needs no document in memory.
-void WriteShowDocument(JsonStream& json, const TreeTag& g, const Steps& steps, const SizedSurface& surface) {
-  const bool layered = IsLayered(g, steps);
-  const bool placed = (steps.rooted && g.shape != Shape::Point) || (steps.treeTested && !steps.rooted);
-  const char* shape = steps.rooted ? ShapeName(g.shape) : nullptr;
+void WriteShowDocument(JsonStream& json, const TreeTag& g, GraphKind kind, const SizedSurface& surface) {
+  const bool symmetric = kind != GraphKind::Asymmetric;
+  const bool rooted = kind == GraphKind::Tree;
+  const bool layered = IsLayered(g, kind);
+  const bool placed = (rooted && g.shape != Shape::Point) || (symmetric && !rooted);
+  const char* shape = rooted ? ShapeName(g.shape) : nullptr;
   json.BeginObject();
   json.Key("name");
   json.String(g.name);
   json.Key("vertexCount");
   json.Int(g.vertexCount);
   json.Key("symmetric");
-  json.Bool(steps.symmetric);
+  json.Bool(symmetric);
   json.Key("isTree");
-  if (steps.treeTested) {
+  if (symmetric) {
     json.Bool(g.isTree == 1);
   } else {
     json.Null();
   }
   json.Key("edgeCount");
-  IntIf(json, steps.treeTested, g.edgeCount);
+  IntIf(json, symmetric, g.edgeCount);
   json.Key("componentCount");
-  IntIf(json, steps.treeTested, g.componentCount);
+  IntIf(json, symmetric, g.componentCount);
   json.Key("cyclomaticNumber");
-  IntIf(json, steps.treeTested, g.cyclomaticNumber);
+  IntIf(json, symmetric, g.cyclomaticNumber);
   json.Key("root");
-  IntIf(json, steps.rooted, g.root);
+  IntIf(json, rooted, g.root);
   json.Key("shape");
   if (shape) {
     json.String(shape);
@@ -95,9 +87,9 @@ void WriteShowDocument(JsonStream& json, const TreeTag& g, const Steps& steps, c
     json.Null();
   }
   json.Key("maxLevelWidth");
-  IntIf(json, steps.rooted, g.maxLevelWidth);
+  IntIf(json, rooted, g.maxLevelWidth);
   json.Key("levels");
-  if (steps.rooted) {
+  if (rooted) {
     json.BeginArray();
     for (const std::vector<int32_t>& level : g.levels)
       IntArray(json, level.data(), level.data() + level.size());
@@ -108,7 +100,7 @@ void WriteShowDocument(JsonStream& json, const TreeTag& g, const Steps& steps, c
   json.Key("extent");
   SizeIf(json, layered, surface.HorizontalScrollRange(), surface.VerticalScrollRange());
   json.Key("image");
-  SizeIf(json, steps.rooted, surface.Width(), surface.Height());
+  SizeIf(json, rooted, surface.Width(), surface.Height());
   json.Key("vertices");
   json.BeginArray();
   for (int32_t v = 1; v <= g.vertexCount && !json.Failed(); ++v) {
@@ -119,11 +111,11 @@ void WriteShowDocument(JsonStream& json, const TreeTag& g, const Steps& steps, c
     json.Key("neighbours");
     IntArray(json, g.neighbours.data() + g.offsets[v - 1], g.neighbours.data() + g.offsets[v]);
     json.Key("depth");
-    IntIf(json, steps.rooted, vertex.depth);
+    IntIf(json, rooted, vertex.depth);
     json.Key("height");
-    IntIf(json, steps.rooted, vertex.height);
+    IntIf(json, rooted, vertex.height);
     json.Key("degree");
-    IntIf(json, steps.rooted, vertex.degree);
+    IntIf(json, rooted, vertex.degree);
     json.Key("column");
     IntIf(json, layered, vertex.column);
     json.Key("x");
@@ -144,11 +136,10 @@ int RunShow(const Args& args) {
   if (!ReadGraphArgument(args[0], args[1], graph)) return 1;
   TreeTag g;
   LoadGraphAt(graph, g);
-  const Steps steps = RunLibraryWindowSteps(g);
   MeasuringSurface surface;
   DrawStateTag state;
-  DrawAsLibraryWindow(g, steps, surface, state);
+  const GraphKind kind = AnalyseAndDrawSelectedGraph(state, g, surface);
   JsonStream json(stdout);
-  WriteShowDocument(json, g, steps, surface);
+  WriteShowDocument(json, g, kind, surface);
   return json.Finish() ? 0 : Fail("cannot write the results");
 }

@@ -30,8 +30,8 @@ struct Filter {
 bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
   size_t at = text.find(separator);
   if (at == std::string::npos) return false;
-  auto first = ParseInteger(std::string_view(text).substr(0, at));
-  auto second = ParseInteger(std::string_view(text).substr(at + 1));
+  auto first = ParseInteger<int64_t>(std::string_view(text).substr(0, at));
+  auto second = ParseInteger<int64_t>(std::string_view(text).substr(at + 1));
   if (!first || !second) return false;
   a = *first;
   b = *second;
@@ -40,7 +40,7 @@ bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) 
 
 std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
   if (const std::string* d = args.Option("--max-degree")) {
-    auto v = ParseInteger(*d);
+    auto v = ParseInteger<int64_t>(*d);
     if (!v || *v < 0) return "--max-degree needs a whole number of at least 0";
     f.maxDegree = static_cast<int32_t>(std::min<int64_t>(*v, kSizeLimit));
   }

@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
         "unlabelled trees above " + std::to_string(kUnlabelledSizeLimit) + " vertices are not supported";
   }
   if (const std::string* s = args.Option("--seed"); s && args.error.empty()) {
-    auto value = ParseUnsigned(*s);
+    auto value = ParseInteger<uint64_t>(*s);
     if (!value) args.error = "--seed needs a whole number from 0 to 18446744073709551615";
     seed = value.value_or(0);
   }
   if (const std::string* c = args.Option("--count"); c && args.error.empty()) {
-    auto value = ParseInteger(*c);
+    auto value = ParseInteger<int64_t>(*c);
     if (!value || *value < 1) args.error = "--count needs a whole number of at least 1";
     count = value.value_or(1);
   }
