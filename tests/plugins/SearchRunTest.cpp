@@ -48,7 +48,7 @@ class SearchRunTest : public testing::Test {
         std::string(kRecordArguments) +
             "wc -c < \"$1\" > library-size\nprintf '1\\r\\nT2\\r\\n2\\r\\n2 0\\r\\n1 0\\r\\n' > \"$1\"");
     const std::string search = app.AppDir() + "Plugins/Search/";
-    // Records what it received, then writes the two substitutions of the worked example,
+    // Records what it received, then writes the two substitutions of P3 in S4,
     // leaving its last line open.
     WriteScript(search + "embed.sh",
                 std::string(kRecordArguments) +
