@@ -30,7 +30,7 @@ using CliRun = ProgramRun;
 
 // Standard output is read back, or goes to stdoutPath when one is given.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-  return RunProgram(QUENLOR_CLI, args, {.stdoutPath = stdoutPath});
+  return RunProgram(QUENLOR_CLI, args, "", stdoutPath);
 }
 
 Json Document(const CliRun& run) {

@@ -29,7 +29,7 @@ inline std::string ReadAll(const std::string& path) {
 // working directory, and waits for it.
 inline ProgramRun Start(const std::string& program, const std::vector<std::string>& arguments,
                         const TempDir& dir) {
-  return RunProgram(program, arguments, {.workingDirectory = dir.path.string()});
+  return RunProgram(program, arguments, dir.path.string());
 }
 
 struct Graph {

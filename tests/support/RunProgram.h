@@ -19,23 +19,19 @@ struct ProgramRun {
   std::string err;
 };
 
-struct RunOptions {
-  std::string workingDirectory;  // the caller's when empty
-  std::string stdoutPath;        // standard output goes there instead of being read back
-};
-
-// Runs program with arguments (argv[1] on) and waits for it.
+// Runs program with arguments (argv[1] on) in workingDirectory (the caller's when empty) and
+// waits for it; standard output goes to stdoutPath instead of being read back when one is given.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const RunOptions& options = {}) {
+                             const std::string& workingDirectory = "", const std::string& stdoutPath = "") {
   TempFile out;
   TempFile err;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string& outPath = options.stdoutPath.empty() ? out.path() : options.stdoutPath;
+  const std::string& outPath = stdoutPath.empty() ? out.path() : stdoutPath;
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (!options.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+  if (!workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   }
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
