@@ -258,7 +258,7 @@ TEST(TreeEmbed, LongPathsInPaths) {
   };
   for (const Case& c : cases) {
     EmbedRun run = RunEmbed(c.pattern, c.host, {"--count-only"}, dir);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.text, c.count + "\r\n") << c.pattern.lists.size() << " in " << c.host.lists.size();
   }
   // A path of k vertices in one of k + 1: up from 1 and 2, down from k and k + 1.
@@ -380,7 +380,7 @@ TEST(TreeEmbed, NumbersThatAreNoVertexAreSkippedAsTheWindowSkipsThem) {
   const std::string edge = "E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n";
   const std::string path = "P3\r\n3\r\n2 99 0\r\n1 3 -7 0\r\n2 2147483647 0\r\n*\r\n";
   EmbedRun run = RunEmbed(edge + path, {}, dir);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.text, "4\r\n1->1 2->2\r\n1->2 2->1\r\n1->2 2->3\r\n1->3 2->2\r\n");
 }
 

@@ -213,7 +213,7 @@ TEST(TreeFacts, ReportOfAGraphWithCycles) {
 TEST(TreeFacts, NumbersThatAreNoVertexAreSkipped) {
   TempDir dir;
   FactsRun run = RunFacts("E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n", dir);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.text.starts_with("Graph: E\r\nVertices: 2\r\nEdges: 1\r\nComponents: 1\r\nTree: yes\r\n"))
       << run.text;
 }
