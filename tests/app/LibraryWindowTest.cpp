@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "AppTest.h"
 #include "draw/Layout.h"
@@ -205,6 +209,39 @@ TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
   EXPECT_EQ(library->sgList->RowCount(), 20001);
   EXPECT_EQ(library->sgList->Cell(0, 20000), " T20000");
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
+}
+
+// The list has a vertical scroll bar only: a click in the Sizes column, Ctrl+End, the arrow
+// keys or a sideways wheel must not shift the columns under the header.
+TEST_F(LibraryWindowTest, TheListNeverScrollsSideways) {
+  std::string text = "200\n";
+  for (int k = 1; k <= 200; ++k)
+    text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("tall.drg", text));
+  ASSERT_NE(library, nullptr);
+  StringGrid* list = library->sgList;
+  QApplication::processEvents();
+  ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+  list->setFocus();
+  const auto inPlace = [list] {
+    return list->horizontalScrollBar()->value() == 0 && list->columnViewportPosition(0) == 0 &&
+           list->horizontalHeader()->offset() == 0;
+  };
+  const QRect sizes = list->visualRect(list->Model().index(3, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sizes.center());
+  EXPECT_TRUE(inPlace()) << "click";
+  EXPECT_EQ(library->Index().selected, 4);
+  QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(inPlace()) << "Ctrl+End";
+  EXPECT_EQ(library->Index().selected, 200);
+  QTest::keyClick(list, Qt::Key_Right);
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_TRUE(inPlace()) << "keys";
+  const QPointF at = list->viewport()->rect().center();
+  QWheelEvent sideways(at, list->viewport()->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &sideways);
+  EXPECT_TRUE(inPlace()) << "wheel";
 }
 
 constexpr QRgb kYellow = 0xFFFFFF00;

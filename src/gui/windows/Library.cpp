@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -37,6 +38,12 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgList->setSelectionMode(QAbstractItemView::SingleSelection);
   sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A vertical scroll bar only: the two columns are wider than the room it leaves, and a
+  // table would scroll them sideways to show a clicked cell whole. Their place stays fixed.
+  QScrollBar* sideways = sgList->horizontalScrollBar();
+  connect(sideways, &QScrollBar::rangeChanged, this, [sideways](int, int max) {
+    if (max != 0) sideways->setRange(0, 0);
+  });
   sgList->setToolTip("List of Graphs in Library");
   sgList->setStatusTip("List of Graphs in Library");
 

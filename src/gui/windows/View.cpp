@@ -19,6 +19,11 @@
 
 namespace {
 
+// The image control's designed size, and the least size at which the picture still shows
+// a graph: without a layout the frame's arrangements would shrink the form to its title bar.
+constexpr QSize kDesignedImage(688, 449);
+constexpr QSize kLeastImage(320, 200);
+
 constexpr int kFirstTickMs = 100;
 constexpr int kTickMs = 10;
 
@@ -60,6 +65,7 @@ TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
   setWindowTitle("View: ");
   setFocusPolicy(Qt::StrongFocus);
   resize(696, 480);
+  setMinimumSize(kLeastImage);
 
   imView = new ViewImage(this);
   imView->setGeometry(0, 0, 2000, 2000);
@@ -78,6 +84,8 @@ TfmView::~TfmView() {
   tTime->stop();
   FreeGraph(graph_);
 }
+
+QSize TfmView::sizeHint() const { return kDesignedImage; }
 
 void TfmView::BuildMenu() {
   pmOpts = new QMenu(this);

@@ -71,6 +71,9 @@ class TfmView : public MdiChild {
   // Loads the graph at ref and sets up its animation; once per view.
   void OpenGraph(const RunningProcDataTag& ref);
 
+  // The form's designed client size, which Window > Cascade gives it.
+  QSize sizeHint() const override;
+
   ViewState State() const { return state_; }
   const TreeTag& Graph() const { return graph_; }
   const ForceLayout& Layout() const { return layout_; }
