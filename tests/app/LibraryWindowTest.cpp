@@ -20,6 +20,7 @@
 #include "AppTest.h"
 #include "draw/Layout.h"
 #include "support/Named.h"
+#include "text/Text.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
@@ -134,8 +135,7 @@ TEST_F(LibraryWindowTest, RefusesAnAsymmetricGraphWithAWarning) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
   library->sgListSelectCell(1, 4);
-  EXPECT_EQ(messages.messages,
-            (std::vector<RecordedMessage>{{"Warning!", "Assymmetric data in the graph stream."}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Warning!", "Assymmetric data in the graph stream."}}));
   EXPECT_EQ(library->State(), LibraryState::Asymmetric);
   EXPECT_EQ(library->CurrentGraph()->name, "BAD");
   // Another selection recovers.
@@ -304,7 +304,7 @@ TEST_F(LibraryWindowTest, DrawsAGraphWithoutVerticesAsAnEmptyCircle) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("empty-graph.drg", "1\r\nE\r\n0\r\n"));
   ASSERT_NE(library, nullptr);
   // The tree test's own box; the graph is no tree and is drawn on a circle.
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error in data", "Attention"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error in data", "Attention"}}));
   EXPECT_EQ(library->State(), LibraryState::Drawn);
   EXPECT_EQ(library->CurrentGraph()->isTree, 0);
   EXPECT_EQ(library->imView->Width(), RingExtent(0).width);

@@ -136,8 +136,8 @@ TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
   EXPECT_EQ(main.OpenReportWindow(folder.Path("missing.rep")), nullptr);
   EXPECT_EQ(Open("no count here\nline\n"), nullptr);
   EXPECT_EQ(Open(""), nullptr);
-  const RecordedMessage box{"error in report", "Error"};
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{box, box, box}));
+  const Message box{"error in report", "Error"};
+  EXPECT_EQ(messages.messages, (std::vector<Message>{box, box, box}));
   EXPECT_EQ(main.ChildWindows().size(), 1);
 }
 

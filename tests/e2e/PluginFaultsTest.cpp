@@ -106,7 +106,7 @@ TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
 
 TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndTheReportError) {
   EXPECT_EQ(RunFault("Garbage"), "garbage\r\n1->1\r\n\r\n" + kData);
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   ExpectResponsive();
@@ -133,7 +133,7 @@ TEST_F(PluginFaultsTest, MissingReportStaysMissing) {
   Search("Drops report", 0, 0, 1);
   AwaitCompletion();
   EXPECT_FALSE(fs::exists(workspace.Path("~defrep.rep")));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   ExpectResponsive();
@@ -197,7 +197,7 @@ TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {
   Search("Plants pipes", 0, 0, 1);
   AwaitCompletion();
   EXPECT_TRUE(fs::is_fifo(workspace.Path("~defrep.rep")));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   // The next run writes both files afresh, as regular files.

@@ -98,7 +98,7 @@ TEST_F(RoadTest, ASessionChangesOnlyTheInputTheReportAndTheNewLibrary) {
   EXPECT_NE(workspace.Bytes("mine.rep").find("[Data]"), std::string::npos);
   // The sample non-trees warn as they should, and the facts report is no substitution list;
   // every plug-in started.
-  for (const RecordedMessage& m : messages.messages) EXPECT_NE(m.caption, "Error") << m.text;
+  for (const Message& m : messages.messages) EXPECT_NE(m.caption, "Error") << m.text;
 }
 
 }  // namespace

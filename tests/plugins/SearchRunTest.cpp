@@ -205,7 +205,7 @@ TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
   for (const Case& c : cases) {
     messages.messages.clear();
     Start(c.entry);
-    EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error", c.text}}));
+    EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", c.text}}));
     EXPECT_EQ(main->Run().processHandle, nullptr);
     EXPECT_EQ(main->Run().processCount, 0);
     EXPECT_EQ(MenuState(), (Menus{true, false, true}));
@@ -361,7 +361,7 @@ TEST_F(GeneratorRunTest, NothingStartsWithoutOKAndWholeNonZeroValues) {
   struct Case {
     const char* name;
     std::function<void(TfmCreateLib*)> fill;
-    std::vector<RecordedMessage> boxes;
+    std::vector<Message> boxes;
   } cases[] = {
       {"cancel after Brouse",
        [](TfmCreateLib* d) {
@@ -410,7 +410,7 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Can't create out file", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
   Complete();
   EXPECT_EQ(RecordedCall(app.path), (Words{app.path.string(), "", "10", "20", "1"}));
 
@@ -421,7 +421,7 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error", "Permission denied"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "Permission denied"}}));
   EXPECT_EQ(main->Run().processCount, 1);
   EXPECT_EQ(main->Run().processName, "Nowhere");
   EXPECT_EQ(ReadBytes(newLibrary), "");  // the emptied library stays

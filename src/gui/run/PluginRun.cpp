@@ -26,7 +26,7 @@ void PluginRun::Start(const PluginCommand& command, const MenuItemDescrTag& d) {
                                 ? pluginProcess->Start(command.program, command.arguments, appDir_)
                                 : command.error;
   if (!error.empty()) {
-    ShowMessage(error, "Error");
+    ShowMessage({.caption = "Error", .text = error});
     return;
   }
   processHandle = pluginProcess;
@@ -55,7 +55,8 @@ void PluginRun::StartGenerator(const MenuItemDescrTag& d, const std::string& min
   processName = d.caption;
   ClearSpecialFile(plugins.InputPath);
   if (!std::ofstream(plugins.InputPath, std::ios::binary | std::ios::trunc)) {
-    ShowMessage("Error", "Can't create out file");
+    // This box words its caption as a text and its text as a caption.
+    ShowMessage({.caption = "Can't create out file", .text = "Error"});
   }
   Start(BuildPluginCommand(appDir_, kGeneratorFolder, d.path,
                            {FileArgument(plugins.InputPath), minNum, maxNum, step}),
