@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "FileNames.h"
+#include "draw/GraphInfo.h"
 #include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
@@ -47,6 +48,11 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   imView->setContextMenuPolicy(Qt::ActionsContextMenu);
   miSavePng->setEnabled(false);
   miSaveSvg->setEnabled(false);
+  // On demand, since the window stays silent about what it leaves out.
+  miGraphInfo = new QAction("Graph Info...", this);
+  miGraphInfo->setObjectName("miGraphInfo");
+  connect(miGraphInfo, &QAction::triggered, this, &TfmLibrary::miGraphInfoClick);
+  imView->addAction(miGraphInfo);
 
   spSplit = new QSplitter(Qt::Horizontal);
   spSplit->setHandleWidth(3);
@@ -115,6 +121,21 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   miSavePng->setEnabled(true);
   miSaveSvg->setEnabled(true);
 }
+
+std::string TfmLibrary::GraphInfo() const {
+  if (!current_) return "Library: " + index_.fileName + "\nGraphs: " + std::to_string(index_.count);
+  GraphInfoSubject subject{index_.fileName, index_.count,     index_.selected,
+                           current_.get(),  GraphKind::Graph, nullptr};
+  if (state_ == LibraryState::Asymmetric) {
+    subject.kind = GraphKind::Asymmetric;
+    subject.pictured = pictured_.get();
+  } else if (current_->isTree == 1) {
+    subject.kind = GraphKind::Tree;
+  }
+  return GraphInfoText(subject);
+}
+
+void TfmLibrary::miGraphInfoClick() { ShowMessage({.caption = "Graph Info", .text = GraphInfo()}); }
 
 void TfmLibrary::spSplitMoved(int position) {
   const QList<int> sizes = spSplit->sizes();
