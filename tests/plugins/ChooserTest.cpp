@@ -125,6 +125,18 @@ TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
   EXPECT_FALSE(main->Run().plugins.ShowReport);
 }
 
+// The report path shows in Draw mode too; there its tool tip says that no report is written.
+TEST_F(ChooserTest, InDrawModeTheReportPathSaysItIsNotUsed) {
+  for (const bool reportOptions : {false, true}) {
+    TfmChoose d("/q/", 1, reportOptions, nullptr);
+    EXPECT_EQ(d.lbRepPath->text(), "/q/~defrep.rep");
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+      if (label != d.lbRepPath && label->text() != "Report Path:") continue;
+      EXPECT_EQ(label->toolTip().contains("writes no report"), !reportOptions) << label->text().toStdString();
+    }
+  }
+}
+
 TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
   TfmLibrary* library = Open(app.Library());
   ASSERT_TRUE(library);

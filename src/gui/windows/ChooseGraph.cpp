@@ -83,9 +83,15 @@ TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidge
   bBrouse = new DialogButton("Brouse...", this);
   bBrouse->setGeometry(256, 120, 90, 25);
   bBrouse->setEnabled(false);
-  (new QLabel("Report Path:", this))->move(16, 152);
+  auto* Label5 = new QLabel("Report Path:", this);
+  Label5->move(16, 152);
   lbRepPath = new QLabel(DefaultReportPath(), this);
   lbRepPath->setGeometry(100, 152, 400, 17);
+  // Shown in every mode, the path reads as if Draw wrote a report too.
+  if (!reportOptions) {
+    for (QLabel* label : {Label5, lbRepPath})
+      label->setToolTip("Tools > Draw writes no report: this path is not used.");
+  }
 
   bOK = new DialogButton("Resume.", this);
   bOK->setGeometry(404, 172, 95, 25);
