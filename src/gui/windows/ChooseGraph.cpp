@@ -45,6 +45,10 @@ QComboBox* MakeBox(QWidget* parent, int x, int y, bool enabled) {
   box->setEnabled(enabled);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+  // A list that drops down below the box, a few rows high with its own scroll bar. The style's
+  // other kind, a popup over the box as tall as the screen, measures every row before it
+  // opens: seconds for a library of a million graphs.
+  box->setStyleSheet("QComboBox { combobox-popup: 0; }");
   return box;
 }
 
