@@ -48,7 +48,7 @@ class ViewWindow : public testing::Test {
     return view;
   }
 
-  TestFolder folder_;
+  TempDir folder_;
   MessageRecorder messages_;
   std::string path_;
   LibraryIndex index_;
