@@ -173,7 +173,7 @@ int RunTable(const Args& args) {
       Row& r = block[static_cast<size_t>(k - begin)];
       if (!o.filter.Matches(cells)) return;
       r.kept = true;
-      const std::string& name = index.entries[k].name;
+      const std::string name(index.entries.Name(static_cast<std::size_t>(k)));
       if (o.sort) r.key = row[sortSlot];
       if (o.sortByName) r.key = {Value::Kind::Text, 0, name};
       r.line = Line(o, k + 1, name, row, NautyText(graph));

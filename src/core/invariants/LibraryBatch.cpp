@@ -14,9 +14,8 @@ int UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ForEachGraph(const std::string& path, const std::vector<LibraryEntry>& entries, int64_t begin,
-                  int64_t end, std::span<const Column> columns, const GraphSink& sink,
-                  const BatchControl& control) {
+bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_t begin, int64_t end,
+                  std::span<const Column> columns, const GraphSink& sink, const BatchControl& control) {
   end = std::min<int64_t>(end, static_cast<int64_t>(entries.size()));
   if (begin >= end) return true;
   // Consecutive graphs in one chunk keep each reader moving forward through its blocks; small
@@ -36,7 +35,7 @@ bool ForEachGraph(const std::string& path, const std::vector<LibraryEntry>& entr
     for (int64_t first; (first = next.fetch_add(kChunk)) < end;) {
       for (int64_t k = first; k < std::min(first + kChunk, end); ++k) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) return;
-        LoadGraph(reader, entries[k].offset, graph);
+        LoadGraph(reader, entries.Offset(static_cast<std::size_t>(k)), graph);
         ComputeInvariants(ViewOf(graph), columns, row, scratch);
         sink(k, graph, row);
         if (control.done) control.done->fetch_add(1, std::memory_order_relaxed);

@@ -28,6 +28,5 @@ using GraphSink = std::function<void(int64_t k, const TreeTag& graph, std::vecto
 
 // Visits graphs begin..end-1. Returns false when cancelled (some graphs then not visited) or
 // when the file cannot be opened.
-bool ForEachGraph(const std::string& path, const std::vector<LibraryEntry>& entries, int64_t begin,
-                  int64_t end, std::span<const Column> columns, const GraphSink& sink,
-                  const BatchControl& control = {});
+bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_t begin, int64_t end,
+                  std::span<const Column> columns, const GraphSink& sink, const BatchControl& control = {});
