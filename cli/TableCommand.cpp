@@ -173,7 +173,7 @@ int RunTable(const Args& args) {
       Row& r = block[static_cast<size_t>(k - begin)];
       if (!o.filter.Matches(cells)) return;
       r.kept = true;
-      const std::string name(index.entries.Name(static_cast<std::size_t>(k)));
+      const std::string name(index.entries.Name(static_cast<size_t>(k)));
       if (o.sort) r.key = row[sortSlot];
       if (o.sortByName) r.key = {Value::Kind::Text, 0, name};
       r.line = Line(o, k + 1, name, row, NautyText(graph));
@@ -214,7 +214,8 @@ int RunDuplicates(const Args& args) {
   nlohmann::ordered_json unjudged = nlohmann::ordered_json::array();
   for (int64_t k = 0; k < count; ++k) {
     if (forms[k].empty())
-      unjudged.push_back({{"number", k + 1}, {"name", index.entries[k].name}});
+      unjudged.push_back(
+          {{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
     else
       classes[forms[k]].push_back(k);
   }
@@ -225,7 +226,8 @@ int RunDuplicates(const Args& args) {
   nlohmann::ordered_json groups = nlohmann::ordered_json::array();
   for (const auto* members : repeated) {
     nlohmann::ordered_json group = nlohmann::ordered_json::array();
-    for (int64_t k : *members) group.push_back({{"number", k + 1}, {"name", index.entries[k].name}});
+    for (int64_t k : *members)
+      group.push_back({{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
     groups.push_back(std::move(group));
   }
   PrintJson({{"fileName", index.fileName},

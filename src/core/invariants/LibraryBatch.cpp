@@ -35,7 +35,7 @@ bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_
     for (int64_t first; (first = next.fetch_add(kChunk)) < end;) {
       for (int64_t k = first; k < std::min(first + kChunk, end); ++k) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) return;
-        LoadGraph(reader, entries.Offset(static_cast<std::size_t>(k)), graph);
+        LoadGraph(reader, entries.Offset(static_cast<size_t>(k)), graph);
         ComputeInvariants(ViewOf(graph), columns, row, scratch);
         sink(k, graph, row);
         if (control.done) control.done->fetch_add(1, std::memory_order_relaxed);
