@@ -9,11 +9,11 @@ EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t h
     text_ += piece;
   };
   for (int32_t v = 1; v <= patternSize; ++v) add((v > 1 ? " " : "") + std::to_string(v) + "->");
+  const size_t labels = text_.size();
   for (int32_t h = 1; h <= hostSize; ++h) add(std::to_string(h));
   // The last piece is copied whole like the others.
   text_.append(kPieceCopy, ' ');
   // Every label, the longest host number each time, the line end, and the overrun of the last copy.
-  const size_t labels = pieces_.empty() ? 0 : pieces_[static_cast<size_t>(patternSize)].start;
   longest_ = labels + static_cast<size_t>(patternSize) * std::to_string(hostSize).size() + 2 + kPieceCopy;
 }
 
