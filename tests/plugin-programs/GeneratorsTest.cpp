@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphText.h"
 #include "ProgramRun.h"
 #include "TreeFacts.h"
 #include "TreeSamplers.h"
@@ -88,15 +89,7 @@ int MaxDegree(const Graph& g) {
 }
 
 // Equal exactly for isomorphic trees.
-std::string CanonicalForm(const Graph& g) {
-  std::vector<std::pair<int32_t, int32_t>> edges;
-  for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
-    for (int w : g.lists[v - 1]) {
-      if (w > v) edges.emplace_back(v - 1, w - 1);
-    }
-  }
-  return CanonicalForm(MakeGraph(g.name, static_cast<int32_t>(g.lists.size()), edges));
-}
+std::string CanonicalForm(const Graph& g) { return CanonicalForm(GraphFromLists(g.lists)); }
 
 // The edges, each as (smaller, larger), in order: equal exactly for equal labelled trees.
 std::string EdgeSet(const Graph& g) {
