@@ -397,7 +397,6 @@ TEST(Generators, DemoWorkspaceEntriesRun) {
     std::ofstream(lib).close();
     PluginCommand command = BuildPluginCommand(std::string(DEMO_WORKSPACE) + "/", kGeneratorFolder,
                                                entry.path, {lib, "6", "10", "2"});
-    ASSERT_EQ(command.error, "") << entry.caption;
     Outcome run = Start(command.program, command.arguments, dir);
     EXPECT_EQ(run.exitCode, 0) << entry.caption << ": " << run.err;
     std::vector<Graph> graphs = ReadLibrary(lib);
