@@ -67,7 +67,7 @@ class LibraryWindowTest : public testing::Test {
   }
 
   MessageRecorder messages;
-  TestFolder folder;
+  TempDir folder;
   TfmMain main;
   OpenFileRequest asked;
 };
@@ -158,7 +158,7 @@ TEST_F(LibraryWindowTest, SplitterSetsTheColumnWidths) {
 }
 
 TEST_F(LibraryWindowTest, OpensNothingForAMissingOrEmptyFileButEnablesTheTools) {
-  EXPECT_EQ(OpenFromMenu(folder.Path("missing.drg")), nullptr);
+  EXPECT_EQ(OpenFromMenu(folder.File("missing.drg")), nullptr);
   EXPECT_TRUE(main.ChildWindows().isEmpty());
   EXPECT_TRUE(ToolsEnabled());
   main.UpdateTools(ToolsEvent::LastLibraryClosed);
@@ -280,9 +280,9 @@ TEST_F(LibraryWindowTest, SavesThePictureAsPngOrSvg) {
   library->sgListSelectCell(1, 2);
   EXPECT_TRUE(library->miSavePng->isEnabled());
 
-  const std::string png = folder.Path("star.png");
+  const std::string png = folder.File("star.png");
   library->chooseSaveFile = [&](PictureFormat format) {
-    return QString::fromStdString(format == PictureFormat::Png ? png : folder.Path("star.svg"));
+    return QString::fromStdString(format == PictureFormat::Png ? png : folder.File("star.svg"));
   };
   library->miSavePng->trigger();
   const QImage image(QString::fromStdString(png));
@@ -292,11 +292,11 @@ TEST_F(LibraryWindowTest, SavesThePictureAsPngOrSvg) {
   EXPECT_EQ(image.pixel(centre.x, centre.y), kYellow);
 
   library->miSaveSvg->trigger();
-  QFile svg(QString::fromStdString(folder.Path("star.svg")));
+  QFile svg(QString::fromStdString(folder.File("star.svg")));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("<svg"));
 
-  EXPECT_FALSE(library->SavePicture(folder.Path("no/such/folder/x.png"), PictureFormat::Png));
+  EXPECT_FALSE(library->SavePicture(folder.File("no/such/folder/x.png"), PictureFormat::Png));
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, "Save Picture");
 }
@@ -317,7 +317,7 @@ TEST(OpenDialogTest, AcceptsTheExtensionInAnyCase) {
 namespace {
 
 TEST(OpenDialogTest, StaysOpenForAnotherExtension) {
-  TestFolder folder;
+  TempDir folder;
   const std::string text = folder.Write("notes.txt", "x");
   const std::string upper = folder.Write("X.DRG", "1\nA\n1\n0\n");
   bool stayedOpen = false;

@@ -30,7 +30,7 @@ class ReportWindowTest : public testing::Test {
   }
 
   MessageRecorder messages;
-  TestFolder folder;
+  TempDir folder;
   TfmMain main;
 };
 
@@ -141,8 +141,8 @@ TEST_F(ReportWindowTest, OpensAWindowForEveryReport) {
     bool box;
     const char* firstRow;
   } cases[] = {
-      {"missing", [&] { return folder.Path("missing.rep"); }, true, ""},
-      {"a folder", [&] { return folder.Path(""); }, true, ""},
+      {"missing", [&] { return folder.File("missing.rep"); }, true, ""},
+      {"a folder", [&] { return folder.File(""); }, true, ""},
       {"no count", [&] { return folder.Write("r.rep", "no count here\nline\nnext\n"); }, false, "line"},
       {"negative", [&] { return folder.Write("r.rep", "-3\nline\n"); }, false, "line"},
       {"empty", [&] { return folder.Write("r.rep", ""); }, false, ""},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/TempFile.h"
 
 extern char** environ;
@@ -25,37 +26,11 @@ const std::string kExamples = kData + "/examples.drg";
 const std::string kTrees = kData + "/trees.drg";
 const std::string kNonTrees = kData + "/non-trees.drg";
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = ProgramRun;
 
-// Standard output goes to a file read back afterwards, or to stdoutPath when one is given.
+// Standard output is read back, or goes to stdoutPath when one is given.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-  TempFile out;
-  TempFile err;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.path().c_str() : stdoutPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words{QUENLOR_CLI};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  CliRun run;
-  if (posix_spawn(&pid, QUENLOR_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-    int wait = 0;
-    waitpid(pid, &wait, 0);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = out.Read();
-  run.err = err.Read();
-  return run;
+  return RunProgram(QUENLOR_CLI, args, "", stdoutPath);
 }
 
 Json Document(const CliRun& run) {
@@ -353,6 +328,40 @@ TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {
   TempFile library("1\r\nG\xE9n\xFF\r\n1\r\n0\r\n");
   const Json d = Document(RunCli({"index", library.path()}));
   EXPECT_EQ(d["entries"][0]["name"], "G\xEF\xBF\xBDn\xEF\xBF\xBD");
+}
+
+// index and show write their documents as they go: laid out exactly as nlohmann lays out the
+// same document, escapes and replaced bytes included.
+TEST(Cli, StreamedDocumentsAreLaidOutAsTheirDump) {
+  TempFile odd(
+      std::string("3\r\nq\"uo\\te\x01\x7f\xe9 name\r\n2\r\n2 0\r\n1 0\r\n*2\r\n\xf0\x9f\x8c\xb3\r\n0\r\n") +
+      "*3\r\nEmpty\r\n1\r\n0\r\n");
+  const std::vector<std::vector<std::string>> calls = {
+      {"index", kTrees},        {"index", kNonTrees},      {"index", odd.path()},
+      {"show", kTrees, "1"},    {"show", kTrees, "6"},     {"show", kNonTrees, "4"},
+      {"show", kNonTrees, "5"}, {"show", odd.path(), "1"}, {"show", odd.path(), "2"}};
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(run.out, document.dump(2) + "\n");
+  }
+  const Json d = Document(RunCli({"index", odd.path()}));
+  EXPECT_EQ(d["count"], 3);
+  EXPECT_EQ(d["entries"][0]["name"], std::string("q\"uo\\te\x01\x7f\xef\xbf\xbd"));
+  EXPECT_EQ(d["entries"][1]["name"], std::string("\xf0\x9f\x8c\xb3"));
+}
+
+TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"index", kTrees}, std::vector<std::string>{"show", kTrees, "6"}}) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  }
 }
 
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {

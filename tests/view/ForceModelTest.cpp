@@ -289,6 +289,25 @@ TEST(ViewTransform, ZoomKeepsTheCentreAndReturns) {
   EXPECT_LE(std::abs(t.originY), 2);
 }
 
+// What the zoom is for: the model point at the image's centre stays there, up to the
+// truncation of the origin to whole model units.
+TEST(ViewTransform, ZoomKeepsTheModelPointAtTheCentre) {
+  const struct {
+    ViewTransform start;
+    int width, height;
+  } cases[] = {{{0, 0, 1.0}, 689, 449}, {{-350, 120, 0.3}, 1000, 700}, {{40, -7, 12.5}, 201, 99}};
+  for (const auto& c : cases) {
+    ViewTransform t = c.start;
+    for (int k = 0; k < 30; ++k) {
+      const double before = t.originX + (c.width / 2) / t.zoom;
+      const double beforeY = t.originY + (c.height / 2) / t.zoom;
+      zoomView(t, k % 3 == 2 ? kZoomInFactor : kZoomOutFactor, c.width, c.height);
+      EXPECT_LE(std::abs(t.originX + (c.width / 2) / t.zoom - before), 1.0) << k;
+      EXPECT_LE(std::abs(t.originY + (c.height / 2) / t.zoom - beforeY), 1.0) << k;
+    }
+  }
+}
+
 TEST(ViewTransform, ZoomHasNoLimitAndStaysDefined) {
   ViewTransform t;
   for (int i = 0; i < 20000; ++i) zoomView(t, kZoomOutFactor, 688, 449);

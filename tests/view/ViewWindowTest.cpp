@@ -46,7 +46,7 @@ class ViewWindow : public testing::Test {
     return view;
   }
 
-  TestFolder folder_;
+  TempDir folder_;
   MessageRecorder messages_;
   std::string path_;
   LibraryIndex index_;

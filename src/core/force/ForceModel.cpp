@@ -84,7 +84,7 @@ void CoulombSum(const ForceLayout& layout, int i, double px, double py, double& 
   }
 }
 
-// Steps 4 to 6 of vertex i: the total force against the friction of its state.
+// The velocity of vertex i after the step: the total force against the friction of its state.
 void ApplyForce(ForceLayout& layout, const ForceParameters& p, int i, double fx, double fy) {
   double& vx = layout.velX[i];
   double& vy = layout.velY[i];

@@ -9,8 +9,8 @@
 #include "graph/Graph.h"
 
 struct ForceParameters {
-  double gook = 0.01;             // spring coefficient
-  double kulon = 6000;            // Coulomb coefficient
+  double gook = 0.01;             // Hooke (spring) coefficient
+  double kulon = 6000;            // Coulomb (repulsion) coefficient
   double frictionMovement = 0.1;  // friction of a moving vertex
   double frictionStandby = 0.15;  // friction of a standing vertex
   int32_t springNormal = 70;      // a spring pushes up to this length and pulls beyond it

@@ -267,7 +267,7 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   const QList<MdiChild*> children = main.ChildWindows();
   for (int n = 1; n <= children.size(); ++n) {
     MdiChild* child = children[n - 1];
-    auto* library = dynamic_cast<TfmLibrary*>(child);
+    auto* library = qobject_cast<TfmLibrary*>(child);
     if (child->Tag() != kLibraryWindowTag || !library) continue;
     dialog.AddLibrary(n, child, &library->Index());
   }

@@ -38,6 +38,43 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Where a coefficient's submenu stands in the menu.
+enum class CoefficientPlace : uint8_t { FrictionForce, Menu, SpringParameters };
+
+// The seven coefficients of the menu in its order: the force parameter, the submenu's
+// caption and object name, the prefix of its items' names, the Increase and Decrease
+// handlers, and the member that keeps its "Current:" item.
+struct CoefficientItem {
+  ForceKnob knob;
+  CoefficientPlace place;
+  const char* caption;
+  const char* name;
+  const char* items;
+  void (TfmView::*increase)();
+  void (TfmView::*decrease)();
+  QAction* TfmView::*current;
+};
+
+const CoefficientItem kCoefficients[] = {
+    {ForceKnob::FrictionStandby, CoefficientPlace::FrictionForce,
+     QT_TRANSLATE_NOOP("TfmView", "Stand-by coeff."), "Standby1", "miFrSt", &TfmView::miFrStInClick,
+     &TfmView::miFrStDeClick, &TfmView::miFrStCur},
+    {ForceKnob::FrictionMovement, CoefficientPlace::FrictionForce,
+     QT_TRANSLATE_NOOP("TfmView", "Movenent coeff."), "Movenentcoeff1", "miFrMo", &TfmView::miFrMoInClick,
+     &TfmView::miFrMoDeClick, &TfmView::miFrMoCur},
+    {ForceKnob::Kulon, CoefficientPlace::Menu, QT_TRANSLATE_NOOP("TfmView", "Kulon Coefficient"),
+     "KulonCoefficient1", "miKu", &TfmView::miKuInClick, &TfmView::miKuDeClick, &TfmView::miKuCur},
+    {ForceKnob::Gook, CoefficientPlace::Menu, QT_TRANSLATE_NOOP("TfmView", "Gook Coefficient"),
+     "GukCoefficient1", "miGo", &TfmView::miGoInClick, &TfmView::miGoDeClick, &TfmView::miGoCur},
+    {ForceKnob::SpringNormal, CoefficientPlace::SpringParameters,
+     QT_TRANSLATE_NOOP("TfmView", "Normal Length"), "NormalLength1", "miSpNo", &TfmView::miSpNoInClick,
+     &TfmView::miSpNoDeClick, &TfmView::miSpNoCur},
+    {ForceKnob::SpringMax, CoefficientPlace::SpringParameters, QT_TRANSLATE_NOOP("TfmView", "Max. Length"),
+     "Maxlength1", "miSpMa", &TfmView::miSpMaInClick, &TfmView::miSpMaDeClick, &TfmView::miSpMaCur},
+    {ForceKnob::SpringMin, CoefficientPlace::SpringParameters, QT_TRANSLATE_NOOP("TfmView", "Min. Length"),
+     "MinLength1", "miSpMi", &TfmView::miSpMiInClick, &TfmView::miSpMiDeClick, &TfmView::miSpMiCur},
+};
+
 }  // namespace
 
 ViewImage::ViewImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -83,40 +120,33 @@ TfmView::~TfmView() {
 void TfmView::BuildMenu() {
   pmOpts = new QMenu(this);
   connect(pmOpts, &QMenu::aboutToShow, this, &TfmView::pmOptsPopup);
-  QMenu* miFrFor = pmOpts->addMenu("Friction Force");
-  miFrFor->menuAction()->setObjectName("miFrFor");
-  miFrStCur = AddKnob(miFrFor, "Stand-by coeff.", "Standby1", "miFrSt", &TfmView::miFrStInClick,
-                      &TfmView::miFrStDeClick);
-  miFrMoCur = AddKnob(miFrFor, "Movenent coeff.", "Movenentcoeff1", "miFrMo", &TfmView::miFrMoInClick,
-                      &TfmView::miFrMoDeClick);
-  miKuCur = AddKnob(pmOpts, "Kulon Coefficient", "KulonCoefficient1", "miKu", &TfmView::miKuInClick,
-                    &TfmView::miKuDeClick);
-  miGoCur = AddKnob(pmOpts, "Gook Coefficient", "GukCoefficient1", "miGo", &TfmView::miGoInClick,
-                    &TfmView::miGoDeClick);
-  QMenu* springs = pmOpts->addMenu("Spring Parameters");
-  springs->menuAction()->setObjectName("SpringParameters1");
-  miSpNoCur = AddKnob(springs, "Normal Length", "NormalLength1", "miSpNo", &TfmView::miSpNoInClick,
-                      &TfmView::miSpNoDeClick);
-  miSpMaCur = AddKnob(springs, "Max. Length", "Maxlength1", "miSpMa", &TfmView::miSpMaInClick,
-                      &TfmView::miSpMaDeClick);
-  miSpMiCur = AddKnob(springs, "Min. Length", "MinLength1", "miSpMi", &TfmView::miSpMiInClick,
-                      &TfmView::miSpMiDeClick);
-  pmOpts->addAction("Pause", this, &TfmView::miPauseClick)->setObjectName("miPause");
-  pmOpts->addAction("Centralize", this, &TfmView::miCenterClick)->setObjectName("miCenter");
-  pmOpts->addAction("Zoom In", this, &TfmView::miInClick)->setObjectName("miIn");
-  pmOpts->addAction("Zoom Out", this, &TfmView::miOutClick)->setObjectName("miOut");
-}
-
-QAction* TfmView::AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
-                          void (TfmView::*increase)(), void (TfmView::*decrease)()) {
-  QMenu* sub = parent->addMenu(caption);
-  sub->menuAction()->setObjectName(name);
-  sub->addAction("Increase", this, increase)->setObjectName(items + "In");
-  sub->addAction("Decrease", this, decrease)->setObjectName(items + "De");
-  // Shows the value from the first popup on; it has no command.
-  QAction* current = sub->addAction("Current:");
-  current->setObjectName(items + "Cur");
-  return current;
+  QMenu* friction = pmOpts->addMenu(tr("Friction Force"));
+  friction->menuAction()->setObjectName("miFrFor");
+  QMenu* springs = nullptr;
+  for (const CoefficientItem& item : kCoefficients) {
+    QMenu* parent = pmOpts;
+    if (item.place == CoefficientPlace::FrictionForce) parent = friction;
+    if (item.place == CoefficientPlace::SpringParameters) {
+      if (!springs) {
+        springs = pmOpts->addMenu(tr("Spring Parameters"));
+        springs->menuAction()->setObjectName("SpringParameters1");
+      }
+      parent = springs;
+    }
+    QMenu* sub = parent->addMenu(tr(item.caption));
+    sub->menuAction()->setObjectName(item.name);
+    const QString items = item.items;
+    sub->addAction(tr("Increase"), this, item.increase)->setObjectName(items + "In");
+    sub->addAction(tr("Decrease"), this, item.decrease)->setObjectName(items + "De");
+    // Shows the value from the first popup on; it has no command.
+    QAction* current = sub->addAction(tr("Current:"));
+    current->setObjectName(items + "Cur");
+    this->*item.current = current;
+  }
+  pmOpts->addAction(tr("Pause"), this, &TfmView::miPauseClick)->setObjectName("miPause");
+  pmOpts->addAction(tr("Centralize"), this, &TfmView::miCenterClick)->setObjectName("miCenter");
+  pmOpts->addAction(tr("Zoom In"), this, &TfmView::miInClick)->setObjectName("miIn");
+  pmOpts->addAction(tr("Zoom Out"), this, &TfmView::miOutClick)->setObjectName("miOut");
 }
 
 void TfmView::OpenGraph(const RunningProcDataTag& ref) {
@@ -256,16 +286,9 @@ void TfmView::FormClose() { setAttribute(Qt::WA_DeleteOnClose); }
 
 void TfmView::pmOptsPopup() {
   const ForceParameters& p = ProgramForceParameters();
-  const std::pair<QAction*, ForceKnob> shown[] = {
-      {miFrStCur, ForceKnob::FrictionStandby},
-      {miFrMoCur, ForceKnob::FrictionMovement},
-      {miKuCur, ForceKnob::Kulon},
-      {miGoCur, ForceKnob::Gook},
-      {miSpNoCur, ForceKnob::SpringNormal},
-      {miSpMaCur, ForceKnob::SpringMax},
-      {miSpMiCur, ForceKnob::SpringMin},
-  };
-  for (const auto& [item, knob] : shown) item->setText(LocalNumberText(ForceParameterText(p, knob)));
+  for (const CoefficientItem& item : kCoefficients) {
+    (this->*item.current)->setText(LocalNumberText(ForceParameterText(p, item.knob)));
+  }
 }
 
 void TfmView::miFrStInClick() {

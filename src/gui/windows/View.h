@@ -88,6 +88,9 @@ class TfmView : public MdiChild {
   bool FormCloseQuery();
   void FormClose();
   void pmOptsPopup();
+  // Increase and Decrease of the menu's coefficients: Friction Force > "Stand-by coeff." (St)
+  // and "Movenent coeff." (Mo), the Coulomb ("Kulon", Ku) and Hooke ("Gook", Go) coefficients,
+  // Spring Parameters > Normal (No), Max. (Ma) and Min. (Mi) Length.
   void miFrStInClick();
   void miFrStDeClick();
   void miFrMoInClick();
@@ -110,6 +113,7 @@ class TfmView : public MdiChild {
   ViewImage* imView;
   QTimer* tTime;
   QMenu* pmOpts;
+  // The "Current:" items of the coefficients' submenus.
   QAction* miFrStCur;
   QAction* miFrMoCur;
   QAction* miKuCur;
@@ -126,10 +130,6 @@ class TfmView : public MdiChild {
 
  private:
   void BuildMenu();
-  // A submenu of parent with "Increase", "Decrease" and "Current:" items named items + "In",
-  // "De" and "Cur"; returns the "Current:" item.
-  QAction* AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
-                   void (TfmView::*increase)(), void (TfmView::*decrease)());
   void PauseOrResume();
   // Gives the drawing state a canvas of the image's current size and clears it.
   void ClearPicture();
