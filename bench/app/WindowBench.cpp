@@ -2,6 +2,8 @@
 //   bench-app --benchmark_filter=Library   1,000,000 graphs: the window against the index alone
 //   bench-app --benchmark_filter=Select    the next 1,000-vertex tree: load, checks, rooting, layout, drawing
 //   bench-app --benchmark_filter=Report    a report of 100,000 substitution lines
+//   bench-app --benchmark_filter=Substitution  the next substitution marked in the drawing of a
+//                                          10,000-vertex host; "frames" is the time over 1/60 s
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -92,6 +95,41 @@ const std::string& LargeReport() {
   return path;
 }
 
+// Paths of four vertices in a random tree of 10,000 vertices, as tree-embed writes them.
+const std::string& SubstitutionReport() {
+  static const std::string path = [] {
+    constexpr int kVertices = 10000;
+    constexpr int kLines = 1000;
+    std::mt19937 random(11);
+    std::vector<int> parent(kVertices + 1, 0), depth(kVertices + 1, 0);
+    std::vector<std::vector<int>> lists(kVertices + 1);
+    for (int v = 2; v <= kVertices; ++v) {
+      parent[v] = 1 + static_cast<int>(random() % static_cast<unsigned>(v - 1));
+      depth[v] = depth[parent[v]] + 1;
+      lists[v].push_back(parent[v]);
+      lists[parent[v]].push_back(v);
+    }
+    std::string text = std::to_string(kLines) + "\r\n";
+    for (int line = 0; line < kLines;) {
+      int v = 1 + static_cast<int>(random() % kVertices);
+      if (depth[v] < 3) continue;
+      for (int i = 1; i <= 4; ++i, v = parent[v])
+        Append(text, i > 1 ? " " : "", std::to_string(i), "->", std::to_string(v));
+      text += "\r\n";
+      ++line;
+    }
+    text += "\r\n[Data]\r\nP4\r\n4\r\n2 0 \r\n1 3 0 \r\n2 4 0 \r\n3 0 \r\n*\r\nT\r\n";
+    Append(text, std::to_string(kVertices), "\r\n");
+    for (int v = 1; v <= kVertices; ++v) {
+      for (int u : lists[v]) Append(text, std::to_string(u), " ");
+      text += "0 \r\n";
+    }
+    text += "*\r\n";
+    return WriteFile("substitutions.rep", text);
+  }();
+  return path;
+}
+
 TfmMain& Main() {
   static TfmMain* main = [] {
     auto* window = new TfmMain;
@@ -161,6 +199,22 @@ void BM_OpenReportWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenReportWindow)->Unit(benchmark::kMillisecond);
+
+void BM_SelectNextSubstitution(benchmark::State& state) {
+  TfmReport* report = Main().OpenReportWindow(SubstitutionReport());
+  QCoreApplication::processEvents();
+  int row = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    row = row % 1000 + 1;
+    report->sgSubsts->setCurrentIndex(report->sgSubsts->Model().index(row - 1, 1));
+    report->imVis->viewport()->repaint();
+  }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  state.counters["frames"] = spent.count() / static_cast<double>(state.iterations()) * 60.0;
+  CloseAll();
+}
+BENCHMARK(BM_SelectNextSubstitution)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
