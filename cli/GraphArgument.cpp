@@ -13,7 +13,7 @@ bool ReadGraphArgument(const std::string& library, const std::string& number, Li
     Fail("'" + number + "' is not a graph number");
     return false;
   }
-  if (!ReadLibraryIndex(library, index)) {
+  if (!ReadLibraryIndexNoting(library, index)) {
     Fail("cannot open the library " + library);
     return false;
   }
@@ -23,6 +23,13 @@ bool ReadGraphArgument(const std::string& library, const std::string& number, Li
     return false;
   }
   return true;
+}
+
+bool ReadLibraryIndexNoting(const std::string& library, LibraryIndex& index) {
+  LibraryNotes notes;
+  const bool opened = ReadLibraryIndex(library, index, &notes);
+  if (notes.skippedCount > 0) std::fprintf(stderr, "quenlor-cli: %s\n", notes.Summary(library).c_str());
+  return opened;
 }
 
 void PrintJson(const nlohmann::ordered_json& document) {

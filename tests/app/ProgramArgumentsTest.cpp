@@ -7,9 +7,11 @@
 namespace {
 
 TEST(ProgramArguments, FilesOpenInOrderByExtensionWithFullPaths) {
-  const ProgramArguments parsed = ParseProgramArguments({"a.drg", "/tmp/r.REP", "sub/../b.DRG"});
+  const ProgramArguments parsed =
+      ParseProgramArguments({"a.drg", "/tmp/r.REP", "sub/../b.DRG", "t.g6", "t.S6", "t.edges"});
   ASSERT_TRUE(parsed.error.empty()) << parsed.error;
-  ASSERT_EQ(parsed.files.size(), 3u);
+  ASSERT_EQ(parsed.files.size(), 6u);
+  for (size_t i : {3u, 4u, 5u}) EXPECT_EQ(parsed.files[i].kind, FileToOpen::Kind::Library) << i;
   const std::string here = std::filesystem::current_path().string();
   EXPECT_EQ(parsed.files[0].kind, FileToOpen::Kind::Library);
   EXPECT_EQ(parsed.files[0].path, here + "/a.drg");
@@ -26,7 +28,7 @@ TEST(ProgramArguments, OptionsAndMistakes) {
   EXPECT_TRUE(ParseProgramArguments({}).files.empty());
   EXPECT_EQ(ParseProgramArguments({"--frobnicate"}).error, "unknown option '--frobnicate'");
   EXPECT_EQ(ParseProgramArguments({"notes.txt"}).error,
-            "'notes.txt' is neither a .drg library nor a .rep report");
+            "'notes.txt' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report");
   const ProgramArguments both = ParseProgramArguments({"-platform", "--help"});
   EXPECT_TRUE(both.help);
   EXPECT_EQ(both.error, "unknown option '-platform'");

@@ -136,10 +136,8 @@ struct SixBitWriter {
   }
 };
 
-}  // namespace
-
-bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+// The header, the kind and the vertex count of a line; line keeps the data after them.
+bool ReadNautyHead(std::string_view& line, bool& sparse, int64_t& n, std::string& error) {
   for (std::string_view header : {">>graph6<<", ">>sparse6<<"}) {
     if (line.substr(0, header.size()) == header) line.remove_prefix(header.size());
   }
@@ -147,10 +145,38 @@ bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
     error = line[0] == '&' ? "digraph6 is not supported" : "incremental sparse6 is not supported";
     return false;
   }
-  const bool sparse = !line.empty() && line[0] == ':';
+  sparse = !line.empty() && line[0] == ':';
   if (sparse) line.remove_prefix(1);
+  return ReadOrder(line, n, error);
+}
+
+}  // namespace
+
+bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error) {
+  bool sparse = false;
+  if (!ReadNautyHead(line, sparse, n, error)) return false;
+  if (!sparse) {
+    const int64_t expected = (n * (n - 1) / 2 + 5) / 6;
+    if (static_cast<int64_t>(line.size()) != expected) {
+      error = "graph6 of " + std::to_string(n) + " vertices needs " + std::to_string(expected) +
+              " bytes after the vertex count, found " + std::to_string(line.size());
+      return false;
+    }
+  }
+  if (!std::all_of(line.begin(), line.end(), IsSixBitChar)) {
+    error =
+        sparse ? "a byte outside '?'..'~' in the sparse6 data" : "a byte outside '?'..'~' in the graph6 data";
+    return false;
+  }
+  return true;
+}
+
+bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
+  g = PlainGraph{};
   int64_t n = 0;
-  if (!ReadOrder(line, n, error)) return false;
+  if (!CheckNautyLine(line, n, error)) return false;
+  bool sparse = false;
+  ReadNautyHead(line, sparse, n, error);
   g.vertexCount = static_cast<int32_t>(n);
   return sparse ? DecodeSparse6(line, g, error) : DecodeGraph6(line, g, error);
 }
@@ -305,6 +331,22 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
     }
   }
   return false;
+}
+
+void ListsFromPlain(const PlainGraph& g, std::vector<int32_t>& offsets, std::vector<int32_t>& neighbours) {
+  const int32_t n = std::max(0, g.vertexCount);
+  offsets.assign(static_cast<size_t>(n) + 1, 0);
+  for (auto [a, b] : g.edges) {
+    ++offsets[a + 1];
+    if (a != b) ++offsets[b + 1];
+  }
+  for (int32_t v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
+  neighbours.resize(static_cast<size_t>(offsets[n]));
+  std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
+  for (auto [a, b] : g.edges) {
+    neighbours[fill[a]++] = b + 1;
+    if (a != b) neighbours[fill[b]++] = a + 1;
+  }
 }
 
 bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {

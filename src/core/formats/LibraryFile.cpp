@@ -6,6 +6,7 @@
 #include <new>
 
 #include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 #include "graph/Messages.h"
 
 namespace {
@@ -84,7 +85,19 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
+std::string LibraryNotes::Summary(const std::string& path) const {
+  std::string text = path + ": " + std::to_string(skippedCount) +
+                     (skippedCount == 1 ? " line holds" : " lines hold") + " no graph and " +
+                     (skippedCount == 1 ? "was" : "were") + " skipped:";
+  for (const std::string& note : skipped) text += "\n" + note;
+  if (skippedCount > static_cast<int64_t>(skipped.size())) {
+    text += "\nand " + std::to_string(skippedCount - static_cast<int64_t>(skipped.size())) + " more";
+  }
+  return text;
+}
+
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes) {
+  if (IsNautyLibrary(path)) return ReadNautyIndex(path, index, notes);
   index = LibraryIndex{};
   index.fileName = path;
   LibraryReader in;
@@ -110,6 +123,10 @@ void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count
                const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
+  if (IsNautyLibrary(path)) {
+    const LibraryEntry& entry = entries[static_cast<std::size_t>(k) - 1];
+    return LoadNautyGraph(path, entry.offset, entry.name, g);
+  }
   LibraryReader in;
   if (in.Open(path)) LoadGraph(in, entries[static_cast<std::size_t>(k) - 1].offset, g);
 }
@@ -151,6 +168,7 @@ bool CopyGraphText(LibraryReader& in, std::string& out) {
 }
 
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
+  if (IsNautyLibrary(path)) return CopyNautyGraphText(path, offset, out);
   LibraryReader in;
   return in.Open(path) && in.Seek(offset) && CopyGraphText(in, out);
 }

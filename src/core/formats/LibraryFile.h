@@ -15,11 +15,29 @@ class LibraryReader;
 // Graph names are one word, of which this many characters are kept.
 constexpr std::size_t kMaxNameLength = 39;
 
+// What opening a library skipped, for the reader to show once: one text per skipped line
+// of the file ("line 7: ..."), at most kMaxNotes of them, and how many there were in all.
+struct LibraryNotes {
+  static constexpr std::size_t kMaxNotes = 10;
+  std::vector<std::string> skipped;
+  int64_t skippedCount = 0;
+  void Add(std::string note) {
+    if (skipped.size() < kMaxNotes) skipped.push_back(std::move(note));
+    ++skippedCount;
+  }
+  // "path: N lines hold no graph and were skipped:" and the notes, one a line.
+  std::string Summary(const std::string& path) const;
+};
+
+// The library functions below take every format the program opens in place: a .g6, .s6 or
+// .edges path is read as NautyLibrary.h describes, any other as a .drg library.
+
 // Fills index from the file. count is the number of graphs actually found, at most what the
 // file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
 // A vertex count that is negative or cannot be read gives size 0.
 // Returns false when the file cannot be opened.
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
+// notes, when given, gets what was skipped (graph6 and sparse6 lines that are no graph).
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes = nullptr);
 // Fills g with graph k (1-based) of the file, read at entries[k-1].offset. A graph that
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours

@@ -35,6 +35,9 @@ class LibraryReader {
   // Skips white space, then reads one word up to the next white space, of which the first
   // maxLength characters are kept. Fails at the end of data.
   bool ReadWord(std::string& word, std::size_t maxLength);
+  // Reads the rest of the line, without its line feed and a carriage return before it,
+  // and moves past the line feed. Fails at the end of data.
+  bool ReadLine(std::string& line);
   // Skips characters up to and including the next c; fails at the end of data.
   bool SkipPast(char c);
   // Skips the rest of the line, its line feed included.

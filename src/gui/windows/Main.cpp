@@ -11,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <filesystem>
 
+#include "formats/NautyLibrary.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
@@ -70,6 +71,8 @@ void TfmMain::BuildMenus() {
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   miLibrary = Named(miOpen->addAction("&Library", this, &TfmMain::miLibraryClick), "miLibrary");
   miReport = Named(miOpen->addAction("&Report", this, &TfmMain::miReportClick), "miReport");
+  miNauty = Named(miOpen->addAction("Open nauty File...", this, &TfmMain::miNautyClick), "miNauty");
+  SetHint(miNauty, "Open a graph6, sparse6 or edge-list file as a library");
   miFile->addSeparator();
   miExit = Named(miFile->addAction("&Exit", this, &TfmMain::miExitClick), "miExit");
   SetHint(miExit, "Exit|Exit application");
@@ -230,6 +233,20 @@ void TfmMain::miLibraryClick() {
   if (file.isEmpty()) return;
   OpenLibraryWindow(ToPath(file));
   // Also when no window could be opened.
+  UpdateTools(ToolsEvent::LibraryChosen);
+}
+
+void TfmMain::miNautyClick() {
+  const QString file = chooseFile({"nauty Files (*.g6 *.s6 *.edges);;Any File (*)",
+                                   FromPath(appDir_ + "data"), "", "", "Open nauty File"});
+  if (file.isEmpty()) return;
+  const std::string path = ToPath(file);
+  // The format follows from the extension, as for quenlor FILE and quenlor-cli.
+  if (!IsNautyLibrary(path)) {
+    ShowMessage({.caption = "Open nauty File", .text = path + " is not a .g6, .s6 or .edges file."});
+    return;
+  }
+  OpenLibraryWindow(path);
   UpdateTools(ToolsEvent::LibraryChosen);
 }
 
