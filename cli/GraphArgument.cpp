@@ -1,18 +1,18 @@
 #include "GraphArgument.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
 #include "formats/LibraryFile.h"
+#include "text/Text.h"
 
 bool ReadGraphArgument(const std::string& library, const std::string& number, LibraryIndex& index, int& k) {
-  const char* end = number.data() + number.size();
-  const auto parsed = std::from_chars(number.data(), end, k);
-  if (parsed.ec != std::errc() || parsed.ptr != end) {
+  const std::optional<int> parsed = ParseInteger<int>(number);
+  if (!parsed) {
     Fail("'" + number + "' is not a graph number");
     return false;
   }
+  k = *parsed;
   if (!ReadLibraryIndexNoting(library, index)) {
     Fail("cannot open the library " + library);
     return false;

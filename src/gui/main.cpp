@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
-  // Qt has taken its own options (-platform and the like) out of the arguments by now.
-  std::vector<std::string> words;
-  for (const QString& word : QApplication::arguments().mid(1)) words.push_back(word.toStdString());
+  // Qt has taken its own options (-platform and the like) out of argv by now; the words stay
+  // bytes, so that a file name that is not UTF-8 is opened as it was given.
+  const std::vector<std::string> words(argv + 1, argv + argc);
   const ProgramArguments arguments = ParseProgramArguments(words);
   if (!arguments.error.empty()) {
     std::fprintf(stderr, "quenlor: %s\n%s", arguments.error.c_str(), ProgramUsage().c_str());

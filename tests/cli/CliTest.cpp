@@ -4,8 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,63 @@ TEST(Cli, RenderRefusesWhatItCannotDraw) {
   EXPECT_NE(oneWay.status, 0);
   EXPECT_EQ(oneWay.err, "Warning!: Assymmetric data in the graph stream.\n");
   EXPECT_FALSE(std::filesystem::exists(target.path() + ".png"));
+}
+
+// The files of a folder made for one test, by name.
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct Folder {
+  Folder() {
+    std::string pattern = testing::TempDir() + "quenlor-convert-XXXXXX";
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+// convert writes a file of its own making: a link planted where its temporary file used to be, or
+// at OUT itself, leads nowhere, and a run ended by a signal leaves OUT and the folder as they were.
+TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
+  Folder folder;
+  const std::string victim = folder.File("victim");
+  std::ofstream(victim) << "keep";
+  std::ofstream(folder.File("in.g6")) << "A_\n";
+  std::filesystem::create_symlink(victim, folder.File("out.drg.part"));
+  std::filesystem::create_symlink(victim, folder.File("linked.drg"));
+  for (const std::string out : {"out.drg", "linked.drg"}) {
+    const CliRun run = RunCli({"convert", folder.File("in.g6"), folder.File(out)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File(out)));
+  }
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_EQ(FilesIn(folder.path),
+            (std::set<std::string>{"in.g6", "linked.drg", "out.drg", "out.drg.part", "victim"}));
+
+  // A million graphs take long enough to be stopped halfway.
+  std::ofstream big(folder.File("big.g6"));
+  for (int i = 0; i < 1000000; ++i) big << "A_\n";
+  big.close();
+  const std::set<std::string> before = FilesIn(folder.path);
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> words = {QUENLOR_CLI, "convert", folder.File("big.g6"), folder.File("out.drg")};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, QUENLOR_CLI, nullptr, nullptr, argv.data(), environ), 0);
+    while (FilesIn(folder.path).size() == before.size()) usleep(200);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "convert ended before the signal; a larger input is needed";
+    EXPECT_EQ(FilesIn(folder.path), before) << signal;
+  }
 }
 
 // A full disk, as /dev/full stands for one, is a failure whether it takes the picture or the

@@ -8,6 +8,7 @@
 #include "PluginWindows.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Report.h"
+#include "windows/View.h"
 
 namespace {
 
@@ -23,6 +24,25 @@ class ChooserTest : public testing::Test {
   AppDirFixture app;
   std::unique_ptr<TfmMain> main;
 };
+
+TEST_F(ChooserTest, ALibraryWhoseNameIsNotUtf8ReachesThePluginInputAndTheView) {
+  const std::string latin1 = app.AppDir() + "data/caf\xE9.drg";
+  const std::string graph = "T2\r\n2\r\n2 0\r\n1 0\r\n";
+  std::ofstream(latin1, std::ios::binary) << "1\r\n" << graph;
+  ASSERT_TRUE(Open(latin1));
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    d->bOK->click();
+  });
+  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 1, true, true);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->first.fileName, latin1);
+  EXPECT_EQ(Bytes("~temp.drg"), "T2\r\n2\r\n2 0 \r\n1 0 \r\n*\r\n");
+  TfmView view;
+  view.OpenGraph(chosen->first);
+  EXPECT_EQ(view.Graph().name, "T2");
+}
 
 TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
   const std::string longFolder =

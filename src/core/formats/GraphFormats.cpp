@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "text/Text.h"
+
 namespace {
 
 constexpr int kBias = 63;  // graph6 and sparse6 carry 6 bits a byte, as bytes 63..126
@@ -317,9 +319,7 @@ void WriteEdgeListGraph(std::ostream& out, const PlainGraph& g) {
 }
 
 bool FormatFromPath(const std::string& path, GraphFormat& format) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  const std::string extension = LowerExtension(path);
   const std::pair<const char*, GraphFormat> known[] = {{".drg", GraphFormat::Library},
                                                        {".g6", GraphFormat::Graph6},
                                                        {".s6", GraphFormat::Sparse6},

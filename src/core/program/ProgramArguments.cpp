@@ -4,17 +4,7 @@
 #include <filesystem>
 
 #include "formats/NautyLibrary.h"
-
-namespace {
-
-std::string LowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return extension;
-}
-
-}  // namespace
+#include "text/Text.h"
 
 bool FileToOpenFromPath(const std::string& path, FileToOpen& file) {
   const std::string extension = LowerExtension(path);

@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "FileNames.h"
+#include "text/Text.h"
+
 namespace {
 
 class ExtensionCheckedDialog : public QFileDialog {
@@ -14,7 +17,8 @@ class ExtensionCheckedDialog : public QFileDialog {
     const QStringList files = selectedFiles();
     const bool folder = files.size() == 1 && QFileInfo(files[0]).isDir();
     // A folder is entered as usual; a file of another kind keeps the dialog open.
-    if (!folder && (files.size() != 1 || !HasExtension(files[0], requiredExtension_))) return;
+    if (!folder && (files.size() != 1 || !HasExtension(ToPath(files[0]), requiredExtension_.toStdString())))
+      return;
     QFileDialog::accept();
   }
 
@@ -23,10 +27,6 @@ class ExtensionCheckedDialog : public QFileDialog {
 };
 
 }  // namespace
-
-bool HasExtension(const QString& path, const QString& extension) {
-  return QFileInfo(path).fileName().endsWith(extension, Qt::CaseInsensitive);
-}
 
 QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
   ExtensionCheckedDialog dialog(parent, request.requiredExtension);

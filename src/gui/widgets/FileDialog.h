@@ -14,9 +14,6 @@ struct OpenFileRequest {
   bool save = false;          // a save dialog: it asks before an existing file is replaced
 };
 
-// Whether path ends in extension (".drg"), compared without regard to letter case.
-bool HasExtension(const QString& path, const QString& extension);
-
 // Shows the dialog modally. Returns the chosen file's full path, or an empty
 // text when the user cancels. The file need not exist.
 QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "FileNames.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
 #include "widgets/MdiChild.h"
@@ -59,8 +60,6 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, QComboBox*& libr
 void FocusIfEnabled(QWidget* widget) {
   if (widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
 }
-
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -235,7 +234,7 @@ std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(
 
 std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
   PluginRun& run = main.Run();
-  const QString appDir = QFile::decodeName(QByteArray::fromStdString(main.AppDir()));
+  const QString appDir = FromPath(main.AppDir());
   TfmChoose dialog(appDir, mode, reportOptions, &main);
   dialog.chooseFile = main.chooseFile;
   const QList<MdiChild*> children = main.ChildWindows();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "graph/Messages.h"
+#include "text/Text.h"
 #include "widgets/MinimizeName.h"
 #include "widgets/UpDown.h"
 
@@ -85,8 +86,9 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
 }
 
 bool TfmCreateLib::ReadNumber(const QLineEdit* edit, long long& value) {
-  bool ok = false;
-  value = edit->text().trimmed().toInt(&ok);
+  const std::optional<int> typed = ParseInteger<int>(edit->text().trimmed().toStdString());
+  const bool ok = typed.has_value();
+  value = typed.value_or(0);
   if (!ok)
     ShowMessage(
         {.caption = "Error", .text = "'" + edit->text().toStdString() + "' is not a valid integer value."});

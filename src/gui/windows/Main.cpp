@@ -11,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <filesystem>
 
+#include "FileNames.h"
 #include "formats/NautyLibrary.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
@@ -46,9 +47,6 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
   menu->setObjectName(name);
   return menu;
 }
-
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
