@@ -269,8 +269,15 @@ TEST(LibraryFile, InputFilesAreReplacedOnEachWrite) {
 TEST(LibraryFile, InputFileFailuresAreReported) {
   TempFile library(kExample);
   TempFile input("old\r\n");
+  // Either graph unreadable: never one graph where two belong, and nothing stale either.
   EXPECT_FALSE(WritePairInput(library.path(), 1, library.path() + ".gone", 52, input.path()));
-  EXPECT_EQ(input.Read(), kP3Text);  // nothing stale stays behind
+  EXPECT_EQ(input.Read(), "");
+  input.Write("old\r\n");
+  EXPECT_FALSE(WritePairInput(library.path() + ".gone", 1, library.path(), 52, input.path()));
+  EXPECT_EQ(input.Read(), "");
+  input.Write("old\r\n");
+  EXPECT_FALSE(WriteSingleInput(library.path(), 9999, input.path()));
+  EXPECT_EQ(input.Read(), "");
   EXPECT_FALSE(WriteSingleInput(library.path(), 1, testing::TempDir() + "no-such-folder/in.drg"));
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <new>
 
+#include "formats/FileWriting.h"
 #include "formats/LibraryReader.h"
 #include "formats/NautyLibrary.h"
 #include "graph/Messages.h"
@@ -74,13 +74,6 @@ void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
   } else if (g.vertexCount < n) {
     KeepCompleteLists(g);
   }
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -176,13 +169,13 @@ bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
 bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
                     const std::string& outputPath) {
   std::string text;
-  const bool first = CopyGraphText(path1, offset1, text);
-  const bool second = CopyGraphText(path2, offset2, text);
-  return WriteFile(outputPath, text) && first && second;
+  // Never one graph where two belong: an unreadable one leaves the file empty.
+  const bool copied = CopyGraphText(path1, offset1, text) && CopyGraphText(path2, offset2, text);
+  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
 }
 
 bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath) {
   std::string text;
   const bool copied = CopyGraphText(path, offset, text);
-  return WriteFile(outputPath, text) && copied;
+  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
 }

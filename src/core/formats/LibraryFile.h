@@ -56,8 +56,8 @@ bool CopyGraphText(LibraryReader& in, std::string& out);
 // Writes the graph text of the graph at offset to out (appending). Returns false when the
 // file cannot be read there.
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out);
-// Replace outputPath with one or two graph texts. Return false when the output cannot be
-// written or a graph cannot be read (the file then holds what could be copied).
+// Replace outputPath with one or two graph texts, as WriteReplacing writes a file. Return false
+// when the output cannot be written or a graph cannot be read (the file is then left empty).
 bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
                     const std::string& outputPath);
 bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath);

@@ -28,11 +28,12 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      if (result.error.empty()) result.error = "unknown option '" + arg + "'";
+      result.leftOut.push_back("unknown option '" + arg + "' left out");
     } else if (FileToOpen file; FileToOpenFromPath(arg, file)) {
       result.files.push_back(file);
-    } else if (result.error.empty()) {
-      result.error = "'" + arg + "' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report";
+    } else {
+      result.leftOut.push_back("'" + arg +
+                               "' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report; left out");
     }
   }
   return result;

@@ -14,6 +14,7 @@
 #include "FileNames.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
+#include "widgets/DialogButton.h"
 #include "widgets/MdiChild.h"
 #include "widgets/MinimizeName.h"
 #include "windows/Library.h"
@@ -79,19 +80,18 @@ TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidge
   cbDefRep = new QCheckBox("Write to default report file", this);
   cbDefRep->setGeometry(16, 124, 230, 20);
   cbDefRep->setChecked(true);
-  bBrouse = new QPushButton("Brouse...", this);
+  bBrouse = new DialogButton("Brouse...", this);
   bBrouse->setGeometry(256, 120, 90, 25);
   bBrouse->setEnabled(false);
   (new QLabel("Report Path:", this))->move(16, 152);
   lbRepPath = new QLabel(DefaultReportPath(), this);
   lbRepPath->setGeometry(100, 152, 400, 17);
 
-  bOK = new QPushButton("Resume.", this);
+  bOK = new DialogButton("Resume.", this);
   bOK->setGeometry(404, 172, 95, 25);
   bOK->setEnabled(false);
-  bCancel = new QPushButton("Cancel.", this);
+  bCancel = new DialogButton("Cancel.", this);
   bCancel->setGeometry(505, 172, 95, 25);
-  for (QPushButton* b : {bBrouse, bOK, bCancel}) b->setDefault(false);
 
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   connect(cbLib1, &QComboBox::activated, this, &TfmChoose::cbLib1Change);
@@ -200,8 +200,10 @@ void TfmChoose::cbDefRepClick() {
 }
 
 void TfmChoose::bBrouseClick() {
-  const QString file = chooseFile(
-      {"Report file (*.rep);;Any file (*)", appDir_, "rep", "", "Select the report path and name"});
+  OpenFileRequest request{"Report file (*.rep);;Any file (*)", appDir_, "rep", "",
+                          "Select the report path and name"};
+  request.folderMustExist = true;
+  const QString file = chooseFile(request);
   if (!file.isEmpty()) lbRepPath->setText(file);
 }
 
