@@ -82,8 +82,8 @@ bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& er
   PlainGraph g;
   TreeTag tree;
   for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
-    LoadGraph(in, index.entries[k - 1].offset, tree);
-    const int32_t stated = index.entries[k - 1].size;
+    LoadGraph(in, index.entries.Offset(k - 1), tree);
+    const int32_t stated = index.entries.Size(k - 1);
     if (tree.vertexCount != stated) {
       error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +
               " complete adjacency lists";

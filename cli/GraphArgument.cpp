@@ -4,36 +4,47 @@
 #include <iostream>
 
 #include "formats/LibraryFile.h"
+#include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 #include "text/Text.h"
 
-bool ReadGraphArgument(const std::string& library, const std::string& number, LibraryIndex& index, int& k) {
+bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph) {
   const std::optional<int> parsed = ParseInteger<int>(number);
   if (!parsed) {
     Fail("'" + number + "' is not a graph number");
     return false;
   }
-  k = *parsed;
-  if (!ReadLibraryIndexNoting(library, index)) {
+  const int k = *parsed;
+  LibraryIndexReader index;
+  if (!index.Open(library)) {
     Fail("cannot open the library " + library);
     return false;
   }
-  if (k < 1 || k > index.count) {
-    Fail("the library " + library + " has no graph " + number + " (it holds " + std::to_string(index.count) +
-         ")");
+  int count = 0;
+  while ((k < 1 || count < k) && index.Next()) ++count;
+  PrintNotes(library, index.Notes());
+  if (k < 1 || count < k) {
+    Fail("the library " + library + " has no graph " + number + " (it holds " + std::to_string(count) + ")");
     return false;
   }
+  graph = RunningProcDataTag{library, index.Offset()};
   return true;
 }
 
-bool ReadLibraryIndexNoting(const std::string& library, LibraryIndex& index) {
-  LibraryNotes notes;
-  const bool opened = ReadLibraryIndex(library, index, &notes);
+void PrintNotes(const std::string& library, const LibraryNotes& notes) {
   if (notes.skippedCount > 0) std::fprintf(stderr, "quenlor-cli: %s\n", notes.Summary(library).c_str());
-  return opened;
 }
 
-void PrintJson(const nlohmann::ordered_json& document) {
+void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g) {
+  if (IsNautyLibrary(graph.fileName)) return LoadNautyGraph(graph.fileName, graph.offset, "", g);
+  g = TreeTag{};
+  LibraryReader in;
+  if (in.Open(graph.fileName)) LoadGraph(in, graph.offset, g);
+}
+
+bool PrintJson(const nlohmann::ordered_json& document) {
   std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  return static_cast<bool>(std::cout.flush());
 }
 
 int Fail(const std::string& text) {

@@ -20,11 +20,10 @@ int RunRender(const Args& args) {
   const std::string& out = args[2];
   PictureFormat format = PictureFormat::Png;
   if (!PictureFormatOfPath(out, format)) return Fail("the output must end in .png or .svg: " + out);
-  LibraryIndex index;
-  int k = 0;
-  if (!ReadGraphArgument(args[0], args[1], index, k)) return 1;
+  RunningProcDataTag graph;
+  if (!ReadGraphArgument(args[0], args[1], graph)) return 1;
   TreeTag g;
-  LoadGraph(g, index.entries, index.count, k, index.fileName);
+  LoadGraphAt(graph, g);
   MeasuringSurface surface;
   DrawStateTag state;
   if (AnalyseAndDrawSelectedGraph(state, g, surface) == GraphKind::Asymmetric) return 1;

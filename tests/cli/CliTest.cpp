@@ -355,6 +355,40 @@ TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {
   EXPECT_EQ(d["entries"][0]["name"], "G\xEF\xBF\xBDn\xEF\xBF\xBD");
 }
 
+// index and show write their documents as they go: laid out exactly as nlohmann lays out the
+// same document, escapes and replaced bytes included.
+TEST(Cli, StreamedDocumentsAreLaidOutAsTheirDump) {
+  TempFile odd(
+      std::string("3\r\nq\"uo\\te\x01\x7f\xe9 name\r\n2\r\n2 0\r\n1 0\r\n*2\r\n\xf0\x9f\x8c\xb3\r\n0\r\n") +
+      "*3\r\nEmpty\r\n1\r\n0\r\n");
+  const std::vector<std::vector<std::string>> calls = {
+      {"index", kTrees},        {"index", kNonTrees},      {"index", odd.path()},
+      {"show", kTrees, "1"},    {"show", kTrees, "6"},     {"show", kNonTrees, "4"},
+      {"show", kNonTrees, "5"}, {"show", odd.path(), "1"}, {"show", odd.path(), "2"}};
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(run.out, document.dump(2) + "\n");
+  }
+  const Json d = Document(RunCli({"index", odd.path()}));
+  EXPECT_EQ(d["count"], 3);
+  EXPECT_EQ(d["entries"][0]["name"], std::string("q\"uo\\te\x01\x7f\xef\xbf\xbd"));
+  EXPECT_EQ(d["entries"][1]["name"], std::string("\xf0\x9f\x8c\xb3"));
+}
+
+TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"index", kTrees}, std::vector<std::string>{"show", kTrees, "6"}}) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  }
+}
+
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
   const std::vector<std::vector<std::string>> calls = {
       {"index"},

@@ -229,7 +229,7 @@ TEST(LibraryFile, GraphThatCannotBeReadAtItsOffsetIsEmpty) {
   TempFile file(kExample);
   for (const int64_t offset : {int64_t{-1}, int64_t{10'000}, static_cast<int64_t>(kExample.size())}) {
     SCOPED_TRACE(offset);
-    const std::vector<LibraryEntry> entries{{"P3", offset, 3}};
+    const LibraryEntries entries{{"P3", offset, 3}};
     TreeTag g;
     g.name = "old";
     LoadGraph(g, entries, 1, 1, file.path());

@@ -69,19 +69,10 @@ int SparseWidth(int64_t n) {
   return width;
 }
 
-bool DecodeGraph6(std::string_view body, PlainGraph& g, std::string& error) {
+// The decoders take a body that CheckNautyLine has accepted.
+void DecodeGraph6(std::string_view body, PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int64_t bits = n * (n - 1) / 2;
-  const int64_t expected = (bits + 5) / 6;
-  if (static_cast<int64_t>(body.size()) != expected) {
-    error = "graph6 of " + std::to_string(n) + " vertices needs " + std::to_string(expected) +
-            " bytes after the vertex count, found " + std::to_string(body.size());
-    return false;
-  }
-  if (!std::all_of(body.begin(), body.end(), IsSixBitChar)) {
-    error = "a byte outside '?'..'~' in the graph6 data";
-    return false;
-  }
   // The upper triangle column by column: (0,1), (0,2), (1,2), (0,3), ...
   int32_t i = 0, j = 1;
   for (int64_t bit = 0; bit < bits; ++bit) {
@@ -91,14 +82,9 @@ bool DecodeGraph6(std::string_view body, PlainGraph& g, std::string& error) {
       ++j;
     }
   }
-  return true;
 }
 
-bool DecodeSparse6(std::string_view body, PlainGraph& g, std::string& error) {
-  if (!std::all_of(body.begin(), body.end(), IsSixBitChar)) {
-    error = "a byte outside '?'..'~' in the sparse6 data";
-    return false;
-  }
+void DecodeSparse6(std::string_view body, PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int width = SparseWidth(n);
   const int64_t totalBits = static_cast<int64_t>(body.size()) * 6;
@@ -120,20 +106,24 @@ bool DecodeSparse6(std::string_view body, PlainGraph& g, std::string& error) {
     else if (v < n)
       g.edges.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(v));
   }
-  return true;
 }
 
+// Bits, most significant first, six to a byte. count is the number of bits waiting (0..5).
 struct SixBitWriter {
   std::string& out;
-  int pending = 0;
+  uint64_t pending = 0;
   int count = 0;
   void Put(int64_t value, int bits) {
-    for (int b = bits - 1; b >= 0; --b) {
-      pending = (pending << 1) | static_cast<int>((value >> b) & 1);
-      if (++count == 6) {
-        out.push_back(static_cast<char>(kBias + pending));
-        pending = count = 0;
+    while (bits > 0) {
+      const int take = std::min(bits, 32);
+      bits -= take;
+      pending = (pending << take) | ((static_cast<uint64_t>(value) >> bits) & ((uint64_t{1} << take) - 1));
+      count += take;
+      while (count >= 6) {
+        count -= 6;
+        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
       }
+      pending &= (uint64_t{1} << count) - 1;
     }
   }
 };
@@ -174,13 +164,19 @@ bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error) {
 }
 
 bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+  g.vertexCount = 0;
+  g.edges.clear();
   int64_t n = 0;
   if (!CheckNautyLine(line, n, error)) return false;
   bool sparse = false;
   ReadNautyHead(line, sparse, n, error);
   g.vertexCount = static_cast<int32_t>(n);
-  return sparse ? DecodeSparse6(line, g, error) : DecodeGraph6(line, g, error);
+  if (sparse) {
+    DecodeSparse6(line, g);
+  } else {
+    DecodeGraph6(line, g);
+  }
+  return true;
 }
 
 bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
@@ -212,9 +208,20 @@ bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
 std::string EncodeSparse6(const PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int width = SparseWidth(n);
-  std::vector<std::pair<int32_t, int32_t>> edges = g.edges;
-  std::sort(edges.begin(), edges.end(),
-            [](auto l, auto r) { return l.second != r.second ? l.second < r.second : l.first < r.first; });
+  // Ordered by (larger end, smaller end): counted out by the smaller end, then stably by the
+  // larger. The tables stay between calls.
+  thread_local std::vector<std::pair<int32_t, int32_t>> bySmall, edges;
+  thread_local std::vector<int32_t> place;
+  auto spread = [&](const std::vector<std::pair<int32_t, int32_t>>& from,
+                    std::vector<std::pair<int32_t, int32_t>>& to, auto key) {
+    place.assign(static_cast<size_t>(n) + 1, 0);
+    for (const auto& edge : from) ++place[static_cast<size_t>(key(edge)) + 1];
+    for (int64_t v = 0; v < n; ++v) place[v + 1] += place[v];
+    to.resize(from.size());
+    for (const auto& edge : from) to[place[key(edge)]++] = edge;
+  };
+  spread(g.edges, bySmall, [](const auto& edge) { return edge.first; });
+  spread(bySmall, edges, [](const auto& edge) { return edge.second; });
   std::string line = ":";
   WriteOrder(line, n);
   SixBitWriter writer{line};
@@ -350,14 +357,21 @@ void ListsFromPlain(const PlainGraph& g, std::vector<int32_t>& offsets, std::vec
 }
 
 bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+  g.vertexCount = 0;
+  g.edges.clear();
   const int32_t n = tree.vertexCount;
   if (n < 0 || (n > 0 && tree.offsets.size() != static_cast<size_t>(n) + 1)) {
     error = "the adjacency lists are incomplete";
     return false;
   }
   g.vertexCount = n;
-  std::vector<std::pair<int32_t, int32_t>> fromLower, fromUpper;
+  // Symmetry, vertex by vertex: the larger neighbours that u lists must be, as often, the
+  // vertices above u that list u. Those are gathered per vertex in the order of the listing
+  // vertex, so they come out sorted; counts compare the two sides without sorting. The
+  // scratch tables stay between calls: a library of a million small graphs needs no
+  // allocation each.
+  thread_local std::vector<int32_t> listedBy, start, fill, above, balance;
+  start.assign(static_cast<size_t>(n) + 2, 0);
   for (int32_t u = 1; u <= n; ++u) {
     const int32_t first = tree.offsets[u - 1], last = tree.offsets[u];
     if (first > last || last > static_cast<int32_t>(tree.neighbours.size())) {
@@ -372,20 +386,48 @@ bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {
         return false;
       }
       if (v >= u) g.edges.emplace_back(u - 1, v - 1);
-      if (v > u) fromLower.emplace_back(u, v);
-      if (v < u) fromUpper.emplace_back(v, u);
+      if (v < u) ++start[v + 1];
     }
   }
-  std::sort(fromLower.begin(), fromLower.end());
-  std::sort(fromUpper.begin(), fromUpper.end());
-  auto [lower, upper] = std::mismatch(fromLower.begin(), fromLower.end(), fromUpper.begin(), fromUpper.end());
-  if (lower == fromLower.end() && upper == fromUpper.end()) return true;
-  // The smaller of the two first differences is the edge that one side lacks.
-  const bool lowerLacks = lower == fromLower.end() || (upper != fromUpper.end() && *upper < *lower);
-  const auto [a, b] = lowerLacks ? *upper : *lower;
-  const int32_t lister = lowerLacks ? b : a, listed = lowerLacks ? a : b;
-  error = "the adjacency lists are not symmetric: vertex " + std::to_string(lister) + " lists " +
-          std::to_string(listed) + " but " + std::to_string(listed) + " does not list " +
-          std::to_string(lister) + " as often";
-  return false;
+  for (int32_t v = 1; v <= n; ++v) start[v + 1] += start[v];
+  fill.assign(start.begin(), start.end());
+  listedBy.resize(static_cast<size_t>(start[n + 1]));
+  for (int32_t u = 1; u <= n; ++u) {
+    for (int32_t i = tree.offsets[u - 1]; i < tree.offsets[u]; ++i) {
+      const int32_t v = tree.neighbours[i];
+      if (v < u) listedBy[fill[v]++] = u;
+    }
+  }
+  balance.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t u = 1; u <= n; ++u) {
+    const int32_t* const list = tree.neighbours.data() + tree.offsets[u - 1];
+    const int32_t* const listEnd = tree.neighbours.data() + tree.offsets[u];
+    const int32_t* const by = listedBy.data() + start[u];
+    const int32_t* const byEnd = listedBy.data() + start[u + 1];
+    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] += *p > u ? 1 : 0;
+    for (const int32_t* p = by; p != byEnd; ++p) --balance[*p];
+    bool even = true;
+    for (const int32_t* p = list; p != listEnd; ++p) even = even && balance[*p] == 0;
+    for (const int32_t* p = by; p != byEnd; ++p) even = even && balance[*p] == 0;
+    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] = 0;
+    for (const int32_t* p = by; p != byEnd; ++p) balance[*p] = 0;
+    if (even) continue;
+    // The first difference of the two sides in sorted order is the edge that one side lacks.
+    above.clear();
+    for (const int32_t* p = list; p != listEnd; ++p) {
+      if (*p > u) above.push_back(*p);
+    }
+    std::sort(above.begin(), above.end());
+    const size_t byCount = static_cast<size_t>(byEnd - by);
+    size_t i = 0;
+    while (i < above.size() && i < byCount && above[i] == by[i]) ++i;
+    const bool lowerLacks = i == above.size() || (i < byCount && by[i] < above[i]);
+    const int32_t other = lowerLacks ? by[i] : above[i];
+    const int32_t lister = lowerLacks ? other : u, listed = lowerLacks ? u : other;
+    error = "the adjacency lists are not symmetric: vertex " + std::to_string(lister) + " lists " +
+            std::to_string(listed) + " but " + std::to_string(listed) + " does not list " +
+            std::to_string(lister) + " as often";
+    return false;
+  }
+  return true;
 }

@@ -89,43 +89,102 @@ std::string LibraryNotes::Summary(const std::string& path) const {
   return text;
 }
 
+LibraryIndexReader::LibraryIndexReader() = default;
+LibraryIndexReader::~LibraryIndexReader() = default;
+
+const LibraryNotes& LibraryIndexReader::Notes() const {
+  static const LibraryNotes none;
+  return nauty_ ? nauty_->Notes() : none;
+}
+
+bool LibraryIndexReader::Open(const std::string& path) {
+  nauty_.reset();
+  if (IsNautyLibrary(path)) {
+    nauty_ = std::make_unique<NautyIndexReader>();
+    return nauty_->Open(path);
+  }
+  in_ = std::make_unique<LibraryReader>();
+  read_ = 0;
+  stated_ = 0;
+  if (!in_->Open(path)) return false;
+  if (!in_->ReadInt(stated_) || stated_ < 0) stated_ = 0;
+  return true;
+}
+
+int64_t LibraryIndexReader::FileSize() const {
+  if (nauty_) return nauty_->FileSize();
+  return in_ ? in_->Size() : 0;
+}
+
+int64_t LibraryIndexReader::MostRecords() const {
+  if (nauty_) return nauty_->MostRecords();
+  return std::min<int64_t>(stated_, in_ ? in_->Size() / kSmallestRecord + 1 : 0);
+}
+
+bool LibraryIndexReader::Next() {
+  if (nauty_) {
+    if (!nauty_->Next()) return false;
+    name_ = NautyGraphName(nauty_->Number());
+    offset_ = nauty_->Offset();
+    size_ = nauty_->Size();
+    return true;
+  }
+  if (!in_ || read_ >= stated_) return false;
+  if (read_ > 0 && !SkipToNextGraph(*in_)) return false;
+  offset_ = in_->Position();
+  if (!in_->ReadWord(name_, kMaxNameLength)) {
+    stated_ = read_;  // the end of the index: later calls stay false
+    return false;
+  }
+  in_->SkipLine();
+  int32_t size = 0;
+  size_ = in_->ReadInt(size) && size > 0 ? size : 0;
+  ++read_;
+  return true;
+}
+
 bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes) {
-  if (IsNautyLibrary(path)) return ReadNautyIndex(path, index, notes);
   index = LibraryIndex{};
   index.fileName = path;
-  LibraryReader in;
+  LibraryIndexReader in;
   if (!in.Open(path)) return false;
-  int32_t count = 0;
-  if (!in.ReadInt(count) || count <= 0) return true;
-  Reserve(index.entries, count, in.Size() / kSmallestRecord + 1);
-  for (int32_t i = 1; i <= count; ++i) {
-    if (i > 1 && !SkipToNextGraph(in)) break;
-    LibraryEntry entry;
-    entry.offset = in.Position();
-    if (!in.ReadWord(entry.name, kMaxNameLength)) break;
-    in.SkipLine();
-    int32_t size = 0;
-    entry.size = in.ReadInt(size) && size > 0 ? size : 0;
-    index.entries.push_back(std::move(entry));
+  try {
+    // Reserved room that no name fills is never touched, so it costs no memory.
+    const int64_t records = in.MostRecords();
+    index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
+                                                                 records * kMaxNameLength, in.FileSize())));
+    while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   }
+  if (notes) *notes = in.Notes();
   index.count = static_cast<int32_t>(index.entries.size());
   return true;
 }
 
-void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count*/, int k,
-               const std::string& path) {
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
   if (IsNautyLibrary(path)) {
-    const LibraryEntry& entry = entries[static_cast<std::size_t>(k) - 1];
-    return LoadNautyGraph(path, entry.offset, entry.name, g);
+    const std::size_t i = static_cast<std::size_t>(k) - 1;
+    return LoadNautyGraph(path, entries.Offset(i), std::string(entries.Name(i)), g);
   }
   LibraryReader in;
-  if (in.Open(path)) LoadGraph(in, entries[static_cast<std::size_t>(k) - 1].offset, g);
+  if (in.Open(path)) LoadGraph(in, entries.Offset(static_cast<std::size_t>(k) - 1), g);
 }
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
-  g = TreeTag{};
+  // Emptied rather than replaced, so that a reader of many graphs reuses the tables' room.
+  TreeTag fresh;
+  fresh.offsets.swap(g.offsets);
+  fresh.neighbours.swap(g.neighbours);
+  fresh.vertices.swap(g.vertices);
+  fresh.name.swap(g.name);
+  fresh.offsets.clear();
+  fresh.neighbours.clear();
+  fresh.vertices.clear();
+  fresh.name.clear();
+  g = std::move(fresh);
   if (in.Seek(offset)) LoadGraphRecord(in, g);
 }
 

@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/Graph.h"
 
 class LibraryReader;
+class NautyIndexReader;
 
 // Graph names are one word, of which this many characters are kept.
 constexpr std::size_t kMaxNameLength = 39;
@@ -32,18 +35,48 @@ struct LibraryNotes {
 // The library functions below take every format the program opens in place: a .g6, .s6 or
 // .edges path is read as NautyLibrary.h describes, any other as a .drg library.
 
+// The index read one graph at a time in file order, without keeping it: ReadLibraryIndex keeps
+// what it hands out, and `quenlor-cli index` prints it as it goes.
+class LibraryIndexReader {
+ public:
+  LibraryIndexReader();
+  ~LibraryIndexReader();
+  // False when the file cannot be opened.
+  bool Open(const std::string& path);
+  // Moves to the next graph of the index; false after the last. The first call gives graph 1.
+  bool Next();
+  // What the file's first number says, before the graphs are counted (0 when unreadable).
+  int32_t Stated() const { return stated_; }
+  // The room a stated count may reserve: no more records than the rest of the file can hold.
+  int64_t MostRecords() const;
+  int64_t FileSize() const;
+  std::string_view Name() const { return name_; }
+  int64_t Offset() const { return offset_; }
+  int32_t Size() const { return size_; }
+  // What was skipped so far (a .drg library skips nothing).
+  const LibraryNotes& Notes() const;
+
+ private:
+  std::unique_ptr<LibraryReader> in_;
+  std::unique_ptr<NautyIndexReader> nauty_;  // set for the formats of NautyLibrary.h
+  int32_t stated_ = 0;
+  int32_t read_ = 0;
+  std::string name_;
+  int64_t offset_ = 0;
+  int32_t size_ = 0;
+};
+
 // Fills index from the file. count is the number of graphs actually found, at most what the
 // file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
 // A vertex count that is negative or cannot be read gives size 0.
 // Returns false when the file cannot be opened.
-// notes, when given, gets what was skipped (graph6 and sparse6 lines that are no graph).
+// notes, when given, gets what was skipped (graph6 and sparse6 lines that hold no graph).
 bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes = nullptr);
 // Fills g with graph k (1-based) of the file, read at entries[k-1].offset. A graph that
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours
 // beyond them. Numbers outside 1..N in a list are skipped.
-void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, int k,
-               const std::string& path);
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int count, int k, const std::string& path);
 // The same for the record at offset of in's file: many graphs of one file through one reader.
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
 // Skips past the next '*' and the integer after it, of any size. False at the end of data.
