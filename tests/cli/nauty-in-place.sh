@@ -18,6 +18,7 @@ for file in trees.s6 graphs.g6 graphs.edges; do
   count=$("$cli" index "$file.drg" | python3 -c 'import json,sys; print(json.load(sys.stdin)["count"])')
   sizes() { "$cli" index "$1" | python3 -c 'import json,sys; print([(e["name"], e["size"]) for e in json.load(sys.stdin)["entries"]])'; }
   [ "$(sizes "$file")" = "$(sizes "$file.drg")" ] || fail "$file: index names and sizes"
+  cmp <("$cli" table "$file") <("$cli" table "$file.drg") || fail "$file: table"
   for k in $(seq 1 17 "$count") "$count"; do
     for command in show text; do
       cmp <("$cli" $command "$file" "$k") <("$cli" $command "$file.drg" "$k") || fail "$file: $command $k"

@@ -15,7 +15,7 @@ namespace {
 using namespace plugin_test;
 
 struct EmbedRun {
-  int exitCode = -1;
+  int status = -1;
   std::string text;  // the report as written
   ReportFile report;
   std::string err;
@@ -29,8 +29,8 @@ EmbedRun RunEmbed(const std::string& input, const std::vector<std::string>& opti
   std::vector<std::string> arguments = options;
   arguments.push_back(in);
   arguments.push_back(rep);
-  Outcome run = Start(TREE_EMBED_PROGRAM, arguments, dir);
-  EmbedRun result{run.exitCode, ReadAll(rep), {}, run.err};
+  ProgramRun run = Start(TREE_EMBED_PROGRAM, arguments, dir);
+  EmbedRun result{run.status, ReadAll(rep), {}, run.err};
   result.report = ParseReport(result.text);
   return result;
 }
@@ -104,7 +104,7 @@ void ExpectSameAsBruteForce(const Graph& pattern, const Graph& host, const TempD
   const std::vector<std::string> expected = BruteForce(pattern, host);
   EmbedRun run = RunEmbed(pattern, host, {"--max-lines", "0"}, dir);
   const std::string shown = GraphText(pattern) + GraphText(host);
-  ASSERT_EQ(run.exitCode, 0) << shown << run.err;
+  ASSERT_EQ(run.status, 0) << shown << run.err;
   ASSERT_EQ(run.report.status, ReportStatus::Ok) << shown;
   ASSERT_EQ(run.report.countText, std::to_string(expected.size())) << shown;
   if (expected.empty()) {
@@ -235,7 +235,7 @@ TEST(TreeEmbed, StarsInStarsAndPathsInPaths) {
   };
   for (const Case& c : cases) {
     EmbedRun run = RunEmbed(c.pattern, c.host, {"--count-only"}, dir);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.text, c.count + "\r\n") << c.pattern.lists.size() << " in " << c.host.lists.size();
   }
 }
@@ -257,11 +257,11 @@ TEST(TreeEmbed, LineBound) {
   EXPECT_EQ(RunEmbed(Path(3), Star(4), {"--count-only", "--max-lines", "1"}, dir).text, "12\r\n");
 }
 
-// The worked example of a report: the path 1-2-3 in the star with centre 1.
+// A whole report: the path 1-2-3 in the star with centre 1.
 TEST(TreeEmbed, ReportOfPathInStar) {
   TempDir dir;
   EmbedRun run = RunEmbed(FromEdges("P3", 3, {{1, 2}, {2, 3}}), Star(3), {}, dir);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.text,
             "6\r\n1->2 2->1 3->3\r\n1->2 2->1 3->4\r\n1->3 2->1 3->2\r\n"
             "1->3 2->1 3->4\r\n1->4 2->1 3->2\r\n1->4 2->1 3->3\r\n");
@@ -319,7 +319,7 @@ TEST(TreeEmbed, MalformedInputGivesZeroAndAMessage) {
   };
   for (const Case& c : cases) {
     EmbedRun run = RunEmbed(c.input, {}, dir);
-    EXPECT_NE(run.exitCode, 0) << c.what;
+    EXPECT_NE(run.status, 0) << c.what;
     EXPECT_EQ(run.text, "0\r\n") << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
   }
@@ -343,8 +343,8 @@ TEST(TreeEmbed, BadCommandLines) {
   };
   for (const Case& c : cases) {
     { std::ofstream(rep, std::ios::binary); }
-    Outcome run = Start(TREE_EMBED_PROGRAM, c.arguments, dir);
-    EXPECT_NE(run.exitCode, 0) << c.what;
+    ProgramRun run = Start(TREE_EMBED_PROGRAM, c.arguments, dir);
+    EXPECT_NE(run.status, 0) << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
     EXPECT_EQ(ReadAll(rep), c.reportWritten ? "0\r\n" : "") << c.what;
   }

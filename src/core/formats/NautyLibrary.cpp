@@ -11,7 +11,7 @@ bool IsEdgeList(const std::string& path) {
   return FormatFromPath(path, format) && format == GraphFormat::EdgeList;
 }
 
-bool DecodeAt(const std::string& path, int64_t offset, PlainGraph& g) {
+bool DecodeAt(LibraryReader& in, const std::string& path, int64_t offset, PlainGraph& g) {
   std::string error;
   if (IsEdgeList(path)) {
     // Opened through the library reader first, which takes regular files only.
@@ -22,9 +22,13 @@ bool DecodeAt(const std::string& path, int64_t offset, PlainGraph& g) {
     EdgeListReader reader{in};
     return ReadEdgeListGraph(reader, g, error) == ReadOutcome::Graph;
   }
-  LibraryReader in;
   std::string line;
-  return in.Open(path) && in.Seek(offset) && in.ReadLine(line) && DecodeNautyLine(line, g, error);
+  return in.Seek(offset) && in.ReadLine(line) && DecodeNautyLine(line, g, error);
+}
+
+bool DecodeAt(const std::string& path, int64_t offset, PlainGraph& g) {
+  LibraryReader in;
+  return in.Open(path) && DecodeAt(in, path, offset, g);
 }
 
 // The name of the graph at offset: its place among the file's graphs.
@@ -107,9 +111,16 @@ bool NautyIndexReader::Next() {
 }
 
 void LoadNautyGraph(const std::string& path, int64_t offset, const std::string& name, TreeTag& g) {
+  LibraryReader in;
+  g = TreeTag{};
+  if (in.Open(path)) LoadNautyGraph(in, path, offset, name, g);
+}
+
+void LoadNautyGraph(LibraryReader& in, const std::string& path, int64_t offset, const std::string& name,
+                    TreeTag& g) {
   g = TreeTag{};
   PlainGraph plain;
-  if (!DecodeAt(path, offset, plain)) return;
+  if (!DecodeAt(in, path, offset, plain)) return;
   g.name = name.empty() ? NameAt(path, offset) : name;
   g.vertexCount = plain.vertexCount;
   if (g.vertexCount == 0) return;

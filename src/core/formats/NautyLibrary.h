@@ -53,5 +53,8 @@ class NautyIndexReader {
 // The graph starting at offset, named name (or by its place in the file when name is
 // empty); vertexCount 0 when none can be read there.
 void LoadNautyGraph(const std::string& path, int64_t offset, const std::string& name, TreeTag& g);
+// The same through in, open on path: many graphs of one file through one reader.
+void LoadNautyGraph(LibraryReader& in, const std::string& path, int64_t offset, const std::string& name,
+                    TreeTag& g);
 // The graph text of the graph starting at offset, appended to out; false when none starts there.
 bool CopyNautyGraphText(const std::string& path, int64_t offset, std::string& out);

@@ -13,6 +13,8 @@ class StringGrid;
 class SubstitutionPicture;
 
 class TfmReport : public MdiChild {
+  Q_OBJECT
+
  public:
   explicit TfmReport(QWidget* parent = nullptr);
   ~TfmReport() override;
