@@ -25,7 +25,6 @@
 #include "formats/LibraryFile.h"
 #include "formats/LibraryWriter.h"
 #include "widgets/Grid.h"
-#include "widgets/MdiChild.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/PictureView.h"
@@ -173,7 +172,7 @@ TfmMain& Main() {
 }
 
 void CloseAll() {
-  for (MdiChild* child : Main().ChildWindows()) child->parentWidget()->close();
+  Main().findChild<QMdiArea*>()->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
