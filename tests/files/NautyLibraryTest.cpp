@@ -79,7 +79,8 @@ TEST(NautyLibrary, HandsPluginsTheGraphText) {
   ASSERT_TRUE(CopyGraphText(file.path(), index.entries[2].offset, text));
   EXPECT_EQ(text, "G3\r\n4\r\n2 3 4 0 \r\n1 0 \r\n1 0 \r\n1 0 \r\n*\r\n");
   const TempFile input;
-  ASSERT_TRUE(WritePairInput(file.path(), 0, file.path(), index.entries[2].offset, input.path()));
+  ASSERT_EQ(WritePairInput(file.path(), 0, file.path(), index.entries[2].offset, input.path()),
+            InputWrite::Written);
   EXPECT_EQ(input.Read(), "G1\r\n3\r\n2 0 \r\n1 3 0 \r\n2 0 \r\n*\r\n" + text);
   EXPECT_FALSE(CopyGraphText(file.path(), 2, text));
 }

@@ -19,7 +19,7 @@ constexpr size_t kReportLineLength = 65536;
 enum class ReportStatus : uint8_t {
   Ok,
   Unreadable,  // the file cannot be opened
-  NoCount,     // line 1 holds no count (no digits, or a negative number)
+  NoCount,     // line 1 holds no count (no digits, or a negative number); read as a count of 0
 };
 
 // The data section: the "[Data]" line the program writes after a run and the
