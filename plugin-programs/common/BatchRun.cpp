@@ -30,23 +30,6 @@ FileStamp StampOf(const std::string& path) {
 
 }  // namespace
 
-bool ToPluginGraph(const TreeTag& g, PluginGraph& out) {
-  std::vector<std::pair<int32_t, int32_t>> up, down;
-  for (int32_t v = 1; v <= g.vertexCount; ++v) {
-    for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
-      const int32_t w = g.neighbours[i];
-      if (w < 1 || w > g.vertexCount) return false;
-      if (w >= v) up.emplace_back(v - 1, w - 1);
-      if (w <= v) down.emplace_back(w - 1, v - 1);
-    }
-  }
-  std::sort(up.begin(), up.end());
-  std::sort(down.begin(), down.end());
-  if (up != down) return false;
-  out = MakeGraph(g.name, g.vertexCount, up);
-  return true;
-}
-
 int RunBatch(const char* program, const std::string& library, const std::string& results,
              const std::string& header, std::span<const Column> columns, const BatchResult& result) {
   const FileStamp before = StampOf(library);

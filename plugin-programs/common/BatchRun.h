@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "GraphText.h"
 #include "graph/Graph.h"
 #include "invariants/Invariants.h"
 
@@ -22,8 +21,3 @@ using BatchResult = std::function<std::string(const TreeTag& graph, const std::v
 // Messages go to standard error, prefixed with program.
 int RunBatch(const char* program, const std::string& library, const std::string& results,
              const std::string& header, std::span<const Column> columns, const BatchResult& result);
-
-// A library graph as the plug-ins take it: each pair once, a vertex that lists itself with a
-// loop. False when the lists are not symmetric (a neighbour that does not list the vertex back
-// as often) or name a vertex outside the graph.
-bool ToPluginGraph(const TreeTag& g, PluginGraph& out);

@@ -5,6 +5,7 @@
 
 #include "BatchRun.h"
 #include "GeneralEmbeddings.h"
+#include "GraphText.h"
 #include "GraphTools.h"
 #include "TreeEmbeddings.h"
 
@@ -17,9 +18,9 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-std::string CountText(const PluginGraph& pattern, const PluginGraph& host) {
+std::string CountText(const SimpleGraph& pattern, const SimpleGraph& host) {
   if (IsForestIgnoringLoops(host)) {
-    const TreeEmbeddings tree(pattern, host);
+    const TreeEmbeddings tree(pattern, host, false);
     if (tree.Counted()) return tree.Count().get_str();
   }
   return GeneralEmbeddings(pattern, host).Count().get_str();
@@ -40,23 +41,22 @@ int RunEmbedBatch(const std::vector<std::string>& words) {
     }
   }
   if (files.size() != 3) return Usage("expected the input file, the library and the results file");
-  std::string text, error;
-  if (!ReadWholeFile(files[0], text, error)) return std::fprintf(stderr, "tree-embed: %s\n", error.c_str()), 1;
-  GraphTextResult parsed = ParseGraphTexts(text);
+  GraphTexts parsed = ReadGraphTexts(files[0]);
   if (!parsed.error.empty() || parsed.graphs.size() != 1) {
     std::fprintf(stderr, "tree-embed: %s: %s\n", files[0].c_str(),
                  parsed.error.empty() ? "expected one graph" : parsed.error.c_str());
     return 1;
   }
-  const PluginGraph chosen = std::move(parsed.graphs[0]);
+  const SimpleGraph chosen = std::move(parsed.graphs[0]);
   if (!reverse && !IsTree(chosen)) {
     std::fprintf(stderr, "tree-embed: %s: the pattern is not a tree\n", files[0].c_str());
     return 1;
   }
   return RunBatch("tree-embed", files[1], files[2], "embeddings", {},
                   [&](const TreeTag& graph, const std::vector<Value>&) -> std::string {
-                    PluginGraph g;
-                    if (!ToPluginGraph(graph, g)) return "not symmetric";
+                    SimpleGraph g;
+                    MakeSimple(ViewOf(graph), g);
+                    if (!g.symmetric) return "not symmetric";
                     if (g.n == 0) return "empty";
                     if (!IsTree(g)) return "not a tree";
                     return reverse ? CountText(g, chosen) : CountText(chosen, g);

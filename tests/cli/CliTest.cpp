@@ -400,7 +400,8 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
   std::getline(lines, line);
   EXPECT_EQ(line, "No.\tembeddings");
   int count = 0;
-  for (; std::getline(lines, line); ++count) EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(count + 1));
+  for (; std::getline(lines, line); ++count)
+    EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(count + 1));
   EXPECT_EQ(count, Document(RunCli({"index", kTrees})).at("count").get<int>());
 
   TempFile out;

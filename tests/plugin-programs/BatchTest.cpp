@@ -81,7 +81,8 @@ TEST(Batch, CountsEqualTheCountsOfOneRunPerPair) {
 
   // Reversed: each library tree in the chosen host.
   const std::string host = dir.Write("host.txt", MixedGraph(3));
-  ASSERT_EQ(Start(TREE_EMBED_PROGRAM, {"--batch", "--reverse", host, library, dir.File("v.tsv")}, dir).status, 0);
+  ASSERT_EQ(Start(TREE_EMBED_PROGRAM, {"--batch", "--reverse", host, library, dir.File("v.tsv")}, dir).status,
+            0);
   const auto reversed = Rows(ReadAll(dir.File("v.tsv")));
   ASSERT_EQ(reversed.size(), 10u);
   for (int k : {1, 2, 3, 9}) EXPECT_EQ(reversed[k][1], PairCount(MixedGraph(k), MixedGraph(3), dir)) << k;
@@ -116,7 +117,8 @@ TEST(Batch, RefusesWhatItCannotRun) {
 TEST(Batch, FactsMakeOneTsvLinePerGraph) {
   TempDir dir;
   const std::string library = dir.Write("mixed.drg", kMixed);
-  ASSERT_EQ(Start(TREE_FACTS_PROGRAM, {"--batch", dir.Write("none.txt", ""), library, dir.File("f.tsv")}, dir).status,
+  ASSERT_EQ(Start(TREE_FACTS_PROGRAM, {"--batch", dir.Write("none.txt", ""), library, dir.File("f.tsv")}, dir)
+                .status,
             0);
   const auto rows = Rows(ReadAll(dir.File("f.tsv")));
   ASSERT_EQ(rows.size(), 10u);
@@ -134,8 +136,8 @@ TEST(Batch, FactsMakeOneTsvLinePerGraph) {
     if (tabs == std::string::npos) tabs = count;
     EXPECT_EQ(count, tabs) << line;
   }
-  EXPECT_EQ(rows[1][1], "4");              // P4's order
-  EXPECT_EQ(rows[4][1 + 6], "false");      // C4 is no tree
+  EXPECT_EQ(rows[1][1], "4");          // P4's order
+  EXPECT_EQ(rows[4][1 + 6], "false");  // C4 is no tree
 }
 
 }  // namespace
