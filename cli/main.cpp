@@ -21,6 +21,11 @@ const Command kCommands[] = {
     {"render", RunRender, "render LIB K OUT.png|OUT.svg"},
     {"force", RunForce, "force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]"},
     {"convert", RunConvert, "convert IN OUT   (.drg, .g6, .s6, .edges)"},
+    {"census", RunCensus,
+     "census N1 N2 [--columns a,b,...] [--where EXPR] [--pair a,b] [--part R/M | --res-mod r/m]\n"
+     "                     [--checkpoint FILE [--checkpoint-every SECONDS]] [--out FILE.json] [--progress]\n"
+     "                     [--threads T]"},
+    {"census-merge", RunCensusMerge, "census-merge OUT.json SHARD.json..."},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -189,3 +189,36 @@ int32_t FreeTrees::MaxDegree() const {
   }
   return *std::max_element(scratch_.begin() + 1, scratch_.end());
 }
+
+FreeTrees::State FreeTrees::Save() const { return {level_, parent_, p_, q_, h1_, h2_, c_, r_}; }
+
+bool FreeTrees::Restore(int32_t n, const State& s, FreeTrees& into) {
+  if (n < 1 || s.level.size() != static_cast<size_t>(n) + 1 || s.parent.size() != s.level.size())
+    return false;
+  // A level sequence rooted at vertex 1, each parent the last vertex one level up.
+  if (s.level[1] != 1 || s.parent[1] != 0) return false;
+  std::vector<int32_t> lastAt(n + 2, 0);
+  lastAt[1] = 1;
+  for (int32_t v = 2; v <= n; ++v) {
+    const int32_t l = s.level[v];
+    if (l < 2 || l > s.level[v - 1] + 1 || s.parent[v] != lastAt[l - 1]) return false;
+    lastAt[l] = v;
+  }
+  // The successor reads positions between these markers and below p; within 1..n they keep it
+  // inside the arrays.
+  auto in = [n](int32_t x) { return x >= 1 && x <= n; };
+  if (s.q != 0 && !(in(s.p) && in(s.q) && s.q <= s.p)) return false;
+  if (!in(s.h1) || !in(s.h2) || !in(s.r) || s.h1 > s.h2 || s.h1 > s.r || (s.q != 0 && s.r < 2)) return false;
+  if (s.c != kInfinity && !(s.c >= 1 && s.c <= n + 1)) return false;
+  into = FreeTrees(1);
+  into.n_ = n;
+  into.level_ = s.level;
+  into.parent_ = s.parent;
+  into.p_ = s.p;
+  into.q_ = s.q;
+  into.h1_ = s.h1;
+  into.h2_ = s.h2;
+  into.c_ = s.c;
+  into.r_ = s.r;
+  return true;
+}

@@ -19,6 +19,17 @@ class FreeTrees {
   // Moves to the next tree; false (and unchanged) after the last one.
   bool Next();
 
+  // Everything the successor needs, so that a saved run can go on where it stopped.
+  struct State {
+    std::vector<int32_t> level;   // level(v) + 1 for v = 1..n, index 0 unused
+    std::vector<int32_t> parent;  // for v = 1..n, index 0 unused
+    int32_t p = 0, q = 0, h1 = 0, h2 = 0, c = 0, r = 0;
+  };
+  State Save() const;
+  // The enumerator at a saved state, or false when the state is not one that Save gives for n
+  // vertices (so a damaged or forged state never sends the successor out of its arrays).
+  static bool Restore(int32_t n, const State& state, FreeTrees& into);
+
   int32_t Size() const { return n_; }
   // Depths: level(v) - 1 for v = 1..n, vertex 1 the root. Index 0 unused.
   int32_t Level(int32_t v) const { return level_[v] - 1; }

@@ -1,0 +1,270 @@
+#include "census/Census.h"
+
+#include <algorithm>
+
+#include "census/FreeTreeCounts.h"
+#include "files/GraphFormats.h"
+
+std::map<int64_t, int64_t> Histogram(const ColumnTally& t) {
+  std::map<int64_t, int64_t> h = t.wide;
+  for (size_t v = 0; v < t.counts.size(); ++v) {
+    if (t.counts[v] != 0) h[static_cast<int64_t>(v)] += t.counts[v];
+  }
+  return h;
+}
+
+void AddToHistogram(ColumnTally& t, int64_t value, int64_t count) {
+  if (value < 0 || value >= kDenseValues) {
+    t.wide[value] += count;
+    return;
+  }
+  if (static_cast<size_t>(value) >= t.counts.size()) t.counts.resize(static_cast<size_t>(value) + 1, 0);
+  t.counts[static_cast<size_t>(value)] += count;
+}
+
+namespace {
+
+// The lower-numbered of two trees with the same value wins.
+void KeepMin(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
+  if (otherValue < value || (otherValue == value && other.index < tree.index)) {
+    value = otherValue;
+    tree = other;
+  }
+}
+void KeepMax(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
+  if (otherValue > value || (otherValue == value && other.index < tree.index)) {
+    value = otherValue;
+    tree = other;
+  }
+}
+
+void MergeOrder(OrderTally& into, const OrderTally& from) {
+  if (from.trees == 0) return;
+  if (into.trees == 0) {
+    const int64_t matches = into.matches;
+    into = from;
+    into.matches += matches;
+    return;
+  }
+  into.trees += from.trees;
+  for (size_t c = 0; c < into.columns.size(); ++c) {
+    ColumnTally& a = into.columns[c];
+    const ColumnTally& b = from.columns[c];
+    KeepMin(a.min, a.minTree, b.min, b.minTree);
+    KeepMax(a.max, a.maxTree, b.max, b.maxTree);
+    for (size_t v = 0; v < b.counts.size(); ++v) {
+      if (b.counts[v] != 0) AddToHistogram(a, static_cast<int64_t>(v), b.counts[v]);
+    }
+    for (const auto& [v, n] : b.wide) AddToHistogram(a, v, n);
+  }
+  for (const auto& [key, cell] : from.pair) {
+    auto [it, fresh] = into.pair.try_emplace(key, cell);
+    if (fresh) continue;
+    it->second.count += cell.count;
+    if (cell.first.index < it->second.first.index) it->second.first = cell.first;
+  }
+  into.matches += from.matches;
+  std::vector<CensusTree> both = into.firstMatches;
+  both.insert(both.end(), from.firstMatches.begin(), from.firstMatches.end());
+  std::sort(both.begin(), both.end(),
+            [](const CensusTree& x, const CensusTree& y) { return x.index < y.index; });
+  if (both.size() > kCensusMatchesKept) both.resize(kCensusMatchesKept);
+  into.firstMatches = std::move(both);
+}
+
+CensusTally EmptyTally(const CensusSpec& spec) {
+  CensusTally tally;
+  for (int32_t n = spec.minOrder; n <= spec.maxOrder; ++n) {
+    OrderTally t;
+    t.order = n;
+    t.columns.resize(spec.columns.size());
+    tally.push_back(std::move(t));
+  }
+  return tally;
+}
+
+}  // namespace
+
+void MergeTally(CensusTally& into, const CensusTally& from) {
+  for (size_t i = 0; i < into.size() && i < from.size(); ++i) MergeOrder(into[i], from[i]);
+}
+
+std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error) {
+  if (spec.minOrder < 1 || spec.maxOrder < spec.minOrder || spec.maxOrder > kMaxCensusOrder) {
+    error = "the orders must satisfy 1 <= N1 <= N2 <= " + std::to_string(kMaxCensusOrder) +
+            " (the known counts of free trees, which check every census, end there)";
+    return std::nullopt;
+  }
+  if (spec.parts < 1 || spec.part < 0 || spec.part >= spec.parts) {
+    error = "the part must lie between 1 and the number of parts";
+    return std::nullopt;
+  }
+  CensusPlan plan;
+  plan.spec = spec;
+  auto slotOf = [&plan](std::string_view name) -> int32_t {
+    for (size_t i = 0; i < plan.slots.size(); ++i) {
+      if (plan.slots[i]->name == name) return static_cast<int32_t>(i);
+    }
+    const TreeColumn* c = FindTreeColumn(name);
+    if (!c) return -1;
+    plan.slots.push_back(c);
+    return static_cast<int32_t>(plan.slots.size() - 1);
+  };
+  std::string known;
+  for (const TreeColumn& c : TreeColumns()) known += (known.empty() ? "" : ", ") + std::string(c.name);
+  for (const std::string& name : spec.columns) {
+    const size_t before = plan.slots.size();
+    if (slotOf(name) < 0) {
+      error = "unknown column '" + name + "' (the columns are " + known + ")";
+      return std::nullopt;
+    }
+    if (plan.slots.size() == before) {
+      error = "the column '" + name + "' is named twice";
+      return std::nullopt;
+    }
+  }
+  if (!spec.pair.empty()) {
+    if (spec.pair.size() != 2) {
+      error = "--pair needs two columns, as a,b";
+      return std::nullopt;
+    }
+    for (const std::string& name : spec.pair) {
+      const int32_t slot = slotOf(name);
+      if (slot < 0) {
+        error = "unknown column '" + name + "' in --pair (the columns are " + known + ")";
+        return std::nullopt;
+      }
+      plan.pairSlots.push_back(slot);
+    }
+  }
+  if (!spec.where.empty()) {
+    std::string why;
+    plan.where = WhereExpression::Parse(spec.where, slotOf, why);
+    if (!plan.where) {
+      error = "--where: " + why;
+      return std::nullopt;
+    }
+  }
+  return plan;
+}
+
+std::string TreeGraph6(const int32_t* parent, int32_t n) {
+  PlainGraph g;
+  g.vertexCount = n;
+  for (int32_t v = 2; v <= n; ++v) g.edges.emplace_back(parent[v] - 1, v - 1);
+  std::string line, error;
+  EncodeGraph6(g, line, error);  // a tree is a simple graph
+  return line;
+}
+
+CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modulus)
+    : plan_(&plan),
+      residue_(residue),
+      modulus_(modulus),
+      order_(plan.spec.minOrder),
+      trees_(1),
+      tally_(EmptyTally(plan.spec)),
+      row_(plan.slots.size()) {}
+
+void CensusWalker::Measure(const FreeTrees& t) {
+  const int32_t n = t.Size();
+  const int32_t* parent = t.Parents();
+  for (size_t s = 0; s < row_.size(); ++s) row_[s] = plan_->slots[s]->compute(parent, n, scratch_);
+  OrderTally& o = tally_[order_ - plan_->spec.minOrder];
+  const bool first = o.trees == 0;
+  ++o.trees;
+  ++measured_;
+  for (size_t c = 0; c < o.columns.size(); ++c) {
+    ColumnTally& col = o.columns[c];
+    const int64_t v = row_[c];
+    if (first || v < col.min) {
+      col.min = v;
+      col.minTree = {index_, TreeGraph6(parent, n)};
+    }
+    if (first || v > col.max) {
+      col.max = v;
+      col.maxTree = {index_, TreeGraph6(parent, n)};
+    }
+    if (v >= 0 && static_cast<size_t>(v) < col.counts.size()) {
+      ++col.counts[static_cast<size_t>(v)];
+    } else {
+      AddToHistogram(col, v, 1);
+    }
+  }
+  if (!plan_->pairSlots.empty()) {
+    auto [it, fresh] = o.pair.try_emplace({row_[plan_->pairSlots[0]], row_[plan_->pairSlots[1]]});
+    if (fresh) it->second.first = {index_, TreeGraph6(parent, n)};
+    ++it->second.count;
+  }
+  if (plan_->where && plan_->where->Holds(row_.data())) {
+    ++o.matches;
+    if (o.firstMatches.size() < kCensusMatchesKept) o.firstMatches.push_back({index_, TreeGraph6(parent, n)});
+  }
+}
+
+bool CensusWalker::Step(int64_t budget) {
+  while (budget > 0 && !Done()) {
+    if (index_ == 0) {
+      trees_ = FreeTrees(order_);
+      index_ = 1;
+      skip_ = residue_;
+    }
+    // Only every modulus-th tree is measured; the rest are passed in the enumerator alone.
+    bool more = true;
+    while (budget > 0) {
+      --budget;
+      if (skip_ == 0) {
+        Measure(trees_);
+        skip_ = modulus_ - 1;
+      } else {
+        --skip_;
+      }
+      if (!trees_.Next()) {
+        more = false;
+        break;
+      }
+      ++index_;
+    }
+    if (!more) {
+      ++order_;
+      index_ = 0;
+    }
+  }
+  return !Done();
+}
+
+CensusWalker::Saved CensusWalker::Save() const {
+  Saved s;
+  s.order = order_;
+  s.index = index_;
+  if (index_ > 0) s.trees = trees_.Save();
+  s.tally = tally_;
+  return s;
+}
+
+bool CensusWalker::Restore(const Saved& s) {
+  const CensusSpec& spec = plan_->spec;
+  if (s.order < spec.minOrder || s.order > spec.maxOrder + 1) return false;
+  if (s.tally.size() != tally_.size()) return false;
+  for (size_t i = 0; i < s.tally.size(); ++i) {
+    if (s.tally[i].order != spec.minOrder + static_cast<int32_t>(i) ||
+        s.tally[i].columns.size() != spec.columns.size())
+      return false;
+  }
+  FreeTrees trees(1);
+  if (s.index > 0) {
+    if (s.order > spec.maxOrder || s.index > kFreeTreeCounts[s.order]) return false;
+    if (!FreeTrees::Restore(s.order, s.trees, trees)) return false;
+  } else if (s.index < 0) {
+    return false;
+  }
+  order_ = s.order;
+  index_ = s.index;
+  trees_ = std::move(trees);
+  tally_ = s.tally;
+  // The current tree is measured when its number falls into this walker's class.
+  skip_ = index_ > 0 ? ((residue_ - (index_ - 1)) % modulus_ + modulus_) % modulus_ : residue_;
+  measured_ = 0;
+  for (const OrderTally& o : tally_) measured_ += o.trees;
+  return true;
+}

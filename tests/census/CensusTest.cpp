@@ -1,0 +1,203 @@
+// The census core: the enumerator's saved states, the condition language, and walkers that
+// stop, save and go on.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "census/Census.h"
+#include "census/FreeTreeCounts.h"
+#include "census/FreeTrees.h"
+#include "census/WhereExpression.h"
+
+namespace {
+
+TEST(FreeTreesState, ASavedStateGoesOnAsTheRunDid) {
+  for (int32_t n : {1, 2, 3, 4, 7, 10}) {
+    FreeTrees run(n);
+    std::vector<std::vector<int32_t>> rest;
+    std::vector<FreeTrees::State> states;
+    do {
+      states.push_back(run.Save());
+      rest.emplace_back(run.Parents() + 1, run.Parents() + n + 1);
+    } while (run.Next());
+    ASSERT_EQ(static_cast<int64_t>(rest.size()), kFreeTreeCounts[n]);
+    for (size_t k = 0; k < states.size(); ++k) {
+      FreeTrees resumed(1);
+      ASSERT_TRUE(FreeTrees::Restore(n, states[k], resumed)) << n << " " << k;
+      if (k % 7 != 0) continue;
+      size_t at = k;
+      do {
+        ASSERT_LT(at, rest.size());
+        EXPECT_EQ(std::vector<int32_t>(resumed.Parents() + 1, resumed.Parents() + n + 1), rest[at]) << n;
+        ++at;
+      } while (resumed.Next());
+      EXPECT_EQ(at, rest.size());
+    }
+  }
+}
+
+// Forged states are refused, or, where they pass the checks, walk inside the arrays (the
+// sanitizer build would stop on a stray access) and end.
+TEST(FreeTreesState, ForgedStatesNeverLeaveTheArrays) {
+  const int32_t n = 9;
+  std::vector<FreeTrees::State> states;
+  FreeTrees run(n);
+  do states.push_back(run.Save());
+  while (run.Next());
+  std::mt19937 random(7);
+  int accepted = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    FreeTrees::State s = states[random() % states.size()];
+    std::uniform_int_distribution<int32_t> value(-2, n + 3);
+    switch (random() % 8) {
+      case 0:
+        s.p = value(random);
+        break;
+      case 1:
+        s.q = value(random);
+        break;
+      case 2:
+        s.h1 = value(random);
+        break;
+      case 3:
+        s.h2 = value(random);
+        break;
+      case 4:
+        s.c = value(random);
+        break;
+      case 5:
+        s.r = value(random);
+        break;
+      case 6:
+        s.level[1 + random() % n] = value(random);
+        break;
+      default:
+        s.parent[1 + random() % n] = value(random);
+        break;
+    }
+    FreeTrees t(1);
+    if (!FreeTrees::Restore(n, s, t)) continue;
+    ++accepted;
+    for (int steps = 0; t.Next(); ++steps) ASSERT_LT(steps, 1000000);
+  }
+  EXPECT_GT(accepted, 0);
+  FreeTrees t(1);
+  FreeTrees::State shorter = states[3];
+  shorter.level.pop_back();
+  EXPECT_FALSE(FreeTrees::Restore(n, shorter, t));
+  EXPECT_FALSE(FreeTrees::Restore(n + 1, states[3], t));
+}
+
+int32_t SlotOf(std::string_view name) {
+  if (name == "a") return 0;
+  if (name == "b") return 1;
+  return -1;
+}
+
+TEST(WhereExpression, Evaluates) {
+  struct Case {
+    const char* text;
+    int64_t a, b;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"a == 3", 3, 0, true},
+      {"a != 3", 3, 0, false},
+      {"a < b and b <= 5", 2, 5, true},
+      {"a > b or a >= 10", 3, 5, false},
+      {"not a == b", 4, 4, false},
+      {"not (a == 1 or b == 1) and a", 2, 3, true},
+      {"2 * a + 1 == b - -3", 3, 4, true},
+      {"a - b * 2 < -1", 1, 2, true},
+      {"a or b and 0", 1, 1, true},  // and binds closer than or
+      {"(a or b) and 0", 1, 1, false},
+      {"a * 4611686018427387904 * 4 == 0", 1, 0, true},  // wraps instead of overflowing
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto e = WhereExpression::Parse(c.text, SlotOf, error);
+    ASSERT_TRUE(e) << c.text << ": " << error;
+    const int64_t row[] = {c.a, c.b};
+    EXPECT_EQ(e->Holds(row), c.holds) << c.text;
+  }
+}
+
+TEST(WhereExpression, MistakesNameTheirPlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "at 1: the condition ends where a value was expected"},
+      {"a ==", "at 5: the condition ends"},
+      {"a = 3", "at 3: '=' is no operator"},
+      {"a == c", "at 6: unknown column 'c'"},
+      {"a == 3 b", "at 8: expected and, or or the end"},
+      {"(a == 3", "at 8: expected ')'"},
+      {"a # 3", "at 3: expected and, or or the end"},
+      {"a == 99999999999999999999", "at 6: the number 99999999999999999999 is too large"},
+      {"and", "at 1: expected a column"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(WhereExpression::Parse(text, SlotOf, error)) << text;
+    EXPECT_EQ(error.rfind(message, 0), 0u) << text << ": " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(WhereExpression::Parse(std::string(5000, '('), SlotOf, error));
+  EXPECT_NE(error.find("nests too deeply"), std::string::npos);
+  EXPECT_FALSE(WhereExpression::Parse(std::string(5000, '-') + "a", SlotOf, error));
+  EXPECT_FALSE(WhereExpression::Parse("not " + std::string(5000, 'n'), SlotOf, error));
+}
+
+// Threads split a part again; any split and any stops give the tally of one plain walk.
+TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
+  CensusSpec spec;
+  spec.minOrder = 1;
+  spec.maxOrder = 11;
+  spec.columns = {"diameter", "wiener_index"};
+  spec.pair = {"leaves", "diameter"};
+  spec.where = "leaves >= 4";
+  std::string error;
+  auto plan = MakeCensusPlan(spec, error);
+  ASSERT_TRUE(plan) << error;
+  CensusWalker whole(*plan, 0, 1);
+  while (whole.Step(1000)) {
+  }
+  CensusTally split;
+  for (int64_t r = 0; r < 3; ++r) {
+    CensusWalker w(*plan, r, 3);
+    // Stopped every 37 trees and carried on from its saved state by a fresh walker.
+    while (!w.Done()) {
+      w.Step(37);
+      CensusWalker next(*plan, r, 3);
+      ASSERT_TRUE(next.Restore(w.Save()));
+      w = next;
+    }
+    if (split.empty())
+      split = w.Tally();
+    else
+      MergeTally(split, w.Tally());
+  }
+  ASSERT_EQ(split.size(), whole.Tally().size());
+  for (size_t i = 0; i < split.size(); ++i) {
+    const OrderTally &a = split[i], &b = whole.Tally()[i];
+    EXPECT_EQ(a.trees, kFreeTreeCounts[a.order]);
+    EXPECT_EQ(a.trees, b.trees);
+    for (size_t c = 0; c < a.columns.size(); ++c) {
+      EXPECT_EQ(Histogram(a.columns[c]), Histogram(b.columns[c]));
+      EXPECT_EQ(a.columns[c].min, b.columns[c].min);
+      EXPECT_EQ(a.columns[c].minTree.index, b.columns[c].minTree.index);
+      EXPECT_EQ(a.columns[c].maxTree.graph6, b.columns[c].maxTree.graph6);
+    }
+    ASSERT_EQ(a.pair.size(), b.pair.size());
+    for (const auto& [key, cell] : a.pair) {
+      EXPECT_EQ(cell.count, b.pair.at(key).count);
+      EXPECT_EQ(cell.first.index, b.pair.at(key).first.index);
+    }
+    EXPECT_EQ(a.matches, b.matches);
+    ASSERT_EQ(a.firstMatches.size(), b.firstMatches.size());
+    for (size_t k = 0; k < a.firstMatches.size(); ++k)
+      EXPECT_EQ(a.firstMatches[k].index, b.firstMatches[k].index);
+  }
+}
+
+}  // namespace
