@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
-#include "files/GraphFormats.h"
-#include "files/LibraryFile.h"
-#include "files/LibraryReader.h"
-#include "files/LibraryWriter.h"
+#include "formats/GraphFormats.h"
+#include "formats/LibraryFile.h"
+#include "formats/LibraryReader.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 

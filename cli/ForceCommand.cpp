@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "Commands.h"
-#include "files/LibraryFile.h"
-#include "view/ForceModel.h"
-#include "view/PositionsFile.h"
+#include "force/ForceModel.h"
+#include "formats/LibraryFile.h"
+#include "formats/PositionsFile.h"
 
 namespace {
 

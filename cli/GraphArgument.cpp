@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 bool ReadGraphArgument(const std::string& library, const std::string& number, LibraryIndex& index, int& k) {
   const char* end = number.data() + number.size();

@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "GraphArgument.h"
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 int RunIndex(const Args& args) {
   if (args.size() != 1) return Fail("usage: index LIB");

@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "GraphArgument.h"
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 // input OUT LIB K [LIB2 K2]: the plug-in input file of one graph or of a pair.
 int RunInput(const Args& args) {

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "ImageSurface.h"
 #include "LibraryWindowSteps.h"
-#include "draw/ImageSurface.h"
 #include "draw/NullCanvas.h"
 #include "draw/SvgCanvas.h"
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "GraphArgument.h"
 #include "LibraryWindowSteps.h"
 #include "draw/NullCanvas.h"
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 namespace {
 

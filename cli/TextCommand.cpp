@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "GraphArgument.h"
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 
 int RunText(const Args& args) {
   if (args.size() != 2) return Fail("usage: text LIB K");

@@ -15,12 +15,12 @@
 #include <random>
 #include <string>
 
-#include "app/Main.h"
-#include "app/Report.h"
-#include "files/Library.h"
-#include "files/LibraryFile.h"
-#include "files/PictureView.h"
-#include "platform/Grid.h"
+#include "formats/LibraryFile.h"
+#include "widgets/Grid.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/PictureView.h"
+#include "windows/Report.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <random>
 
+#include "ImageSurface.h"
 #include "draw/DirectLayout.h"
-#include "draw/ImageSurface.h"
 #include "draw/Layout.h"
 #include "draw/Render.h"
 #include "draw/TreeFixtures.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "files/LibraryFile.h"
-#include "files/LibraryReader.h"
-#include "files/LibraryWriter.h"
+#include "formats/LibraryFile.h"
+#include "formats/LibraryReader.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TreeSamplers.h"
-#include "files/LibraryFile.h"
-#include "files/LibraryWriter.h"
+#include "formats/LibraryFile.h"
+#include "formats/LibraryWriter.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
 

@@ -11,10 +11,10 @@
 #include <QSignalSpy>
 #include <string>
 
-#include "platform/IniFile.h"
-#include "platform/MdiChild.h"
-#include "platform/ProcessRunner.h"
-#include "plugins/ChooseGraph.h"
+#include "formats/IniFile.h"
+#include "widgets/MdiChild.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/ChooseGraph.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "GraphFixture.h"
-#include "view/ForceModel.h"
+#include "force/ForceModel.h"
 
 #ifdef QUENLOR_BENCH_REDRAW
 #include <QGuiApplication>
 
-#include "draw/ImageSurface.h"
+#include "ImageSurface.h"
 #include "draw/Render.h"
 #endif
 

@@ -8,7 +8,7 @@
 
 #include "GeneratorArguments.h"
 #include "census/FreeTrees.h"
-#include "files/LibraryWriter.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "GeneratorArguments.h"
 #include "TreeSamplers.h"
-#include "files/LibraryWriter.h"
+#include "formats/LibraryWriter.h"
 
 namespace {
 

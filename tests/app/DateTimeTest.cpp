@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/DateTime.h"
+#include "plugins/DateTime.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <QTimer>
 
 #include "AppTest.h"
-#include "app/Main.h"
 #include "draw/Layout.h"
-#include "files/Library.h"
-#include "files/PictureView.h"
-#include "platform/FileDialog.h"
-#include "platform/Grid.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Grid.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/PictureView.h"
 
 namespace {
 

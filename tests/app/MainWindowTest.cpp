@@ -15,11 +15,11 @@
 #include <filesystem>
 
 #include "AppTest.h"
-#include "app/About.h"
-#include "app/Main.h"
-#include "platform/DateTime.h"
-#include "platform/MdiChild.h"
-#include "platform/ProcessRunner.h"
+#include "plugins/DateTime.h"
+#include "widgets/MdiChild.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/About.h"
+#include "windows/Main.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/ProgramArguments.h"
+#include "program/ProgramArguments.h"
 
 namespace {
 

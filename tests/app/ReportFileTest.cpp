@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ReportFile.h"
+#include "formats/ReportFile.h"
 #include "support/TempFile.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 
 #include "AppTest.h"
-#include "app/Main.h"
-#include "app/Report.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
+#include "windows/Main.h"
+#include "windows/Report.h"
 
 namespace {
 

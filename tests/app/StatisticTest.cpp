@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "app/Main.h"
-#include "app/Statistic.h"
-#include "platform/DateTime.h"
-#include "platform/ProcessRunner.h"
+#include "plugins/DateTime.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/Main.h"
+#include "windows/Statistic.h"
 
 namespace {
 

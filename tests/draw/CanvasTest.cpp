@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "platform/RasterCanvas.h"
+#include "RasterCanvas.h"
 
 namespace {
 

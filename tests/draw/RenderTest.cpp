@@ -3,8 +3,8 @@
 #include <random>
 #include <sstream>
 
+#include "ImageSurface.h"
 #include "TreeFixtures.h"
-#include "draw/ImageSurface.h"
 #include "draw/Render.h"
 #include "draw/SvgCanvas.h"
 

@@ -10,13 +10,13 @@
 #include <QUrl>
 
 #include "Workspace.h"
-#include "app/FileDrop.h"
-#include "app/Main.h"
-#include "app/Report.h"
-#include "app/RowCopy.h"
-#include "files/Library.h"
-#include "platform/Grid.h"
 #include "support/MessageRecorder.h"
+#include "widgets/Grid.h"
+#include "widgets/RowCopy.h"
+#include "windows/FileDrop.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/Report.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QMenu>
 
 #include "Workspace.h"
-#include "app/Main.h"
-#include "app/Report.h"
-#include "files/Library.h"
-#include "platform/Grid.h"
 #include "plugins/PluginRegistry.h"
 #include "support/MessageRecorder.h"
+#include "widgets/Grid.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/Report.h"
 
 namespace {
 

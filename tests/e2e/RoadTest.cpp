@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "view/View.h"
+#include "windows/View.h"
 
 namespace {
 

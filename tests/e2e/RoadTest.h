@@ -16,15 +16,15 @@
 #include <memory>
 
 #include "Workspace.h"
-#include "app/Main.h"
-#include "app/Report.h"
-#include "app/Statistic.h"
-#include "files/Library.h"
-#include "platform/Grid.h"
-#include "platform/ProcessRunner.h"
-#include "plugins/ChooseGraph.h"
-#include "plugins/CreateLib.h"
 #include "support/MessageRecorder.h"
+#include "widgets/Grid.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/ChooseGraph.h"
+#include "windows/CreateLib.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/Report.h"
+#include "windows/Statistic.h"
 
 class RoadTest : public testing::Test {
  protected:

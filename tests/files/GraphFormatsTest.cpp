@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "files/GraphFormats.h"
+#include "formats/GraphFormats.h"
 #include "graph/Graph.h"
 
 namespace {

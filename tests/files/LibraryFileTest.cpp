@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFile.h"
 

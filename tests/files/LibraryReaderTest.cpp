@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/LibraryReader.h"
+#include "formats/LibraryReader.h"
 #include "support/TempFile.h"
 
 namespace {

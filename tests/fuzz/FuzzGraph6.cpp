@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/GraphFormats.h"
+#include "formats/GraphFormats.h"
 
 namespace {
 

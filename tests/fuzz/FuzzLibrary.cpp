@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
 

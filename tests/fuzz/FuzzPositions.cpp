@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <sstream>
 
-#include "view/ForceModel.h"
-#include "view/PositionsFile.h"
+#include "force/ForceModel.h"
+#include "formats/PositionsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ReportFile.h"
+#include "formats/ReportFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ReportFile report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size));

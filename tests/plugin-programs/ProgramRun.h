@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "files/LibraryFile.h"
+#include "formats/LibraryFile.h"
 #include "graph/Graph.h"
 
 extern char** environ;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SearchPluginTest.h"
-#include "app/ReportFile.h"
+#include "formats/ReportFile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "PluginWindows.h"
-#include "app/Report.h"
-#include "plugins/ChooseGraph.h"
+#include "windows/ChooseGraph.h"
+#include "windows/Report.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "PluginWindows.h"
-#include "platform/UpDown.h"
-#include "plugins/CreateLib.h"
+#include "widgets/UpDown.h"
+#include "windows/CreateLib.h"
 
 namespace {
 

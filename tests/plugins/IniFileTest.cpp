@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/IniFile.h"
+#include "formats/IniFile.h"
 
 namespace {
 

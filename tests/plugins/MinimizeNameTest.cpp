@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/MinimizeName.h"
+#include "widgets/MinimizeName.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "FakePlugin.h"
 #include "TempDir.h"
-#include "app/Main.h"
-#include "files/Library.h"
-#include "files/LibraryFile.h"
-#include "platform/MdiChild.h"
+#include "formats/LibraryFile.h"
 #include "support/MessageRecorder.h"
+#include "widgets/MdiChild.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
 
 // The two graphs of the worked example: a path P3 and a star S4.
 inline const char* kExampleLibrary =

@@ -5,7 +5,7 @@
 
 #include "FakePlugin.h"
 #include "TempDir.h"
-#include "platform/ProcessRunner.h"
+#include "widgets/ProcessRunner.h"
 
 namespace {
 

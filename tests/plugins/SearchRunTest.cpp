@@ -12,12 +12,12 @@
 #include <QStatusBar>
 
 #include "PluginWindows.h"
-#include "app/Report.h"
-#include "app/Statistic.h"
-#include "platform/ProcessRunner.h"
-#include "plugins/ChooseGraph.h"
-#include "plugins/CreateLib.h"
 #include "plugins/PluginCommand.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/ChooseGraph.h"
+#include "windows/CreateLib.h"
+#include "windows/Report.h"
+#include "windows/Statistic.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include "app/Main.h"
-#include "plugins/ChooseGraph.h"
 #include "plugins/PluginWindows.h"
-#include "view/View.h"
+#include "windows/ChooseGraph.h"
+#include "windows/Main.h"
+#include "windows/View.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "files/LibraryFile.h"
-#include "view/ForceModel.h"
+#include "force/ForceModel.h"
+#include "formats/LibraryFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "GraphFixture.h"
-#include "view/ForceModel.h"
+#include "force/ForceModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/ForceParameterMenu.h"
+#include "force/ForceParameterMenu.h"
 
 namespace {
 

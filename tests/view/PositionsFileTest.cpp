@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "view/PositionsFile.h"
+#include "formats/PositionsFile.h"
 
 namespace {
 

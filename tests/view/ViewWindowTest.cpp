@@ -13,10 +13,10 @@
 #include <cstring>
 #include <functional>
 
+#include "RasterCanvas.h"
 #include "app/AppTest.h"
-#include "files/LibraryFile.h"
-#include "platform/RasterCanvas.h"
-#include "view/View.h"
+#include "formats/LibraryFile.h"
+#include "windows/View.h"
 
 namespace {
 

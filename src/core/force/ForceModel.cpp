@@ -1,0 +1,395 @@
+#include "force/ForceModel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <random>
+#include <thread>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "graph/Messages.h"
+
+namespace {
+
+// Truncation toward zero that saturates instead of overflowing; NaN gives 0.
+int32_t TruncToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// Spring sum of vertex i (0-based) from its reference point (px, py), times gook.
+// A spring beyond springMax or at most springMin stops the vertex.
+void SpringSum(ForceLayout& layout, const ForceParameters& p, int i, double px, double py, double& sx,
+               double& sy) {
+  const TreeTag& g = *layout.graph;
+  sx = 0;
+  sy = 0;
+  for (int e = g.offsets[i]; e < g.offsets[i + 1]; ++e) {
+    const int k = g.neighbours[e] - 1;
+    const double kx = layout.posX[k];
+    const double ky = layout.posY[k];
+    const double dx = px - kx;
+    const double dy = py - ky;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d > p.springMax) {
+      layout.velX[i] = 0;
+      layout.velY[i] = 0;
+      sx += kx - px;
+      sy += ky - py;
+    } else if (d > p.springNormal) {
+      sx += kx - px;
+      sy += ky - py;
+    } else if (d > p.springMin) {
+      sx += px - kx;
+      sy += py - ky;
+    } else if (d <= p.springMin) {
+      layout.velX[i] = 0;
+      layout.velY[i] = 0;
+      sx += kx - px;
+      sy += ky - py;
+    }
+  }
+  sx = sx * p.gook;
+  sy = sy * p.gook;
+}
+
+// Coulomb sum of vertex i over all j != i in order, before the coefficient.
+void CoulombSum(const ForceLayout& layout, int i, double px, double py, double& cx, double& cy) {
+  const int n = static_cast<int>(layout.posX.size());
+  const double* x = layout.posX.data();
+  const double* y = layout.posY.data();
+  cx = 0;
+  cy = 0;
+  for (int j = 0; j < n; ++j) {
+    if (j == i) continue;
+    const double dx = px - x[j];
+    const double dy = py - y[j];
+    const double d = std::sqrt(dx * dx + dy * dy);
+    double r = d * d * d;
+    if (r < 10) r = 10;
+    cx += dx / r;
+    cy += dy / r;
+  }
+}
+
+// Steps 4 to 6 of vertex i: the total force against the friction of its state.
+void ApplyForce(ForceLayout& layout, const ForceParameters& p, int i, double fx, double fy) {
+  double& vx = layout.velX[i];
+  double& vy = layout.velY[i];
+  if (vx == 0 && vy == 0) {
+    const double f = std::sqrt(fx * fx + fy * fy);
+    double rx = 0;
+    double ry = 0;
+    if (f != 0) {
+      rx = fx * p.frictionStandby / f;
+      ry = fy * p.frictionStandby / f;
+    }
+    if (std::fabs(rx) < std::fabs(fx)) vx = fx - rx;
+    if (std::fabs(ry) < std::fabs(fy)) vy = fy - ry;
+    return;
+  }
+  const double v = std::sqrt(vx * vx + vy * vy);
+  const double rx = vx / v * p.frictionMovement;
+  const double ry = vy / v * p.frictionMovement;
+  const double nx = vx + fx - rx;
+  const double ny = vy + fy - ry;
+  vx = nx * vx < 0 ? 0 : nx;
+  vy = ny * vy < 0 ? 0 : ny;
+}
+
+// The spring sum, the friction and the new velocity of vertex i, given its Coulomb sum.
+void FinishRow(ForceLayout& layout, const ForceParameters& p, int i, double px, double py, double cx,
+               double cy) {
+  double sx, sy;
+  SpringSum(layout, p, i, px, py, sx, sy);
+  cx = cx * p.kulon;
+  cy = cy * p.kulon;
+  ApplyForce(layout, p, i, sx + cx, sy + cy);
+}
+
+void StepRow(ForceLayout& layout, const ForceParameters& p, int i) {
+  const double px = std::trunc(layout.posX[i]);
+  const double py = std::trunc(layout.posY[i]);
+  double cx, cy;
+  CoulombSum(layout, i, px, py, cx, cy);
+  FinishRow(layout, p, i, px, py, cx, cy);
+}
+
+#if defined(__x86_64__)
+// Four rows at once, one per lane: each lane does the scalar loop's operations in
+// the scalar loop's order (all of them correctly rounded), so its sums are the
+// same bits.
+__attribute__((target("avx"))) inline void AddCoulombTerm(const double* x, const double* y, int j, __m256d px,
+                                                          __m256d py, __m256d& cx, __m256d& cy,
+                                                          __m256d keep) {
+  const __m256d ten = _mm256_set1_pd(10.0);
+  const __m256d dx = _mm256_sub_pd(px, _mm256_broadcast_sd(x + j));
+  const __m256d dy = _mm256_sub_pd(py, _mm256_broadcast_sd(y + j));
+  const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+  __m256d r = _mm256_mul_pd(_mm256_mul_pd(d, d), d);
+  r = _mm256_blendv_pd(r, ten, _mm256_cmp_pd(r, ten, _CMP_LT_OQ));
+  cx = _mm256_blendv_pd(cx, _mm256_add_pd(cx, _mm256_div_pd(dx, r)), keep);
+  cy = _mm256_blendv_pd(cy, _mm256_add_pd(cy, _mm256_div_pd(dy, r)), keep);
+}
+
+__attribute__((target("avx"))) void StepFourRows(ForceLayout& layout, const ForceParameters& p, int i0) {
+  const int n = static_cast<int>(layout.posX.size());
+  const double* x = layout.posX.data();
+  const double* y = layout.posY.data();
+  alignas(32) double px[4], py[4], cx[4], cy[4];
+  for (int l = 0; l < 4; ++l) {
+    px[l] = std::trunc(x[i0 + l]);
+    py[l] = std::trunc(y[i0 + l]);
+  }
+  const __m256d vpx = _mm256_load_pd(px);
+  const __m256d vpy = _mm256_load_pd(py);
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  const __m256d rows = _mm256_setr_pd(i0, i0 + 1, i0 + 2, i0 + 3);
+  __m256d vcx = _mm256_setzero_pd();
+  __m256d vcy = _mm256_setzero_pd();
+  for (int j = 0; j < i0; ++j) AddCoulombTerm(x, y, j, vpx, vpy, vcx, vcy, all);
+  // Among its own four, each lane leaves out its own row.
+  for (int j = i0; j < i0 + 4; ++j) {
+    const __m256d keep = _mm256_cmp_pd(rows, _mm256_set1_pd(j), _CMP_NEQ_OQ);
+    AddCoulombTerm(x, y, j, vpx, vpy, vcx, vcy, keep);
+  }
+  for (int j = i0 + 4; j < n; ++j) AddCoulombTerm(x, y, j, vpx, vpy, vcx, vcy, all);
+  _mm256_store_pd(cx, vcx);
+  _mm256_store_pd(cy, vcy);
+  for (int l = 0; l < 4; ++l) FinishRow(layout, p, i0 + l, px[l], py[l], cx[l], cy[l]);
+}
+
+bool CpuHasAvx() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+#endif
+
+void StepRows(ForceLayout& layout, const ForceParameters& p, int first, int last) {
+  int i = first;
+#if defined(__x86_64__)
+  if (CpuHasAvx()) {
+    for (; i + 4 <= last; i += 4) StepFourRows(layout, p, i);
+  }
+#endif
+  for (; i < last; ++i) StepRow(layout, p, i);
+}
+
+// A fixed set of worker threads that, together with the caller, run one job over
+// a range of rows in chunks. Created on first use and kept for the program's life.
+// The caller returns as soon as every chunk is done; a worker that wakes late finds
+// nothing left, since a chunk is claimed only with the generation of its job.
+class RowPool {
+ public:
+  using Job = void (*)(void* context, int first, int last);
+
+  explicit RowPool(int workers) {
+    for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
+  }
+
+  ~RowPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Returns when every chunk of [0, count) has been run.
+  void Run(Job job, void* context, int count, int chunk) {
+    Task task{job, context, count, chunk, 0};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      task.generation = ++generation_;
+      task_ = task;
+      unfinished_.store(count);
+      ticket_.store(uint64_t{task.generation} << 32);
+    }
+    wake_.notify_all();
+    Drain(task);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return unfinished_.load() == 0; });
+  }
+
+ private:
+  struct Task {
+    Job job;
+    void* context;
+    int count;
+    int chunk;
+    uint32_t generation;
+  };
+
+  // Claims and runs chunks of task until none is left.
+  void Drain(const Task& task) {
+    for (;;) {
+      uint64_t ticket = ticket_.load();
+      int first;
+      do {
+        first = static_cast<int>(ticket & 0xffffffffu);
+        if ((ticket >> 32) != task.generation || first >= task.count) return;
+      } while (!ticket_.compare_exchange_weak(ticket, ticket + static_cast<uint64_t>(task.chunk)));
+      const int last = std::min(first + task.chunk, task.count);
+      task.job(task.context, first, last);
+      if (unfinished_.fetch_sub(last - first) == last - first) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_one();
+      }
+    }
+  }
+
+  void Work() {
+    uint32_t seen = 0;
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        if (quit_) return;
+        seen = generation_;
+        task = task_;
+      }
+      Drain(task);
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool quit_ = false;
+  uint32_t generation_ = 0;
+  Task task_{};
+  std::atomic<uint64_t> ticket_{0};  // the job's generation, then the first row not yet claimed
+  std::atomic<int> unfinished_{0};   // rows of the job not yet done
+};
+
+RowPool& Pool() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  static RowPool pool(std::clamp(cores - 1, 0, 15));
+  return pool;
+}
+
+struct StepJob {
+  ForceLayout* layout;
+  const ForceParameters* p;
+};
+
+void RunStepJob(void* context, int first, int last) {
+  const StepJob& job = *static_cast<StepJob*>(context);
+  StepRows(*job.layout, *job.p, first, last);
+}
+
+// Below this size waking the workers costs more than the rows.
+constexpr int kParallelFrom = 256;
+// A multiple of four, so that chunks keep whole four-row groups.
+constexpr int kRowsPerChunk = 16;
+
+}  // namespace
+
+ForceParameters& ProgramForceParameters() {
+  static ForceParameters parameters;
+  return parameters;
+}
+
+void SetUpForceLayout(ForceLayout& layout, const TreeTag& g) {
+  layout.graph = &g;
+  const size_t n = static_cast<size_t>(std::max(g.vertexCount, 0));
+  try {
+    layout.posX.assign(n, 0.0);
+    layout.posY.assign(n, 0.0);
+    layout.velX.assign(n, 0.0);
+    layout.velY.assign(n, 0.0);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void placeRandomly(ForceLayout& layout, uint32_t seed) {
+  std::mt19937 random(seed);
+  for (size_t v = 0; v < layout.posX.size(); ++v) {
+    layout.posX[v] = static_cast<double>(random() % 1000);
+    layout.posY[v] = static_cast<double>(random() % 1000);
+  }
+}
+
+void stepForces(ForceLayout& layout, const ForceParameters& p) {
+  const int n = static_cast<int>(layout.posX.size());
+  if (n < kParallelFrom) {
+    StepRows(layout, p, 0, n);
+    return;
+  }
+  StepJob job{&layout, &p};
+  Pool().Run(RunStepJob, &job, n, kRowsPerChunk);
+}
+
+void stepForcesSerial(ForceLayout& layout, const ForceParameters& p) {
+  const int n = static_cast<int>(layout.posX.size());
+  for (int i = 0; i < n; ++i) StepRow(layout, p, i);
+}
+
+void movePositions(ForceLayout& layout) {
+  for (size_t v = 0; v < layout.posX.size(); ++v) {
+    layout.posX[v] += layout.velX[v];
+    layout.posY[v] += layout.velY[v];
+  }
+}
+
+ScreenPoint toScreen(const ViewTransform& t, const ForceLayout& layout, int v) {
+  return {TruncToInt32((layout.posX[v - 1] - t.originX) * t.zoom),
+          TruncToInt32((layout.posY[v - 1] - t.originY) * t.zoom)};
+}
+
+void panView(ViewTransform& t, PanDirection direction) {
+  const double step = 10 / t.zoom;
+  switch (direction) {
+    case PanDirection::Left:
+      t.originX = TruncToInt32(t.originX - step);
+      break;
+    case PanDirection::Right:
+      t.originX = TruncToInt32(t.originX + step);
+      break;
+    case PanDirection::Up:
+      t.originY = TruncToInt32(t.originY - step);
+      break;
+    case PanDirection::Down:
+      t.originY = TruncToInt32(t.originY + step);
+      break;
+  }
+}
+
+void zoomView(ViewTransform& t, double factor, int imageWidth, int imageHeight) {
+  const double newZoom = t.zoom * factor;
+  const int halfW = imageWidth / 2;
+  const int halfH = imageHeight / 2;
+  t.originX = TruncToInt32(t.originX + (1 / t.zoom - 1 / newZoom) * halfW);
+  t.originY = TruncToInt32(t.originY + (1 / t.zoom - 1 / newZoom) * halfH);
+  t.zoom = newZoom;
+}
+
+void centreView(ViewTransform& t, const ForceLayout& layout, int imageWidth, int imageHeight) {
+  const int n = static_cast<int>(layout.posX.size());
+  if (n == 0) return;
+  int32_t sx = 0;
+  int32_t sy = 0;
+  for (int v = 0; v < n; ++v) {
+    sx = TruncToInt32(sx + layout.posX[v]);
+    sy = TruncToInt32(sy + layout.posY[v]);
+  }
+  sx = sx / n;
+  sy = sy / n;
+  t.originX = TruncToInt32(sx - imageWidth / (2 * t.zoom));
+  t.originY = TruncToInt32(sy - imageHeight / (2 * t.zoom));
+}

@@ -1,0 +1,173 @@
+#include "formats/LibraryFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <new>
+
+#include "formats/LibraryReader.h"
+#include "graph/Messages.h"
+
+namespace {
+
+// The fewest bytes a library record can take ("*1 A\n0"); bounds what a stated count may reserve.
+constexpr int64_t kSmallestRecord = 6;
+// The fewest bytes a list can take ("0 ").
+constexpr int64_t kSmallestList = 2;
+
+template <typename T>
+void Reserve(std::vector<T>& table, int64_t wanted, int64_t room) {
+  try {
+    table.reserve(static_cast<std::size_t>(std::max<int64_t>(0, std::min(wanted, room))));
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void AppendInt(std::string& out, int32_t value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// Keeps the first vertexCount lists, without the neighbours numbered above them.
+void KeepCompleteLists(TreeTag& g) {
+  const int32_t n = g.vertexCount;
+  int32_t kept = 0;
+  int32_t first = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t end = g.offsets[v];
+    for (int32_t p = first; p < end; ++p) {
+      if (g.neighbours[p] <= n) g.neighbours[kept++] = g.neighbours[p];
+    }
+    first = end;
+    g.offsets[v] = kept;
+  }
+  g.offsets.resize(static_cast<std::size_t>(n) + 1);
+  g.neighbours.resize(static_cast<std::size_t>(kept));
+}
+
+void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
+  if (!in.ReadWord(g.name, kMaxNameLength)) return;
+  in.SkipLine();
+  int32_t n = 0;
+  if (!in.ReadInt(n) || n <= 0) return;
+  // Reserve no more than the rest of the file can hold, whatever the count says.
+  const int64_t room = (in.Size() - in.Position()) / kSmallestList + 1;
+  Reserve(g.vertices, n, room);
+  Reserve(g.offsets, int64_t{n} + 1, room + 1);
+  g.offsets.push_back(0);
+  int32_t b = 0;
+  while (static_cast<int32_t>(g.vertices.size()) < n && in.ReadInt(b)) {
+    if (b == 0) {
+      g.vertices.emplace_back();
+      g.offsets.push_back(static_cast<int32_t>(g.neighbours.size()));
+    } else if (b > 0 && b <= n) {
+      g.neighbours.push_back(b);
+    }
+  }
+  g.vertexCount = static_cast<int32_t>(g.vertices.size());
+  if (g.vertexCount == 0) {
+    g.offsets = {};
+    g.neighbours = {};
+  } else if (g.vertexCount < n) {
+    KeepCompleteLists(g);
+  }
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
+  index = LibraryIndex{};
+  index.fileName = path;
+  LibraryReader in;
+  if (!in.Open(path)) return false;
+  int32_t count = 0;
+  if (!in.ReadInt(count) || count <= 0) return true;
+  Reserve(index.entries, count, in.Size() / kSmallestRecord + 1);
+  for (int32_t i = 1; i <= count; ++i) {
+    if (i > 1 && !SkipToNextGraph(in)) break;
+    LibraryEntry entry;
+    entry.offset = in.Position();
+    if (!in.ReadWord(entry.name, kMaxNameLength)) break;
+    in.SkipLine();
+    int32_t size = 0;
+    entry.size = in.ReadInt(size) && size > 0 ? size : 0;
+    index.entries.push_back(std::move(entry));
+  }
+  index.count = static_cast<int32_t>(index.entries.size());
+  return true;
+}
+
+void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count*/, int k,
+               const std::string& path) {
+  g = TreeTag{};
+  if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
+  LibraryReader in;
+  if (in.Open(path)) LoadGraph(in, entries[static_cast<std::size_t>(k) - 1].offset, g);
+}
+
+void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
+  g = TreeTag{};
+  if (in.Seek(offset)) LoadGraphRecord(in, g);
+}
+
+bool SkipToNextGraph(LibraryReader& in) {
+  int32_t ignored = 0;
+  return in.SkipPast('*') && in.ReadInt(ignored);
+}
+
+bool CopyGraphText(LibraryReader& in, std::string& out) {
+  std::string name;
+  if (!in.ReadWord(name, kMaxNameLength)) return false;
+  in.SkipLine();
+  int32_t n = 0;
+  if (!in.ReadInt(n) || n < 0) n = 0;
+  std::string lists;
+  std::size_t completeLength = 0;
+  int32_t complete = 0;
+  int32_t x = 0;
+  while (complete < n && in.ReadInt(x)) {
+    AppendInt(lists, x);
+    lists += ' ';
+    if (x == 0) {
+      lists += "\r\n";
+      ++complete;
+      completeLength = lists.size();
+    }
+  }
+  lists.resize(completeLength);
+  out += name;
+  out += "\r\n";
+  AppendInt(out, complete);
+  out += "\r\n";
+  out += lists;
+  out += "*\r\n";
+  return true;
+}
+
+bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
+  LibraryReader in;
+  return in.Open(path) && in.Seek(offset) && CopyGraphText(in, out);
+}
+
+bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
+                    const std::string& outputPath) {
+  std::string text;
+  const bool first = CopyGraphText(path1, offset1, text);
+  const bool second = CopyGraphText(path2, offset2, text);
+  return WriteFile(outputPath, text) && first && second;
+}
+
+bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath) {
+  std::string text;
+  const bool copied = CopyGraphText(path, offset, text);
+  return WriteFile(outputPath, text) && copied;
+}

@@ -1,0 +1,56 @@
+#include "program/ProgramArguments.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return extension;
+}
+
+}  // namespace
+
+bool FileToOpenFromPath(const std::string& path, FileToOpen& file) {
+  const std::string extension = LowerExtension(path);
+  if (extension != ".drg" && extension != ".rep") return false;
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  file = {extension == ".drg" ? FileToOpen::Kind::Library : FileToOpen::Kind::Report,
+          ec ? path : full.lexically_normal().string()};
+  return true;
+}
+
+ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
+  ProgramArguments result;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      result.help = true;
+    } else if (options && arg == "--version") {
+      result.version = true;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      if (result.error.empty()) result.error = "unknown option '" + arg + "'";
+    } else if (FileToOpen file; FileToOpenFromPath(arg, file)) {
+      result.files.push_back(file);
+    } else if (result.error.empty()) {
+      result.error = "'" + arg + "' is neither a .drg library nor a .rep report";
+    }
+  }
+  return result;
+}
+
+std::string ProgramUsage() {
+  return "usage: quenlor [--help] [--version] [FILE...]\n"
+         "\n"
+         "Start in a workspace folder (the one that holds data/ and Plugins/).\n"
+         "Each FILE opens in its own window: a .drg graph library or a .rep report.\n"
+         "\n"
+         "  -h, --help   show this text and exit\n"
+         "  --version    show the version and exit\n";
+}

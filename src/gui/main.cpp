@@ -1,0 +1,39 @@
+// The program entry: the application, its message boxes and the main frame.
+
+#include "windows/Main.h"
+
+#include <QApplication>
+#include <cstdio>
+
+#include "program/ProgramArguments.h"
+#include "widgets/MessageBox.h"
+#include "windows/About.h"
+#include "windows/FileDrop.h"
+
+int main(int argc, char** argv) {
+  // --help and --version answer before the application needs a display.
+  const ProgramArguments early = ParseProgramArguments({argv + 1, argv + argc});
+  if (early.help || early.version) {
+    std::fputs(early.help ? ProgramUsage().c_str() : "quenlor " QUENLOR_VERSION "\n", stdout);
+    return 0;
+  }
+  QApplication application(argc, argv);
+  // Qt has taken its own options (-platform and the like) out of the arguments by now.
+  std::vector<std::string> words;
+  for (const QString& word : QApplication::arguments().mid(1)) words.push_back(word.toStdString());
+  const ProgramArguments arguments = ParseProgramArguments(words);
+  if (!arguments.error.empty()) {
+    std::fprintf(stderr, "quenlor: %s\n%s", arguments.error.c_str(), ProgramUsage().c_str());
+    return 2;
+  }
+  QApplication::setApplicationName("Quenlor MDI Version");
+  QApplication::setWindowIcon(ProgramIconPixmap(64));
+  InstallMessageBoxes();
+  TfmMain main;
+  main.showMaximized();
+  new FileDropFilter(&main, [&main](const FileToOpen& file) { OpenFileInWindow(main, file); });
+  for (const FileToOpen& file : arguments.files) {
+    if (!OpenFileInWindow(main, file)) std::fprintf(stderr, "quenlor: %s: no such file\n", file.path.c_str());
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+#include "widgets/ProcessRunner.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// QProcess words a failed start as "<system call>: <system's message>"; the user sees the message.
+std::string SystemMessage(QString errorText) {
+  static const QRegularExpression callPrefix("^[a-z_]+: ");
+  return errorText.remove(callPrefix).toStdString();
+}
+
+}  // namespace
+
+ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
+  process_->setStandardInputFile(QProcess::nullDevice());
+  process_->setStandardOutputFile(QProcess::nullDevice());
+  process_->setStandardErrorFile(QProcess::nullDevice());
+  connect(process_, &QProcess::finished, this, &ProcessRunner::Finished);
+}
+
+ProcessRunner::~ProcessRunner() {
+  // QProcess kills its child when destroyed; a plug-in outlives the program instead, so a
+  // running child's QProcess is let go rather than destroyed.
+  if (IsRunning()) {
+    disconnect(process_, nullptr, this, nullptr);
+    process_->setParent(nullptr);
+  }
+}
+
+std::string ProcessRunner::Start(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& workingDirectory) {
+  if (IsRunning()) return "A plug-in is already running.";
+  QStringList args;
+  for (const std::string& a : arguments) args << QString::fromStdString(a);
+  process_->setWorkingDirectory(QString::fromStdString(workingDirectory));
+  process_->start(QString::fromStdString(program), args);
+  if (process_->waitForStarted(-1)) return {};
+  return SystemMessage(process_->errorString());
+}
+
+bool ProcessRunner::IsRunning() const { return process_->state() != QProcess::NotRunning; }
+
+qint64 ProcessRunner::ProcessId() const { return process_->processId(); }

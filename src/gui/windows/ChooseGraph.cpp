@@ -1,0 +1,282 @@
+#include "windows/ChooseGraph.h"
+
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <fstream>
+
+#include "formats/LibraryFile.h"
+#include "graph/Messages.h"
+#include "widgets/MdiChild.h"
+#include "widgets/MinimizeName.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+
+namespace {
+
+// The names of a library's graphs, read from its index on demand: a library of a million
+// graphs fills its tree box at once.
+class GraphNamesModel : public QAbstractListModel {
+ public:
+  GraphNamesModel(const LibraryIndex* index, QObject* parent) : QAbstractListModel(parent), index_(index) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() || !index_ ? 0 : static_cast<int>(index_->entries.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return QString::fromStdString(index_->entries[static_cast<size_t>(index.row())].name);
+  }
+
+ private:
+  const LibraryIndex* index_;
+};
+
+QComboBox* MakeBox(QWidget* parent, int x, int y, bool enabled) {
+  auto* box = new QComboBox(parent);
+  box->setGeometry(x, y, 170, 21);
+  box->setEnabled(enabled);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+  return box;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, QComboBox*& library, QComboBox*& tree) {
+  auto* group = new QGroupBox(title, parent);
+  group->setGeometry(x, 6, 290, 88);
+  (new QLabel("Library:", group))->move(12, 27);
+  library = MakeBox(group, 108, 24, true);
+  (new QLabel("Tree Name", group))->move(12, 58);
+  tree = MakeBox(group, 108, 55, false);
+  return group;
+}
+
+void FocusIfEnabled(QWidget* widget) {
+  if (widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      reportOptions(reportOptions),
+      mode(mode),
+      appDir_(appDir) {
+  setWindowTitle("Choose Trees:");
+  setFixedSize(606, 202);
+  gbTree1 = MakeGroup(this, "First Tree", 8, cbLib1, cbTree1);
+  gbTree2 = MakeGroup(this, "Second Tree", 308, cbLib2, cbTree2);
+
+  cbShowRep = new QCheckBox("Show report on completion", this);
+  cbShowRep->setGeometry(16, 102, 230, 20);
+  cbShowRep->setChecked(true);
+  cbDefRep = new QCheckBox("Write to default report file", this);
+  cbDefRep->setGeometry(16, 124, 230, 20);
+  cbDefRep->setChecked(true);
+  bBrouse = new QPushButton("Brouse...", this);
+  bBrouse->setGeometry(256, 120, 90, 25);
+  bBrouse->setEnabled(false);
+  (new QLabel("Report Path:", this))->move(16, 152);
+  lbRepPath = new QLabel(DefaultReportPath(), this);
+  lbRepPath->setGeometry(100, 152, 400, 17);
+
+  bOK = new QPushButton("Resume.", this);
+  bOK->setGeometry(404, 172, 95, 25);
+  bOK->setEnabled(false);
+  bCancel = new QPushButton("Cancel.", this);
+  bCancel->setGeometry(505, 172, 95, 25);
+  for (QPushButton* b : {bBrouse, bOK, bCancel}) b->setDefault(false);
+
+  chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
+  connect(cbLib1, &QComboBox::activated, this, &TfmChoose::cbLib1Change);
+  connect(cbLib2, &QComboBox::activated, this, &TfmChoose::cbLib2Change);
+  connect(cbTree1, &QComboBox::activated, this, &TfmChoose::cbTree1Change);
+  connect(cbTree2, &QComboBox::activated, this, &TfmChoose::cbTree2Change);
+  connect(cbDefRep, &QCheckBox::toggled, this, &TfmChoose::cbDefRepClick);
+  connect(bBrouse, &QPushButton::clicked, this, &TfmChoose::bBrouseClick);
+  connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  for (QWidget* w :
+       {static_cast<QWidget*>(cbLib1), static_cast<QWidget*>(cbLib2), static_cast<QWidget*>(cbTree1),
+        static_cast<QWidget*>(cbTree2), static_cast<QWidget*>(cbShowRep), static_cast<QWidget*>(cbDefRep)}) {
+    w->installEventFilter(this);
+  }
+
+  if (mode == 1) cbLib2->setEnabled(false);
+  if (!reportOptions) {
+    cbShowRep->setEnabled(false);
+    cbDefRep->setEnabled(false);
+  }
+}
+
+QString TfmChoose::DefaultReportPath() const { return appDir_ + "~defrep.rep"; }
+
+void TfmChoose::AddLibrary(int n, MdiChild* window, const LibraryIndex* index) {
+  const int width = cbLib2->width() - cbLib1->height() - (13 * n) / 10;
+  const QString text =
+      QString::number(n) + ": " + MinimizeName(window->windowTitle(), lbRepPath->fontMetrics(), width);
+  libraries_.append({n, window, index});
+  for (QComboBox* box : {cbLib1, cbLib2}) {
+    box->addItem(text);
+    box->setCurrentIndex(-1);  // no choice shown until the user makes one
+  }
+}
+
+void TfmChoose::ChooseLibrary(QComboBox* treeBox, int item, int& library, int& tree) {
+  // The item's number and window are those it was made for, whatever changed meanwhile.
+  library = libraries_[item].number;
+  treeBox->setModel(new GraphNamesModel(libraries_[item].index, treeBox));
+  treeBox->setCurrentIndex(-1);
+  treeBox->setEnabled(true);
+  bOK->setEnabled(false);
+  tree = 0;
+}
+
+void TfmChoose::cbLib1Change(int item) {
+  firstItem_ = item;
+  ChooseLibrary(cbTree1, item, firstLibrary, firstTree);
+}
+
+void TfmChoose::cbLib2Change(int item) {
+  secondItem_ = item;
+  ChooseLibrary(cbTree2, item, secondLibrary, secondTree);
+}
+
+void TfmChoose::cbTree1Change(int item) {
+  firstTree = item + 1;
+  if (secondTree != 0 || mode == 1) bOK->setEnabled(true);
+}
+
+void TfmChoose::cbTree2Change(int item) {
+  secondTree = item + 1;
+  if (firstTree != 0) bOK->setEnabled(true);
+}
+
+void TfmChoose::cbLib1Enter() {
+  if (firstLibrary != 0) FocusIfEnabled(cbTree1);
+}
+
+void TfmChoose::cbLib2Enter() {
+  if (secondLibrary != 0) FocusIfEnabled(cbTree2);
+}
+
+void TfmChoose::cbTree1Enter() {
+  if (firstTree != 0 && secondTree != 0 && reportOptions) {
+    FocusIfEnabled(cbShowRep);
+  } else if (firstTree != 0 && mode == 2) {
+    FocusIfEnabled(cbLib2);
+  } else if (firstTree != 0 && !reportOptions) {
+    FocusIfEnabled(bOK);
+  }
+}
+
+void TfmChoose::cbTree2Enter() {
+  if (secondTree != 0 && firstTree != 0) {
+    FocusIfEnabled(cbShowRep);
+  } else if (secondTree != 0) {
+    FocusIfEnabled(cbLib1);
+  }
+}
+
+void TfmChoose::cbShowRepEnter() { FocusIfEnabled(cbDefRep); }
+
+void TfmChoose::cbDefRepEnter() {
+  FocusIfEnabled(cbDefRep->isChecked() ? static_cast<QWidget*>(bOK) : bBrouse);
+}
+
+void TfmChoose::cbDefRepClick() {
+  if (cbDefRep->isChecked()) {
+    bBrouse->setEnabled(false);
+    lbRepPath->setText(DefaultReportPath());
+  } else {
+    bBrouse->setEnabled(true);
+  }
+}
+
+void TfmChoose::bBrouseClick() {
+  const QString file = chooseFile(
+      {"Report file (*.rep);;Any file (*)", appDir_, "rep", "", "Select the report path and name"});
+  if (!file.isEmpty()) lbRepPath->setText(file);
+}
+
+bool TfmChoose::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == cbLib1) cbLib1Enter();
+      if (watched == cbLib2) cbLib2Enter();
+      if (watched == cbTree1) cbTree1Enter();
+      if (watched == cbTree2) cbTree2Enter();
+      if (watched == cbShowRep) cbShowRepEnter();
+      if (watched == cbDefRep) cbDefRepEnter();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::optional<RunningProcDataTag> TfmChoose::Graph(int libraryItem, int tree) const {
+  if (libraryItem < 0 || tree <= 0) return std::nullopt;
+  const Library& library = libraries_[libraryItem];
+  if (!library.window || static_cast<size_t>(tree) > library.index->entries.size()) return std::nullopt;
+  return RunningProcDataTag{ToPath(library.window->windowTitle()),
+                            library.index->entries[static_cast<size_t>(tree - 1)].offset};
+}
+
+std::optional<RunningProcDataTag> TfmChoose::FirstGraph() const { return Graph(firstItem_, firstTree); }
+std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(secondItem_, secondTree); }
+
+std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
+  const QString appDir = QFile::decodeName(QByteArray::fromStdString(main.AppDir()));
+  TfmChoose dialog(appDir, mode, reportOptions, &main);
+  dialog.chooseFile = main.chooseFile;
+  const QList<MdiChild*> children = main.ChildWindows();
+  for (int n = 1; n <= children.size(); ++n) {
+    MdiChild* child = children[n - 1];
+    auto* library = dynamic_cast<TfmLibrary*>(child);
+    if (child->Tag() != kLibraryWindowTag || !library) continue;
+    dialog.AddLibrary(n, child, &library->Index());
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+  const std::optional<RunningProcDataTag> first = dialog.FirstGraph();
+  const std::optional<RunningProcDataTag> second = dialog.SecondGraph();
+  // A window that closed meanwhile leaves nothing to hand over.
+  if (!first || (mode == 2 && !second)) return std::nullopt;
+
+  PluginSession& session = main.plugins;
+  // Draw during a run leaves the run's report option alone, as it leaves its graphs.
+  if (writeInput || !main.processHandle) session.ShowReport = dialog.cbShowRep->isChecked();
+  ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
+  if (writeInput) {
+    // The report is emptied now: it must be neither the input nor a library the run reads.
+    const std::string report = ToPath(dialog.lbRepPath->text());
+    if (SameFile(report, main.AppDir() + "~temp.drg") || SameFile(report, first->fileName) ||
+        (mode == 2 && SameFile(report, second->fileName))) {
+      ShowMessage("The report file would replace the input file or a library of the chosen trees.", "Error");
+      return std::nullopt;
+    }
+    session.ReportPath = report;
+    ClearSpecialFile(session.ReportPath);
+    std::ofstream(session.ReportPath, std::ios::binary | std::ios::trunc);
+    session.InputPath = main.AppDir() + "~temp.drg";
+    ClearSpecialFile(session.InputPath);
+    if (!std::ofstream(session.InputPath, std::ios::binary | std::ios::trunc)) {
+      ShowMessage("Error", "Can't create out file");
+    }
+    if (mode == 1) {
+      WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath);
+    } else {
+      WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName, chosen.second.offset,
+                     session.InputPath);
+    }
+  }
+  return chosen;
+}

@@ -1,0 +1,196 @@
+#include "windows/Library.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <fstream>
+
+#include "ImageSurface.h"
+#include "RasterCanvas.h"
+#include "draw/Layout.h"
+#include "draw/SvgCanvas.h"
+#include "formats/LibraryFile.h"
+#include "graph/Messages.h"
+#include "graph/TreeChecks.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Grid.h"
+#include "windows/PictureView.h"
+
+namespace {
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  index_.fileName = path;
+  setWindowTitle(FromPath(path));
+
+  sgList = new StringGrid(150, 20);
+  sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgList->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sgList->setToolTip("List of Graphs in Library");
+  sgList->setStatusTip("List of Graphs in Library");
+
+  imView = new PictureView(drawState_);
+  miSavePng = new QAction("Save Picture as PNG...", this);
+  miSaveSvg = new QAction("Save Picture as SVG...", this);
+  connect(miSavePng, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Png); });
+  connect(miSaveSvg, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Svg); });
+  imView->addAction(miSavePng);
+  imView->addAction(miSaveSvg);
+  imView->setContextMenuPolicy(Qt::ActionsContextMenu);
+  miSavePng->setEnabled(false);
+  miSaveSvg->setEnabled(false);
+
+  spSplit = new QSplitter(Qt::Horizontal);
+  spSplit->setHandleWidth(3);
+  spSplit->setOpaqueResize(false);
+  spSplit->setChildrenCollapsible(false);
+  spSplit->addWidget(sgList);
+  spSplit->addWidget(imView);
+  spSplit->setStretchFactor(1, 1);
+  spSplit->setSizes({300, 300});
+  connect(spSplit, &QSplitter::splitterMoved, this, [this](int position) { spSplitMoved(position); });
+
+  sbBar = new QStatusBar;
+  sbBar->setSizeGripEnabled(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(spSplit, 1);
+  layout->addWidget(sbBar);
+
+  chooseSaveFile = [this](PictureFormat format) {
+    const bool png = format == PictureFormat::Png;
+    const QString name = pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph");
+    const QString folder = QFileInfo(FromPath(index_.fileName)).absolutePath();
+    return ChooseFileToSave(this, "Save Picture", png ? "PNG Image (*.png)" : "SVG Image (*.svg)",
+                            png ? "png" : "svg", folder + "/" + name + (png ? ".png" : ".svg"));
+  };
+}
+
+// The view refers to the drawing state; it goes first.
+TfmLibrary::~TfmLibrary() { delete imView; }
+
+bool TfmLibrary::Fill() {
+  const std::string path = index_.fileName;
+  ReadLibraryIndex(path, index_);
+  if (index_.count <= 0) return false;
+  current_.reset();
+  sgList->Model().Reset(index_.count, {"Graphs", "Sizes"}, [this](int row, int column) {
+    const LibraryEntry& entry = index_.entries[row - 1];
+    return column == 0 ? " " + QString::fromLocal8Bit(entry.name) : QString::number(entry.size);
+  });
+  {
+    // The first graph is shown below, once; the selection must not load it again.
+    const QSignalBlocker quiet(sgList->selectionModel());
+    sgList->setCurrentIndex(sgList->Model().index(0, 1));
+  }
+  connect(sgList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { sgListSelectCell(current.column(), current.row() + 1); });
+  sgListSelectCell(1, 1);
+  return true;
+}
+
+void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
+  if (row < 1 || row > index_.count) return;
+  state_ = LibraryState::Empty;
+  current_ = std::make_shared<TreeTag>();
+  index_.selected = row;
+  TreeTag& graph = *current_;
+  LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
+  if (IsSymmetric(graph) == 0) {
+    state_ = LibraryState::Asymmetric;
+    ShowMessage("Assymmetric data in the graph stream.", "Warning!");
+    return;
+  }
+  state_ = LibraryState::Drawn;
+  if (AnalyseSymmetricGraph(graph) == 0) {
+    LayoutCircle(graph);
+    // The image takes the circle's size, so no picture is cut off by the last tree's.
+    const PictureExtent ring = RingExtent(graph.vertexCount);
+    imView->SetHorizontalScrollPosition(0);
+    imView->SetVerticalScrollPosition(0);
+    imView->SetWidth(ring.width);
+    imView->SetHeight(ring.height);
+  }
+  pictured_ = current_;
+  Redraw();
+}
+
+void TfmLibrary::spSplitMoved(int position) {
+  const QList<int> sizes = spSplit->sizes();
+  spSplit->setSizes({position, std::max(0, sizes[0] + sizes[1] - position)});
+  sgList->SetColWidth(1, position / 3);
+  sgList->SetColWidth(0, position - position / 3);
+  Redraw();
+}
+
+void TfmLibrary::Redraw() {
+  if (state_ != LibraryState::Drawn) return;
+  if (current_->isTree) {
+    DrawTree(drawState_, *current_, *imView);
+  } else {
+    DrawGraph(drawState_, *current_, *imView);
+  }
+  miSavePng->setEnabled(true);
+  miSaveSvg->setEnabled(true);
+}
+
+bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
+  const int32_t width = imView->Width();
+  const int32_t height = imView->Height();
+  bool written = false;
+  if (format == PictureFormat::Png) {
+    if (!FitsOneImage(width, height)) {
+      ShowMessage("The picture is too large for one PNG file; save it as SVG.", "Save Picture");
+      return false;
+    }
+    RasterCanvas canvas({0, 0, width, height});
+    PaintPicture(drawState_, canvas);
+    written = canvas.Image().save(FromPath(path), "PNG");
+  } else {
+    SvgCanvas canvas(RasterCanvas::MeasureText, RasterCanvas::TextFont().family().toStdString(),
+                     RasterCanvas::TextFont().pixelSize());
+    PaintPicture(drawState_, canvas);
+    std::ofstream out(path, std::ios::binary);
+    canvas.Write(out, width, height);
+    written = static_cast<bool>(out.flush());
+  }
+  if (!written) ShowMessage("Cannot write " + path + ".", "Save Picture");
+  return written;
+}
+
+void TfmLibrary::miSaveClick(PictureFormat format) {
+  const QString path = chooseSaveFile(format);
+  if (!path.isEmpty()) SavePicture(QFile::encodeName(path).toStdString(), format);
+}
+
+bool TfmLibrary::event(QEvent* event) {
+  // The window's own status bar shows the hint of the control under the mouse.
+  if (event->type() == QEvent::StatusTip) {
+    sbBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return MdiChild::event(event);
+}
+
+void TfmLibrary::resizeEvent(QResizeEvent* event) {
+  MdiChild::resizeEvent(event);
+  Redraw();
+}
+
+void TfmLibrary::closeEvent(QCloseEvent* event) {
+  emit Closing();
+  event->accept();
+}

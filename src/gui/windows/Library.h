@@ -1,0 +1,88 @@
+#pragma once
+// The library window: the graphs of one library file listed with their sizes,
+// the selected one checked, rooted if it is a tree, and drawn beside the list.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "draw/Render.h"
+#include "graph/Graph.h"
+#include "widgets/MdiChild.h"
+
+class PictureView;
+class QAction;
+class QSplitter;
+class QStatusBar;
+class StringGrid;
+
+// What the window shows of its current graph.
+enum class LibraryState : uint8_t {
+  Empty = 0,       // no graph shown
+  Drawn = 1,       // the current graph passed the symmetry check and is drawn
+  Asymmetric = 3,  // the current graph was refused; the picture is the previous one
+};
+
+enum class PictureFormat : uint8_t { Png, Svg };
+
+class TfmLibrary : public MdiChild {
+  Q_OBJECT
+
+ public:
+  // The window reads the file named path; its caption is that path.
+  explicit TfmLibrary(const std::string& path, QWidget* parent = nullptr);
+  ~TfmLibrary() override;
+
+  // Reads the index and lists the graphs, then selects the first one. False when
+  // the library holds no graphs (or cannot be read): the opener then drops the window.
+  bool Fill();
+
+  // Loads graph row (1-based) of the index and shows it; other rows are ignored.
+  void sgListSelectCell(int column, int row);
+  // The splitter stands at position: the list takes that width, two thirds of it
+  // for the names.
+  void spSplitMoved(int position);
+
+  // Writes the picture as it stands, whole, to path. False, after a message box,
+  // when it cannot be written (or is too large for one PNG file).
+  bool SavePicture(const std::string& path, PictureFormat format);
+
+  const LibraryIndex& Index() const { return index_; }
+  const std::string& FileName() const { return index_.fileName; }
+  LibraryState State() const { return state_; }
+  // The graph loaded for the selected row; null before the first selection.
+  const TreeTag* CurrentGraph() const { return current_.get(); }
+
+  // The save dialog goes through this; tests put the chosen name here.
+  std::function<QString(PictureFormat)> chooseSaveFile;
+
+  StringGrid* sgList;
+  QSplitter* spSplit;
+  QStatusBar* sbBar;
+  PictureView* imView;
+  QAction* miSavePng;
+  QAction* miSaveSvg;
+
+ signals:
+  // The window is about to close; it still counts among the frame's children.
+  void Closing();
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Redraw();
+  void miSaveClick(PictureFormat format);
+
+  LibraryIndex index_;
+  std::shared_ptr<TreeTag> current_;
+  // The graph the picture shows: the current one, or the last drawn while the
+  // current one is refused. The picture is repainted from it when scrolled.
+  std::shared_ptr<TreeTag> pictured_;
+  DrawStateTag drawState_;
+  LibraryState state_ = LibraryState::Empty;
+};

@@ -1,0 +1,91 @@
+#include "windows/Report.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "widgets/Grid.h"
+#include "widgets/RowCopy.h"
+
+namespace {
+
+// A disabled grid shows empty rows only; beyond this many nobody can tell more.
+constexpr int64_t kShownEmptyRows = 1000000;
+
+int NumberColumnWidth(int64_t count) {
+  // No logarithm of 0: the column is as wide as for one digit.
+  if (count <= 0) return 13;
+  return static_cast<int>(std::trunc(13 * (std::log10(static_cast<double>(count)) + 1)));
+}
+
+}  // namespace
+
+int FormHeight(const QWidget& form) {
+  const QWidget* frame = form.parentWidget() ? form.parentWidget() : &form;
+  return frame->height();
+}
+
+TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  sbVis = new QScrollArea;
+  imVis = new QLabel;
+  imVis->setFixedSize(3000, 3000);
+  imVis->setStyleSheet("background: white;");
+  sbVis->setWidget(imVis);
+
+  sgSubsts = new StringGrid(250, 24);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(8);
+  sgSubsts->setFont(fixed);
+  sgSubsts->setSelectionMode(QAbstractItemView::SingleSelection);
+  sgSubsts->setSelectionBehavior(QAbstractItemView::SelectItems);
+  sgSubsts->setFixedHeight(200);
+  InstallRowCopy(sgSubsts);
+  sgSubsts->Model().SetFixedColumns(1);
+  sgSubsts->Model().Reset(1, {QString(), QString()}, {});
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(sbVis, 1);
+  layout->addWidget(sgSubsts);
+}
+
+void TfmReport::FillReport(ReportFile report) {
+  report_ = std::move(report);
+  const int64_t n = report_.count;
+  const bool listed = n <= kReportLineLimit;
+  const int64_t shownRows = std::min(n, kShownEmptyRows);
+  const int64_t rowCount = shownRows != 0 ? shownRows + 1 : 2;
+
+  const int64_t height = sgSubsts->DefaultRowHeight() * rowCount + 2 * shownRows + 2;
+  const int half = FormHeight(*this) / 2;
+  sgSubsts->setFixedHeight(static_cast<int>(std::min<int64_t>(height, half)));
+
+  const QStringList header = {"No.", " " + QString::fromStdString(report_.countText) + " Substitutions:"};
+  const int gridWidth = width();
+  if (!listed) {
+    sgSubsts->Model().Reset(static_cast<int>(rowCount - 1), header, {});
+    sgSubsts->setEnabled(false);
+    sgSubsts->SetColWidth(0, 26);
+    sgSubsts->SetColWidth(1, gridWidth - 26);
+    return;
+  }
+
+  sgSubsts->Model().Reset(static_cast<int>(rowCount - 1), header, [this, n](int row, int column) -> QString {
+    if (column == 0) return row <= n ? QString::number(row) : QString();
+    if (row > static_cast<int>(report_.lines.size())) return {};
+    const std::string& line = report_.lines[row - 1];
+    // An empty substitution line is a blank cell, not the end of the list.
+    return line.empty() ? QString(" ") : QString::fromLocal8Bit(line);
+  });
+  sgSubsts->setEnabled(true);
+  const int numberWidth = NumberColumnWidth(n);
+  sgSubsts->SetColWidth(0, numberWidth);
+  const int firstLength = static_cast<int>(sgSubsts->Cell(1, 1).size());
+  const int remaining = gridWidth - numberWidth;
+  sgSubsts->SetColWidth(1, 10 * firstLength < remaining ? remaining : 10 * firstLength);
+}

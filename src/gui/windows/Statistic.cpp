@@ -1,0 +1,86 @@
+#include "windows/Statistic.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "plugins/DateTime.h"
+
+TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      processStart_(processStart) {
+  setWindowTitle("Processes Information");
+  setFixedSize(342, 199);
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+
+  // Fixed places, as a dialog of fixed size has them; the values start where the
+  // longest caption ends.
+  const int valueLeft = 8 + fontMetrics().horizontalAdvance("Running Process:") + 8;
+  auto place = [](QWidget* widget, QWidget* parent, int left, int top) {
+    widget->setParent(parent);
+    widget->move(left, top);
+  };
+
+  auto* GroupBox1 = new QGroupBox("Total for Session:", this);
+  GroupBox1->setGeometry(4, 4, 334, 70);
+  place(new QLabel("Processes :"), GroupBox1, 8, 22);
+  lbTotProc = new QLabel("0");
+  place(lbTotProc, GroupBox1, valueLeft, 22);
+  lbTotProc->setFixedWidth(100);
+  place(new QLabel("Time in Work:"), GroupBox1, 8, 44);
+  lbWTime = new QLabel("0:0:0");
+  place(lbWTime, GroupBox1, valueLeft, 44);
+  lbWTime->setFixedWidth(200);
+
+  auto* GroupBox2 = new QGroupBox("Current Process:", this);
+  GroupBox2->setGeometry(4, 78, 334, 90);
+  place(new QLabel("Running Process:"), GroupBox2, 8, 22);
+  lbCurProc = new QLabel("No Processes running.");
+  place(lbCurProc, GroupBox2, valueLeft, 22);
+  lbCurProc->setFixedSize(230, 35);
+  lbCurProc->setWordWrap(true);
+  lbCurProc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lbTimeEl = new QLabel("Time Elapsed:");
+  place(lbTimeEl, GroupBox2, 8, 62);
+  lbTime = new QLabel("0:0:0");
+  place(lbTime, GroupBox2, valueLeft, 62);
+  lbTime->setFixedWidth(200);
+
+  bClose = new QPushButton("Close.", this);
+  bClose->setGeometry(133, 171, 75, 25);
+  connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
+  bClose->setFocus();
+
+  tTimer = new QTimer(this);
+  tTotal = new QTimer(this);
+  connect(tTimer, &QTimer::timeout, this, &TfmStat::tTimerTimer);
+  connect(tTotal, &QTimer::timeout, this, &TfmStat::tTotalTimer);
+  if (runInProgress) tTimer->start(1);
+  tTotal->start(1000);
+  timeInWork_ = NowDateTime() - sessionStart;
+  lbWTime->setText(QString::fromStdString(WorkTimeText(timeInWork_)));
+}
+
+void TfmStat::Fill(int count, const QString& process, const QString& elapsed, bool elapsedEnabled) {
+  lbTotProc->setText(QString::number(count));
+  lbCurProc->setText(process);
+  lbTime->setText(elapsed);
+  lbTime->setEnabled(elapsedEnabled);
+  lbTimeEl->setEnabled(elapsedEnabled);
+}
+
+void TfmStat::tTimerTimer() {
+  tTimer->setInterval(100);
+  currentTime = NowDateTime();
+  lbTime->setText(QString::fromStdString(ElapsedText(currentTime - processStart_)));
+}
+
+void TfmStat::tTotalTimer() {
+  // Advanced by one second per tick, not read from the clock again.
+  timeInWork_ += kOneSecond;
+  lbWTime->setText(QString::fromStdString(WorkTimeText(timeInWork_)));
+}

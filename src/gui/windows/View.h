@@ -1,0 +1,150 @@
+#pragma once
+// The view window: one graph animated by the force model, with the frame rate in
+// the caption, keys and wheel to pan, zoom and centre, and a popup menu that tunes
+// the program's force parameters while it runs.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "draw/Render.h"
+#include "force/ForceModel.h"
+#include "force/ForceParameterMenu.h"
+#include "graph/Graph.h"
+#include "widgets/MdiChild.h"
+
+class RasterCanvas;
+
+class QAction;
+class QMenu;
+class QTimer;
+
+// The view's image: a widget whose canvas covers all of it and is shown as drawn.
+// There is no scroll box around it, so the scroll settings are dropped.
+class ViewImage : public QWidget, public DrawingSurface {
+ public:
+  explicit ViewImage(QWidget* parent);
+  ~ViewImage() override;
+
+  int32_t Width() const override { return width(); }
+  int32_t Height() const override { return height(); }
+  void SetWidth(int32_t width) override { resize(width, height()); }
+  void SetHeight(int32_t height) override { resize(width(), height); }
+  void SetHorizontalScrollPosition(int32_t) override {}
+  void SetVerticalScrollPosition(int32_t) override {}
+  void SetHorizontalScrollRange(int32_t) override {}
+  void SetVerticalScrollRange(int32_t) override {}
+  // A new white canvas of the widget's current size.
+  Canvas& CanvasForDrawing() override;
+  void DrawingDone() override { update(); }
+  // The picture as last drawn; null before the first canvas.
+  const RasterCanvas* Picture() const { return canvas_.get(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::unique_ptr<RasterCanvas> canvas_;
+};
+
+// The kind marker of view windows: not a library window, not a report window.
+constexpr int kViewWindowTag = 2;
+
+// What the view does with its graph.
+enum class ViewState : uint8_t {
+  Created,    // before OpenGraph
+  Empty,      // asymmetric adjacency or no vertices: nothing drawn, keys ignored
+  Still,      // one vertex: drawn once, keys ignored
+  Animating,  // the timer steps and draws
+  Paused,     // the last frame stays; panning, zooming and centring redraw it
+};
+
+class TfmView : public MdiChild {
+  Q_OBJECT
+
+ public:
+  explicit TfmView(QWidget* parent = nullptr);
+  ~TfmView() override;
+
+  // Loads the graph at ref and sets up its animation; once per view.
+  void OpenGraph(const RunningProcDataTag& ref);
+
+  ViewState State() const { return state_; }
+  const TreeTag& Graph() const { return graph_; }
+  const ForceLayout& Layout() const { return layout_; }
+  const ViewTransform& Transform() const { return transform_; }
+  int FrameCount() const { return frameCount_; }
+  bool Running() const { return running_; }
+
+  // Handlers.
+  void tTimeTimer();
+  void FormKeyDown(int key);
+  void FormMouseWheel(int delta);
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void FormResize();
+  bool FormCloseQuery();
+  void FormClose();
+  void pmOptsPopup();
+  void miFrStInClick();
+  void miFrStDeClick();
+  void miFrMoInClick();
+  void miFrMoDeClick();
+  void miKuInClick();
+  void miKuDeClick();
+  void miGoInClick();
+  void miGoDeClick();
+  void miSpNoInClick();
+  void miSpNoDeClick();
+  void miSpMaInClick();
+  void miSpMaDeClick();
+  void miSpMiInClick();
+  void miSpMiDeClick();
+  void miPauseClick();
+  void miCenterClick();
+  void miInClick();
+  void miOutClick();
+
+  ViewImage* imView;
+  QTimer* tTime;
+  QMenu* pmOpts;
+  QAction* miFrStCur;
+  QAction* miFrMoCur;
+  QAction* miKuCur;
+  QAction* miGoCur;
+  QAction* miSpNoCur;
+  QAction* miSpMaCur;
+  QAction* miSpMiCur;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  // A submenu of parent with "Increase", "Decrease" and "Current:" items named items + "In",
+  // "De" and "Cur"; returns the "Current:" item.
+  QAction* AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
+                   void (TfmView::*increase)(), void (TfmView::*decrease)());
+  void PauseOrResume();
+  // Gives the drawing state a canvas of the image's current size and clears it.
+  void ClearPicture();
+  // One frame's picture without a step: the positions mapped to pixels and drawn.
+  void Redraw();
+  // The keys, the wheel and the view commands of the menu need a layout.
+  bool HasLayout() const { return state_ == ViewState::Animating || state_ == ViewState::Paused; }
+
+  TreeTag graph_;
+  ForceLayout layout_;
+  ViewTransform transform_;
+  DrawStateTag drawState_;
+  QString captionPrefix_;
+  int32_t frameCount_ = 0;
+  QElapsedTimer startTime_;  // monotonic, so a run across midnight is measured right
+  bool running_ = false;
+  ViewState state_ = ViewState::Created;
+};
