@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "census/FreeTreeCounts.h"
-#include "files/GraphFormats.h"
+#include "formats/GraphFormats.h"
 
 std::map<int64_t, int64_t> Histogram(const ColumnTally& t) {
   std::map<int64_t, int64_t> h = t.wide;
