@@ -41,9 +41,7 @@ void KeepMax(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusT
 void MergeOrder(OrderTally& into, const OrderTally& from) {
   if (from.trees == 0) return;
   if (into.trees == 0) {
-    const int64_t matches = into.matches;
     into = from;
-    into.matches += matches;
     return;
   }
   into.trees += from.trees;
@@ -101,27 +99,19 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
   }
   CensusPlan plan;
   plan.spec = spec;
-  auto slotOf = [&plan](std::string_view name) -> int32_t {
-    for (size_t i = 0; i < plan.slots.size(); ++i) {
-      if (plan.slots[i]->name == name) return static_cast<int32_t>(i);
-    }
-    const TreeColumn* c = FindTreeColumn(name);
-    if (!c) return -1;
-    plan.slots.push_back(c);
-    return static_cast<int32_t>(plan.slots.size() - 1);
-  };
   std::string known;
-  for (const TreeColumn& c : TreeColumns()) known += (known.empty() ? "" : ", ") + std::string(c.name);
+  for (std::string_view name : TreeColumnNames()) known += (known.empty() ? "" : ", ") + std::string(name);
   for (const std::string& name : spec.columns) {
-    const size_t before = plan.slots.size();
-    if (slotOf(name) < 0) {
+    const int32_t c = FindTreeColumn(name);
+    if (c < 0) {
       error = "unknown column '" + name + "' (the columns are " + known + ")";
       return std::nullopt;
     }
-    if (plan.slots.size() == before) {
+    if (std::find(plan.columns.begin(), plan.columns.end(), c) != plan.columns.end()) {
       error = "the column '" + name + "' is named twice";
       return std::nullopt;
     }
+    plan.columns.push_back(c);
   }
   if (!spec.pair.empty()) {
     if (spec.pair.size() != 2) {
@@ -129,17 +119,17 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
       return std::nullopt;
     }
     for (const std::string& name : spec.pair) {
-      const int32_t slot = slotOf(name);
-      if (slot < 0) {
+      const int32_t c = FindTreeColumn(name);
+      if (c < 0) {
         error = "unknown column '" + name + "' in --pair (the columns are " + known + ")";
         return std::nullopt;
       }
-      plan.pairSlots.push_back(slot);
+      plan.pair.push_back(c);
     }
   }
   if (!spec.where.empty()) {
     std::string why;
-    plan.where = WhereExpression::Parse(spec.where, slotOf, why);
+    plan.where = WhereExpression::Parse(spec.where, FindTreeColumn, why);
     if (!plan.where) {
       error = "--where: " + why;
       return std::nullopt;
@@ -163,20 +153,19 @@ CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modu
       modulus_(modulus),
       order_(plan.spec.minOrder),
       trees_(1),
-      tally_(EmptyTally(plan.spec)),
-      row_(plan.slots.size()) {}
+      tally_(EmptyTally(plan.spec)) {}
 
 void CensusWalker::Measure(const FreeTrees& t) {
   const int32_t n = t.Size();
   const int32_t* parent = t.Parents();
-  for (size_t s = 0; s < row_.size(); ++s) row_[s] = plan_->slots[s]->compute(parent, n, scratch_);
+  MeasureTree(parent, n, scratch_, row_);
   OrderTally& o = tally_[order_ - plan_->spec.minOrder];
   const bool first = o.trees == 0;
   ++o.trees;
   ++measured_;
   for (size_t c = 0; c < o.columns.size(); ++c) {
     ColumnTally& col = o.columns[c];
-    const int64_t v = row_[c];
+    const int64_t v = row_[plan_->columns[c]];
     if (first || v < col.min) {
       col.min = v;
       col.minTree = {index_, TreeGraph6(parent, n)};
@@ -191,12 +180,12 @@ void CensusWalker::Measure(const FreeTrees& t) {
       AddToHistogram(col, v, 1);
     }
   }
-  if (!plan_->pairSlots.empty()) {
-    auto [it, fresh] = o.pair.try_emplace({row_[plan_->pairSlots[0]], row_[plan_->pairSlots[1]]});
+  if (!plan_->pair.empty()) {
+    auto [it, fresh] = o.pair.try_emplace({row_[plan_->pair[0]], row_[plan_->pair[1]]});
     if (fresh) it->second.first = {index_, TreeGraph6(parent, n)};
     ++it->second.count;
   }
-  if (plan_->where && plan_->where->Holds(row_.data())) {
+  if (plan_->where && plan_->where->Holds(row_)) {
     ++o.matches;
     if (o.firstMatches.size() < kCensusMatchesKept) o.firstMatches.push_back({index_, TreeGraph6(parent, n)});
   }

@@ -69,9 +69,9 @@ void MergeTally(CensusTally& into, const CensusTally& from);
 // condition does not parse, or the orders or the part are out of range.
 struct CensusPlan {
   CensusSpec spec;
-  std::vector<const TreeColumn*> slots;  // every column computed: the spec's, then the others used
-  std::vector<int32_t> pairSlots;        // two slots, or none
-  std::optional<WhereExpression> where;
+  std::vector<int32_t> columns;          // the spec's columns as TreeColumn values
+  std::vector<int32_t> pair;             // two TreeColumn values, or none
+  std::optional<WhereExpression> where;  // over rows of every TreeColumn
 };
 std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error);
 
@@ -112,6 +112,6 @@ class CensusWalker {
   FreeTrees trees_;
   CensusTally tally_;
   int64_t measured_ = 0;
-  std::vector<int64_t> row_;
+  int64_t row_[kTreeColumnCount] = {};
   TreeScratch scratch_;
 };

@@ -4,120 +4,69 @@
 
 namespace {
 
-// Sized and zeroed for n vertices.
-int32_t* Zeroed(std::vector<int32_t>& v, int32_t n) {
-  v.assign(static_cast<size_t>(n) + 1, 0);
-  return v.data();
-}
+constexpr std::string_view kNames[kTreeColumnCount] = {
+    "leaves",       "max_degree",          "diameter",        "radius",
+    "wiener_index", "independence_number", "matching_number", "domination_number"};
 
-int32_t* Degrees(const int32_t* parent, int32_t n, TreeScratch& s) {
-  int32_t* degree = Zeroed(s.a, n);
-  for (int32_t v = 2; v <= n; ++v) {
-    ++degree[v];
-    ++degree[parent[v]];
-  }
-  return degree;
-}
-
-int64_t Leaves(const int32_t* parent, int32_t n, TreeScratch& s) {
-  const int32_t* degree = Degrees(parent, n, s);
-  return std::count(degree + 1, degree + n + 1, 1);
-}
-
-int64_t MaxDegree(const int32_t* parent, int32_t n, TreeScratch& s) {
-  const int32_t* degree = Degrees(parent, n, s);
-  return *std::max_element(degree + 1, degree + n + 1);
-}
-
-int64_t Diameter(const int32_t* parent, int32_t n, TreeScratch& s) {
-  // Children come after their parent, so walking back finishes each subtree's height before
-  // its parent's: the longest path through a vertex joins its two tallest child subtrees.
-  int32_t* height = Zeroed(s.a, n);
-  int32_t longest = 0;
-  for (int32_t v = n; v >= 2; --v) {
-    const int32_t p = parent[v];
-    const int32_t up = height[v] + 1;
-    longest = std::max(longest, height[p] + up);
-    height[p] = std::max(height[p], up);
-  }
-  return longest;
-}
-
-int64_t Radius(const int32_t* parent, int32_t n, TreeScratch& s) { return (Diameter(parent, n, s) + 1) / 2; }
-
-int64_t WienerIndex(const int32_t* parent, int32_t n, TreeScratch& s) {
-  // Each edge lies on the paths between the vertices on its two sides.
-  int32_t* size = Zeroed(s.a, n);
-  int64_t sum = 0;
-  for (int32_t v = n; v >= 2; --v) {
-    ++size[v];
-    sum += static_cast<int64_t>(size[v]) * (n - size[v]);
-    size[parent[v]] += size[v];
-  }
-  return sum;
-}
-
-int64_t IndependenceNumber(const int32_t* parent, int32_t n, TreeScratch& s) {
-  // Taking every vertex that no taken child blocks, from the leaves up, is a largest choice.
-  int32_t* blocked = Zeroed(s.a, n);
-  int64_t taken = 0;
-  for (int32_t v = n; v >= 1; --v) {
-    if (blocked[v]) continue;
-    ++taken;
-    blocked[parent[v]] = 1;
-  }
-  return taken;
-}
-
-int64_t MatchingNumber(const int32_t* parent, int32_t n, TreeScratch& s) {
-  // Matching a vertex to its parent whenever both are free, from the leaves up, is a largest matching.
-  int32_t* matched = Zeroed(s.a, n);
-  int64_t edges = 0;
-  for (int32_t v = n; v >= 2; --v) {
-    const int32_t p = parent[v];
-    if (matched[v] || matched[p]) continue;
-    matched[v] = matched[p] = 1;
-    ++edges;
-  }
-  return edges;
-}
-
-int64_t DominationNumber(const int32_t* parent, int32_t n, TreeScratch& s) {
-  // A vertex left undominated once its subtree is done is best dominated by its parent.
-  int32_t* chosen = Zeroed(s.a, n);
-  int32_t* dominated = Zeroed(s.b, n);
-  int64_t count = 0;
-  for (int32_t v = n; v >= 2; --v) {
-    const int32_t p = parent[v];
-    if (chosen[v]) {
-      dominated[p] = 1;
-    } else if (!dominated[v] && !chosen[p]) {
-      chosen[p] = 1;
-      ++count;
-    }
-  }
-  if (!chosen[1] && !dominated[1]) ++count;
-  return count;
-}
-
-const TreeColumn kColumns[] = {
-    {"leaves", Leaves},
-    {"max_degree", MaxDegree},
-    {"diameter", Diameter},
-    {"radius", Radius},
-    {"wiener_index", WienerIndex},
-    {"independence_number", IndependenceNumber},
-    {"matching_number", MatchingNumber},
-    {"domination_number", DominationNumber},
-};
+// Per-vertex marks of the greedy choices, one bit each.
+enum : uint32_t { kBlocked = 1, kMatched = 2, kChosen = 4, kDominated = 8 };
 
 }  // namespace
 
-std::span<const TreeColumn> TreeColumns() { return kColumns; }
+std::span<const std::string_view> TreeColumnNames() { return kNames; }
 
-const TreeColumn* FindTreeColumn(std::string_view name) {
-  for (const TreeColumn& c : kColumns) {
-    if (c.name == name) return &c;
+int32_t FindTreeColumn(std::string_view name) {
+  for (int32_t c = 0; c < kTreeColumnCount; ++c) {
+    if (kNames[c] == name) return c;
   }
-  return nullptr;
+  return -1;
+}
+
+void MeasureTree(const int32_t* parent, int32_t n, TreeScratch& s, int64_t* row) {
+  s.vertices.assign(static_cast<size_t>(n) + 1, TreeScratch::Vertex{});
+  TreeScratch::Vertex* at = s.vertices.data();
+  int64_t leaves = 0, wiener = 0, independent = 0, matching = 0, dominating = 0;
+  int32_t maxDegree = 0, longest = 0;
+  // Children come after their parent, so walking back finishes every subtree before its root;
+  // a vertex's own record is final when it is reached, and only its parent's changes.
+  for (int32_t v = n; v >= 2; --v) {
+    const TreeScratch::Vertex me = at[v];
+    TreeScratch::Vertex& up = at[parent[v]];
+    const int32_t degree = me.children + 1;
+    leaves += degree == 1;
+    maxDegree = std::max(maxDegree, degree);
+    ++up.children;
+    // The longest path through the parent joins its two tallest child subtrees.
+    const int32_t reach = me.height + 1;
+    longest = std::max(longest, up.height + reach);
+    up.height = std::max(up.height, reach);
+    // Each edge lies on the paths between the vertices on its two sides.
+    const int32_t side = me.below + 1;
+    wiener += static_cast<int64_t>(side) * (n - side);
+    up.below += side;
+    // Greedy from the leaves up gives a largest independent set (take what no taken child
+    // blocks), a largest matching (match a free vertex to its free parent) and a smallest
+    // dominating set (an undominated vertex is best dominated by its parent). Without branches,
+    // as the choices follow no pattern.
+    const uint32_t take = !(me.mark & kBlocked);
+    const uint32_t match = !(me.mark & kMatched) & !(up.mark & kMatched);
+    const uint32_t chosen = (me.mark & kChosen) != 0;
+    const uint32_t choose = !chosen & !(me.mark & kDominated) & !(up.mark & kChosen);
+    up.mark |= take * kBlocked | match * kMatched | chosen * kDominated | choose * kChosen;
+    independent += take;
+    matching += match;
+    dominating += choose;
+  }
+  leaves += at[1].children == 1;
+  maxDegree = std::max(maxDegree, at[1].children);
+  independent += !(at[1].mark & kBlocked);
+  dominating += !(at[1].mark & (kChosen | kDominated));
+  row[kLeaves] = leaves;
+  row[kMaxDegree] = maxDegree;
+  row[kDiameter] = longest;
+  row[kRadius] = (longest + 1) / 2;
+  row[kWienerIndex] = wiener;
+  row[kIndependenceNumber] = independent;
+  row[kMatchingNumber] = matching;
+  row[kDominationNumber] = dominating;
 }
