@@ -1,6 +1,7 @@
 // force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]
 // Runs N frames of the force model (step, then move) on graph K of LIB and prints
 // the final positions and velocities.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -117,9 +118,19 @@ int RunForce(const Args& args) {
     const auto clock = std::chrono::system_clock::now().time_since_epoch().count();
     placeRandomly(layout, seed ? *seed : static_cast<uint32_t>(clock));
   }
-  for (long long frame = 0; frame < *steps; ++frame) {
+  // JSON holds finite numbers only. A position that has left them never returns (infinity plus
+  // anything is not finite), so watching the positions each step and the velocities at the end
+  // catches every value that did.
+  auto finite = [](const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
+  };
+  for (long long frame = 1; frame <= *steps; ++frame) {
     stepForces(layout, p);
     movePositions(layout);
+    if (!finite(layout.posX) || !finite(layout.posY) ||
+        (frame == *steps && (!finite(layout.velX) || !finite(layout.velY))))
+      return Fail("step " + std::to_string(frame) +
+                  " took the layout beyond the finite numbers; smaller coefficients keep it finite");
   }
 
   nlohmann::ordered_json out;
@@ -128,5 +139,5 @@ int RunForce(const Args& args) {
   out["velX"] = layout.velX;
   out["velY"] = layout.velY;
   std::printf("%s\n", out.dump().c_str());
-  return 0;
+  return std::fflush(stdout) == 0 ? 0 : Fail("the positions cannot be written to standard output");
 }

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "GraphArgument.h"
 #include "formats/LibraryFile.h"
+#include "plugins/PluginSession.h"
 
 // input OUT LIB K [LIB2 K2]: the plug-in input file of one graph or of a pair.
 int RunInput(const Args& args) {
@@ -9,6 +10,11 @@ int RunInput(const Args& args) {
   int k = 0;
   if (!ReadGraphArgument(args[1], args[2], first, k)) return 1;
   const int64_t offset = first.entries[k - 1].offset;
+  // The input replaces OUT, so OUT must not be a library it is read from.
+  for (size_t library = 1; library < args.size(); library += 2) {
+    if (SameFile(args[0], args[library]))
+      return Fail(args[0] + " is the library " + args[library] + " itself");
+  }
   bool written = false;
   if (args.size() == 3) {
     written = WriteSingleInput(first.fileName, offset, args[0]);

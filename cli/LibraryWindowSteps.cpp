@@ -8,7 +8,7 @@ Steps RunLibraryWindowSteps(TreeTag& g) {
   Steps steps;
   steps.symmetric = IsSymmetric(g) == 1;
   if (!steps.symmetric) {
-    ShowMessage("Assymmetric data in the graph stream.", "Warning!");
+    ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
     return steps;
   }
   steps.treeTested = true;

@@ -6,11 +6,13 @@
 
 #ifdef QUENLOR_CANVAS
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "ImageSurface.h"
 #include "LibraryWindowSteps.h"
@@ -44,6 +46,15 @@ std::string LowerExtension(const std::string& path) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
+}
+
+// The whole picture into path; false when any byte of it cannot be written, the closing
+// included (a full disk often shows only there).
+bool WriteWholeFile(const std::string& path, const char* data, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
 }
 
 int TooLarge(const SizedSurface& surface) {
@@ -84,7 +95,10 @@ int RunRender(const Args& args) {
     ImageSurface surface(2500, 2500);
     DrawAsLibraryWindow(g, steps, surface, state);
     if (surface.TooLarge()) return TooLarge(surface);
-    if (!surface.Picture().Image().save(QString::fromStdString(out), "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !surface.Picture().Image().save(&buffer, "PNG") ||
+        !WriteWholeFile(out, png.constData(), static_cast<size_t>(png.size())))
       return Fail("cannot write " + out);
     width = surface.Width();
     height = surface.Height();
@@ -92,15 +106,15 @@ int RunRender(const Args& args) {
     SvgSurface surface;
     DrawAsLibraryWindow(g, steps, surface, state);
     if (surface.TooLarge()) return TooLarge(surface);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    surface.Svg().Write(file, surface.Width(), surface.Height());
-    file.close();
-    if (!file) return Fail("cannot write " + out);
+    std::ostringstream svg;
+    surface.Svg().Write(svg, surface.Width(), surface.Height());
+    const std::string text = svg.str();
+    if (!WriteWholeFile(out, text.data(), text.size())) return Fail("cannot write " + out);
     width = surface.Width();
     height = surface.Height();
   }
   PrintJson({{"file", out}, {"format", format.substr(1)}, {"width", width}, {"height", height}});
-  return 0;
+  return std::cout.flush() ? 0 : Fail("cannot write to standard output");
 }
 
 #else

@@ -104,11 +104,11 @@ void ForEachTree(int32_t n, const Filter& f, Emit emit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<OptionSpec> specs = {{"--max-degree", true},
-                                         {"--diameter", true},
-                                         {"--part", true},
-                                         {"--res-mod", true},
-                                         {"--count-only", false}};
+  const std::vector<OptionSpec> specs = {{"--max-degree", OptionValue::Whole},
+                                         {"--diameter", OptionValue::WholePair},
+                                         {"--part", OptionValue::WholePair},
+                                         {"--res-mod", OptionValue::WholePair},
+                                         {"--count-only", OptionValue::None}};
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kSizeLimit);
   Filter filter;
   if (args.error.empty()) args.error = ParseFilter(args, filter);

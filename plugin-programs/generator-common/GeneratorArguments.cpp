@@ -44,6 +44,33 @@ std::vector<int32_t> GeneratorArguments::Sizes() const {
 
 namespace {
 
+// Two whole numbers joined by one character, "3:5" or "1/4"; which character is the program's
+// to check.
+bool IsWholePair(std::string_view text) {
+  for (size_t at = 1; at + 1 < text.size(); ++at) {
+    const char c = text[at];
+    if ((c < '0' || c > '9') && c != ' ' && c != '\t')
+      return ParseInteger(text.substr(0, at)) && ParseInteger(text.substr(at + 1));
+  }
+  return false;
+}
+
+bool Fits(OptionValue kind, std::string_view text) {
+  switch (kind) {
+    case OptionValue::None:
+      return false;
+    case OptionValue::Whole:
+      return ParseInteger(text).has_value() || ParseUnsigned(text).has_value();
+    case OptionValue::WholePair:
+      return IsWholePair(text);
+  }
+  return false;
+}
+
+const char* Expected(OptionValue kind) {
+  return kind == OptionValue::WholePair ? "two whole numbers such as 3:5" : "a whole number";
+}
+
 const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, std::string_view name) {
   for (const OptionSpec& s : specs) {
     if (s.name == name) return &s;
@@ -74,29 +101,43 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
                                            const std::vector<OptionSpec>& specs, int64_t sizeLimit) {
   GeneratorArguments a;
   std::vector<std::string> positional;
+  auto isOption = [](std::string_view word) { return word.size() > 2 && word.substr(0, 2) == "--"; };
+  // wordsFrom[i]: the words from argv[i] on that are not options.
+  std::vector<int> wordsFrom(static_cast<size_t>(argc) + 1, 0);
+  for (int i = argc - 1; i >= 1; --i) wordsFrom[i] = wordsFrom[i + 1] + (isOption(argv[i]) ? 0 : 1);
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+    if (isOption(arg)) {
       std::string_view name = arg;
       std::string value;
-      bool inlineValue = false;
+      bool hasValue = false;
       if (size_t eq = arg.find('='); eq != std::string_view::npos) {
         name = arg.substr(0, eq);
         value = std::string(arg.substr(eq + 1));
-        inlineValue = true;
+        hasValue = true;
       }
       const OptionSpec* option = FindSpec(specs, name);
       if (!option) {
         if (a.error.empty()) a.error = "unknown option '" + std::string(name) + "'";
         continue;
       }
-      if (option->takesValue && !inlineValue) {
-        if (i + 1 >= argc) {
-          if (a.error.empty()) a.error = "option " + std::string(name) + " needs a value";
-          continue;
-        }
+      const bool takesValue = option->value != OptionValue::None;
+      // The next word is the value unless it is needed for LIBRARY MIN MAX STEP, so an option
+      // left without its value cannot take the library's place.
+      if (takesValue && !hasValue && i + 1 < argc && !isOption(argv[i + 1]) &&
+          static_cast<int>(positional.size()) + wordsFrom[i + 2] >= 4) {
         value = argv[++i];
-      } else if (!option->takesValue && inlineValue) {
+        hasValue = true;
+      }
+      if (takesValue && !hasValue) {
+        if (a.error.empty()) a.error = "option " + std::string(name) + " needs " + Expected(option->value);
+        continue;
+      }
+      if (takesValue && !Fits(option->value, value)) {
+        if (a.error.empty())
+          a.error =
+              "option " + std::string(name) + " needs " + Expected(option->value) + ", not '" + value + "'";
+      } else if (!takesValue && hasValue) {
         if (a.error.empty()) a.error = "option " + std::string(name) + " takes no value";
       }
       a.options.emplace_back(std::string(name), value);
@@ -112,7 +153,7 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
 
 int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
                     const char* usage) {
-  if (!libraryPath.empty()) {
+  if (!libraryPath.empty() && !ParseInteger(libraryPath)) {
     if (std::FILE* f = std::fopen(libraryPath.c_str(), "wb")) {
       std::fputs("0\r\n", f);
       std::fclose(f);

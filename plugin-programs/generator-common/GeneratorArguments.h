@@ -8,13 +8,21 @@
 #include <string_view>
 #include <vector>
 
+// What an option's value must look like. A following word of another kind is not taken as the
+// value, so an option left without one cannot swallow the library path.
+enum class OptionValue {
+  None,       // a flag: "--unlabelled"
+  Whole,      // a whole number: "--seed 7"
+  WholePair,  // two whole numbers joined by one character: "--diameter 3:5", "--part 1/4"
+};
+
 struct OptionSpec {
   std::string_view name;  // "--seed"
-  bool takesValue;
+  OptionValue value;
 };
 
 struct GeneratorArguments {
-  std::string libraryPath;  // empty when the command line has none
+  std::string libraryPath;  // the first word that is not an option; empty when there is none
   int64_t minSize = 0;
   int64_t maxSize = 0;
   int64_t step = 0;
@@ -37,7 +45,8 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
 std::optional<int64_t> ParseInteger(std::string_view text);
 std::optional<uint64_t> ParseUnsigned(std::string_view text);
 
-// For invalid arguments: leaves a valid empty library at path (when there is one), prints
-// "<program>: <error>" and the usage to stderr, and returns the exit code 2.
+// For invalid arguments: leaves a valid empty library at libraryPath, prints "<program>: <error>"
+// and the usage to stderr, and returns the exit code 2. A libraryPath that is empty or a whole
+// number (a size: the library was left out) is not written, so nothing but a library is.
 int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
                     const char* usage);

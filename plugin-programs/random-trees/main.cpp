@@ -60,7 +60,8 @@ uint64_t SeedFromClock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<OptionSpec> specs = {{"--seed", true}, {"--count", true}, {"--unlabelled", false}};
+  const std::vector<OptionSpec> specs = {
+      {"--seed", OptionValue::Whole}, {"--count", OptionValue::Whole}, {"--unlabelled", OptionValue::None}};
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kLabelledSizeLimit);
   const bool unlabelled = args.Has("--unlabelled");
   uint64_t seed = SeedFromClock();

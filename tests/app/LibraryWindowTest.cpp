@@ -15,6 +15,7 @@
 
 #include "AppTest.h"
 #include "draw/Layout.h"
+#include "support/Named.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
@@ -45,18 +46,18 @@ class LibraryWindowTest : public testing::Test {
       return QString::fromStdString(path);
     };
     const qsizetype before = main.ChildWindows().size();
-    main.miLibrary->trigger();
+    NamedAction(main, "miLibrary")->trigger();
     const QList<MdiChild*> children = main.ChildWindows();
     return children.size() > before ? dynamic_cast<TfmLibrary*>(children.back()) : nullptr;
   }
 
   bool ToolsEnabled() const {
-    return main.miRunSearch->menuAction()->isEnabled() && main.miRunBatch->isEnabled() &&
-           main.miDraw->isEnabled();
+    return NamedMenu(main, "miRunSearch")->menuAction()->isEnabled() &&
+           NamedAction(main, "miRunBatch")->isEnabled() && NamedAction(main, "miDraw")->isEnabled();
   }
   bool ToolsDisabled() const {
-    return !main.miRunSearch->menuAction()->isEnabled() && !main.miRunBatch->isEnabled() &&
-           !main.miDraw->isEnabled();
+    return !NamedMenu(main, "miRunSearch")->menuAction()->isEnabled() &&
+           !NamedAction(main, "miRunBatch")->isEnabled() && !NamedAction(main, "miDraw")->isEnabled();
   }
 
   void Close(QWidget* form) {
@@ -129,8 +130,7 @@ TEST_F(LibraryWindowTest, RefusesAnAsymmetricGraphWithAWarning) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
   library->sgListSelectCell(1, 4);
-  EXPECT_EQ(messages.messages,
-            (std::vector<RecordedMessage>{{"Warning!", "Assymmetric data in the graph stream."}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Warning!", "Assymmetric data in the graph stream."}}));
   EXPECT_EQ(library->State(), LibraryState::Asymmetric);
   EXPECT_EQ(library->CurrentGraph()->name, "BAD");
   // Another selection recovers.
@@ -171,7 +171,7 @@ TEST_F(LibraryWindowTest, OpensNothingForAMissingOrEmptyFileButEnablesTheTools) 
   // Cancelled: nothing changes.
   main.UpdateTools(ToolsEvent::LastLibraryClosed);
   main.chooseFile = [](const OpenFileRequest&) { return QString(); };
-  main.miLibrary->trigger();
+  NamedAction(main, "miLibrary")->trigger();
   EXPECT_TRUE(ToolsDisabled());
 }
 
@@ -266,7 +266,7 @@ TEST_F(LibraryWindowTest, DrawsAGraphWithoutVerticesAsAnEmptyCircle) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("empty-graph.drg", "1\r\nE\r\n0\r\n"));
   ASSERT_NE(library, nullptr);
   // The tree test's own box; the graph is no tree and is drawn on a circle.
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error in data", "Attention"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error in data", "Attention"}}));
   EXPECT_EQ(library->State(), LibraryState::Drawn);
   EXPECT_EQ(library->CurrentGraph()->isTree, 0);
   EXPECT_EQ(library->imView->Width(), RingExtent(0).width);

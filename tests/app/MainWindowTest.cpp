@@ -16,6 +16,7 @@
 
 #include "AppTest.h"
 #include "plugins/DateTime.h"
+#include "support/Named.h"
 #include "widgets/MdiChild.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/About.h"
@@ -23,9 +24,12 @@
 
 namespace {
 
+// The captions a user sees: hidden entries left out.
 QStringList Captions(const QList<QAction*>& actions) {
   QStringList captions;
-  for (const QAction* action : actions) captions << (action->isSeparator() ? QString("-") : action->text());
+  for (const QAction* action : actions) {
+    if (action->isVisible()) captions << (action->isSeparator() ? QString("-") : action->text());
+  }
   return captions;
 }
 
@@ -33,14 +37,27 @@ TEST(MainWindowTest, BuildsTheMenuTree) {
   TfmMain main;
   EXPECT_EQ(main.windowTitle(), " Quenlor (MDI Version)");
   EXPECT_EQ(Captions(main.menuBar()->actions()), (QStringList{"&File", "&Tools", "&Window", "&Help"}));
-  EXPECT_EQ(Captions(main.miFile->actions()), (QStringList{"&Open", "-", "&Exit"}));
-  EXPECT_EQ(Captions(main.miOpen->actions()), (QStringList{"&Library", "&Report"}));
-  EXPECT_EQ(Captions(main.miTools->actions()),
+  EXPECT_EQ(Captions(NamedMenu(main, "miFile")->actions()), (QStringList{"&Open", "-", "&Exit"}));
+  EXPECT_EQ(Captions(NamedMenu(main, "miOpen")->actions()), (QStringList{"&Library", "&Report"}));
+  EXPECT_EQ(Captions(NamedMenu(main, "miTools")->actions()),
             (QStringList{"&Run Search", "Run &Batch", "&Generate", "&Draw", "&Statistics"}));
-  EXPECT_EQ(Captions(main.miWindow->actions()), (QStringList{"&Cascade", "Tile "}));
-  EXPECT_EQ(Captions(main.miHelp->actions()), (QStringList{"&About..."}));
-  EXPECT_EQ(main.miOpen->menuAction()->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_EQ(main.miTools->defaultAction(), main.miStat);
+  EXPECT_EQ(Captions(NamedMenu(main, "miWindow")->actions()), (QStringList{"&Cascade", "Tile "}));
+  EXPECT_EQ(Captions(NamedMenu(main, "miHelp")->actions()), (QStringList{"&About..."}));
+  EXPECT_EQ(NamedMenu(main, "miOpen")->menuAction()->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(NamedMenu(main, "miTools")->defaultAction(), NamedAction(main, "miStat"));
+}
+
+TEST(MainWindowTest, ExtrasFollowTheClassicMenusOnceTheyHoldACommand) {
+  TfmMain main;
+  QMenu* extras = NamedMenu(main, "miExtras");
+  ASSERT_NE(extras, nullptr);
+  EXPECT_FALSE(extras->menuAction()->isVisible());
+  auto* command = new QAction("Command", &main);
+  main.AddExtrasCommand(command);
+  EXPECT_TRUE(extras->menuAction()->isVisible());
+  EXPECT_EQ(Captions(main.menuBar()->actions()),
+            (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
+  EXPECT_EQ(extras->actions(), QList<QAction*>{command});
 }
 
 TEST(MainWindowTest, ShowsTheLongPartOfEachHint) {
@@ -50,15 +67,15 @@ TEST(MainWindowTest, ShowsTheLongPartOfEachHint) {
     const char* toolTip;
     const char* statusTip;
   } cases[] = {
-      {main.miFile->menuAction(), "File related commands", "File related commands"},
-      {main.miOpen->menuAction(), "Open", "Open a file"},
-      {main.miExit, "Exit", "Exit application"},
-      {main.miTools->menuAction(), "Work Commands", "Work Commands"},
-      {main.miWindow->menuAction(), "Window related commands", "Window related commands"},
-      {main.miCascade, "Cascade", "Cascade"},
-      {main.miTileH, "Tile Horizontally", "Tile Horizontally"},
-      {main.miHelp->menuAction(), "Help topics", "Help topics"},
-      {main.miAbout, "About", "Displays program information, version number, and copyright"},
+      {NamedMenu(main, "miFile")->menuAction(), "File related commands", "File related commands"},
+      {NamedMenu(main, "miOpen")->menuAction(), "Open", "Open a file"},
+      {NamedAction(main, "miExit"), "Exit", "Exit application"},
+      {NamedMenu(main, "miTools")->menuAction(), "Work Commands", "Work Commands"},
+      {NamedMenu(main, "miWindow")->menuAction(), "Window related commands", "Window related commands"},
+      {NamedAction(main, "miCascade"), "Cascade", "Cascade"},
+      {NamedAction(main, "miTileH"), "Tile Horizontally", "Tile Horizontally"},
+      {NamedMenu(main, "miHelp")->menuAction(), "Help topics", "Help topics"},
+      {NamedAction(main, "miAbout"), "About", "Displays program information, version number, and copyright"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.action->toolTip(), c.toolTip);
@@ -71,14 +88,14 @@ TEST(MainWindowTest, StopsShowingHintsOnceSwitchedOff) {
   main.show();
   QStatusTipEvent hint("Open a file");
   QCoreApplication::sendEvent(&main, &hint);
-  EXPECT_EQ(main.sbBar->currentMessage(), "Open a file");
+  EXPECT_EQ(main.statusBar()->currentMessage(), "Open a file");
   main.SetAutoHint(false);
   main.ShowStatusText("Embeddings");
   QStatusTipEvent later("Exit application");
   QCoreApplication::sendEvent(&main, &later);
-  EXPECT_EQ(main.sbBar->currentMessage(), "Embeddings");
+  EXPECT_EQ(main.statusBar()->currentMessage(), "Embeddings");
   main.ShowStatusText("Done!!!");
-  EXPECT_EQ(main.sbBar->currentMessage(), "Done!!!");
+  EXPECT_EQ(main.statusBar()->currentMessage(), "Done!!!");
 }
 
 struct ToolsState {
@@ -87,15 +104,16 @@ struct ToolsState {
 };
 
 ToolsState Tools(const TfmMain& main) {
-  return {main.miRunSearch->menuAction()->isEnabled(), main.miRunBatch->isEnabled(),
-          main.miGenerate->menuAction()->isEnabled(), main.miDraw->isEnabled()};
+  return {NamedMenu(main, "miRunSearch")->menuAction()->isEnabled(),
+          NamedAction(main, "miRunBatch")->isEnabled(),
+          NamedMenu(main, "miGenerate")->menuAction()->isEnabled(), NamedAction(main, "miDraw")->isEnabled()};
 }
 
 TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
   TfmMain main;
   // No plug-ins registered yet: both plug-in menus start disabled.
   EXPECT_EQ(Tools(main), (ToolsState{false, false, false, false}));
-  EXPECT_TRUE(main.miStat->isEnabled());
+  EXPECT_TRUE(NamedAction(main, "miStat")->isEnabled());
 
   main.UpdateTools(ToolsEvent::LibraryChosen);
   EXPECT_EQ(Tools(main), (ToolsState{true, true, false, true}));
@@ -108,17 +126,17 @@ TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
 
   // During a run a chosen library enables only Draw.
   ProcessRunner running;
-  main.processHandle = &running;
+  main.Run().processHandle = &running;
   main.UpdateTools(ToolsEvent::LibraryChosen);
   EXPECT_EQ(Tools(main), (ToolsState{false, false, false, true}));
-  main.processHandle = nullptr;
+  main.Run().processHandle = nullptr;
 }
 
 TEST(MainWindowTest, RunBatchDoesNothing) {
   MessageRecorder messages;
   TfmMain main;
   main.UpdateTools(ToolsEvent::LibraryChosen);
-  main.miRunBatch->trigger();
+  NamedAction(main, "miRunBatch")->trigger();
   EXPECT_TRUE(main.ChildWindows().isEmpty());
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -153,34 +171,34 @@ class ChildWindowsTest : public testing::Test {
 };
 
 TEST_F(ChildWindowsTest, TilesOneAboveTheOther) {
-  main.miTileH->trigger();
-  const QRect area = main.mdiArea->viewport()->rect();
+  NamedAction(main, "miTileH")->trigger();
+  const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
   const int height = area.height() / 3;
   int top = 0;
-  for (QMdiSubWindow* window : main.mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+  for (QMdiSubWindow* window : main.findChild<QMdiArea*>()->subWindowList(QMdiArea::CreationOrder)) {
     EXPECT_EQ(window->geometry(), QRect(0, top, area.width(), height));
     top += height;
   }
 }
 
 TEST_F(ChildWindowsTest, CascadesAndListsTheWindows) {
-  main.miCascade->trigger();
-  const QList<QMdiSubWindow*> windows = main.mdiArea->subWindowList(QMdiArea::CreationOrder);
+  NamedAction(main, "miCascade")->trigger();
+  const QList<QMdiSubWindow*> windows = main.findChild<QMdiArea*>()->subWindowList(QMdiArea::CreationOrder);
   EXPECT_LT(windows[0]->x(), windows[1]->x());
   EXPECT_LT(windows[1]->y(), windows[2]->y());
 
-  emit main.miWindow->aboutToShow();
-  const QStringList captions = Captions(main.miWindow->actions());
+  emit NamedMenu(main, "miWindow")->aboutToShow();
+  const QStringList captions = Captions(NamedMenu(main, "miWindow")->actions());
   ASSERT_EQ(captions.size(), 6);
   EXPECT_EQ(captions.mid(0, 3), (QStringList{"&Cascade", "Tile ", "-"}));
   EXPECT_TRUE(captions[3].startsWith("&1 ") && captions[3].contains("r0.rep")) << captions[3].toStdString();
   EXPECT_TRUE(captions[5].startsWith("&3 ") && captions[5].contains("r2.rep"));
-  main.miWindow->actions()[3]->trigger();
-  EXPECT_EQ(main.mdiArea->activeSubWindow(), windows[0]);
+  NamedMenu(main, "miWindow")->actions()[3]->trigger();
+  EXPECT_EQ(main.findChild<QMdiArea*>()->activeSubWindow(), windows[0]);
 }
 
 TEST_F(ChildWindowsTest, ExitClosesTheFrameWithItsChildren) {
-  main.miExit->trigger();
+  NamedAction(main, "miExit")->trigger();
   EXPECT_FALSE(main.isVisible());
 }
 
@@ -210,7 +228,7 @@ TEST(AboutBoxTest, OpensModallyFromTheHelpMenu) {
     shown = box != nullptr;
     if (box) box->OKButton->click();
   });
-  main.miAbout->trigger();
+  NamedAction(main, "miAbout")->trigger();
   EXPECT_TRUE(shown);
 }
 

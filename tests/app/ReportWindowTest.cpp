@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "AppTest.h"
+#include "support/Named.h"
 #include "widgets/Grid.h"
 #include "windows/Main.h"
 #include "windows/Report.h"
@@ -135,8 +136,8 @@ TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
   EXPECT_EQ(main.OpenReportWindow(folder.Path("missing.rep")), nullptr);
   EXPECT_EQ(Open("no count here\nline\n"), nullptr);
   EXPECT_EQ(Open(""), nullptr);
-  const RecordedMessage box{"error in report", "Error"};
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{box, box, box}));
+  const Message box{"error in report", "Error"};
+  EXPECT_EQ(messages.messages, (std::vector<Message>{box, box, box}));
   EXPECT_EQ(main.ChildWindows().size(), 1);
 }
 
@@ -147,7 +148,7 @@ TEST_F(ReportWindowTest, OpensThroughTheMenuWithAReportFilter) {
     asked = request;
     return QString::fromStdString(path);
   };
-  main.miReport->trigger();
+  NamedAction(main, "miReport")->trigger();
   EXPECT_EQ(asked.filter, "Report File (*.rep);;Any File (*)");
   EXPECT_EQ(asked.initialFolder.toStdString(), main.AppDir());
   EXPECT_EQ(asked.defaultExtension, "rep");
@@ -157,14 +158,14 @@ TEST_F(ReportWindowTest, OpensThroughTheMenuWithAReportFilter) {
 
   // Cancelled: nothing opens.
   main.chooseFile = [](const OpenFileRequest&) { return QString(); };
-  main.miReport->trigger();
+  NamedAction(main, "miReport")->trigger();
   EXPECT_EQ(main.ChildWindows().size(), 1);
 }
 
 TEST_F(ReportWindowTest, ClosingFreesTheWindow) {
   QPointer<TfmReport> report = Open(Substitutions(2));
   ASSERT_TRUE(report);
-  main.mdiArea->subWindowList()[0]->close();
+  main.findChild<QMdiArea*>()->subWindowList()[0]->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(report);
   EXPECT_TRUE(main.ChildWindows().isEmpty());

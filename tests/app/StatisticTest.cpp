@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "plugins/DateTime.h"
+#include "support/Named.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/Main.h"
 #include "windows/Statistic.h"
@@ -24,7 +25,7 @@ struct Seen {
 Seen OpenFromMenu(TfmMain& main) {
   Seen seen;
   QTimer::singleShot(0, [&] {
-    TfmStat* stat = main.MenuStatWindow;
+    TfmStat* stat = main.MenuStatWindow();
     seen.remembered = stat != nullptr && QApplication::activeModalWidget() == stat;
     if (!stat) return;
     seen = {true,
@@ -40,14 +41,14 @@ Seen OpenFromMenu(TfmMain& main) {
             stat->tTotal->interval()};
     stat->bClose->click();
   });
-  main.miStat->trigger();
+  NamedAction(main, "miStat")->trigger();
   return seen;
 }
 
 TEST(StatisticTest, ShowsNoneWithoutARun) {
   TfmMain main;
   main.show();
-  main.processCount = 3;
+  main.Run().processCount = 3;
   const Seen seen = OpenFromMenu(main);
   EXPECT_TRUE(seen.remembered);
   EXPECT_EQ(seen.title, "Processes Information");
@@ -59,19 +60,19 @@ TEST(StatisticTest, ShowsNoneWithoutARun) {
   EXPECT_FALSE(seen.elapsedTimerActive);
   EXPECT_TRUE(seen.totalTimerActive);
   EXPECT_EQ(seen.totalInterval, 1000);
-  EXPECT_EQ(main.MenuStatWindow, nullptr);
+  EXPECT_EQ(main.MenuStatWindow(), nullptr);
 }
 
 TEST(StatisticTest, ShowsTheRunningPlugin) {
   TfmMain main;
   main.show();
   ProcessRunner running;
-  main.processHandle = &running;
-  main.processCount = 1;
-  main.processName = "Embeddings";
-  main.processStart = NowDateTime() - 5.2 * kOneSecond;
+  main.Run().processHandle = &running;
+  main.Run().processCount = 1;
+  main.Run().processName = "Embeddings";
+  main.Run().processStart = NowDateTime() - 5.2 * kOneSecond;
   const Seen seen = OpenFromMenu(main);
-  main.processHandle = nullptr;
+  main.Run().processHandle = nullptr;
   EXPECT_EQ(seen.count, "1");
   EXPECT_EQ(seen.process, "Embeddings");
   // The time part alone until the first tick.

@@ -28,12 +28,14 @@ struct CliRun {
   std::string err;
 };
 
-CliRun RunCli(const std::vector<std::string>& args) {
+// Standard output goes to a file read back afterwards, or to stdoutPath when one is given.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
   TempFile out;
   TempFile err;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.path().c_str() : stdoutPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> words{QUENLOR_CLI};
   words.insert(words.end(), args.begin(), args.end());
@@ -158,6 +160,24 @@ TEST(Cli, InputWritesOneOrTwoGraphTexts) {
   EXPECT_EQ(input.Read(), s4 + "Point\r\n1\r\n0 \r\n*\r\n");
 }
 
+TEST(Cli, InputNeverReplacesALibraryItReads) {
+  const std::string library = "1\r\nA\r\n2\r\n2 0\r\n1 0\r\n";
+  TempFile lib(library);
+  const std::string relative = std::filesystem::relative(lib.path()).string();
+  const std::vector<std::vector<std::string>> calls = {
+      {"input", lib.path(), lib.path(), "1"},
+      {"input", relative, lib.path(), "1"},
+      {"input", lib.path(), kExamples, "1", lib.path(), "1"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("itself"), std::string::npos) << run.err;
+    EXPECT_EQ(lib.Read(), library);
+  }
+}
+
 TEST(Cli, ShowGivesNoPositionsForAPointOrAsymmetricData) {
   const Json point = Document(RunCli({"show", kTrees, "1"}));
   EXPECT_EQ(point["image"], Json::parse(R"({"width": 90, "height": 60})"));
@@ -239,6 +259,34 @@ TEST(Cli, RenderRefusesWhatItCannotDraw) {
   EXPECT_NE(oneWay.status, 0);
   EXPECT_EQ(oneWay.err, "Warning!: Assymmetric data in the graph stream.\n");
   EXPECT_FALSE(std::filesystem::exists(target.path() + ".png"));
+}
+
+// A full disk, as /dev/full stands for one, is a failure whether it takes the picture or the
+// JSON on standard output.
+TEST(Cli, RenderAndForceFailWhenTheirOutputCannotBeWritten) {
+  TempFile link;
+  for (const std::string extension : {".png", ".svg"}) {
+    const std::string full = link.path() + extension;
+    std::filesystem::create_symlink("/dev/full", full);
+    const CliRun run = RunCli({"render", kTrees, "4", full});
+    EXPECT_EQ(run.status, 1) << extension;
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::filesystem::remove(full);
+  }
+  TempFile png;
+  const std::string picture = png.path() + ".png";
+  const std::vector<std::vector<std::string>> calls = {
+      {"render", kTrees, "4", picture},
+      {"force", kTrees, "4", "--seed", "1", "--steps", "1"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+  }
+  std::filesystem::remove(picture);
 }
 
 TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {

@@ -11,6 +11,7 @@
 
 #include "Workspace.h"
 #include "support/MessageRecorder.h"
+#include "support/Named.h"
 #include "widgets/Grid.h"
 #include "widgets/RowCopy.h"
 #include "windows/FileDrop.h"
@@ -45,7 +46,7 @@ class ConveniencesTest : public testing::Test {
 TEST_F(ConveniencesTest, FilesGivenAtStartOpenAsFromTheMenu) {
   const ProgramArguments arguments = ParseProgramArguments({"data/trees.drg", "three.rep", "data/gone.drg"});
   ASSERT_TRUE(arguments.error.empty());
-  EXPECT_FALSE(main.miDraw->isEnabled());
+  EXPECT_FALSE(NamedAction(main, "miDraw")->isEnabled());
   EXPECT_TRUE(OpenFileInWindow(main, arguments.files[0]));
   EXPECT_TRUE(OpenFileInWindow(main, arguments.files[1]));
   EXPECT_FALSE(OpenFileInWindow(main, arguments.files[2]));
@@ -55,8 +56,8 @@ TEST_F(ConveniencesTest, FilesGivenAtStartOpenAsFromTheMenu) {
   EXPECT_EQ(library->FileName(), workspace.Path("data/trees.drg"));
   EXPECT_EQ(Windows<TfmReport>(), 1);
   // The Tools entries follow as after File > Open > Library.
-  EXPECT_TRUE(main.miDraw->isEnabled());
-  EXPECT_TRUE(main.miRunSearch->menuAction()->isEnabled());
+  EXPECT_TRUE(NamedAction(main, "miDraw")->isEnabled());
+  EXPECT_TRUE(NamedMenu(main, "miRunSearch")->menuAction()->isEnabled());
   EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "Workspace.h"
 #include "plugins/PluginRegistry.h"
 #include "support/MessageRecorder.h"
+#include "support/Named.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -123,10 +124,10 @@ TEST_F(FileFaultsTest, IniFilesWithBareCarriageReturnsNulBytesAndHugeLines) {
     workspace.Write(kSearchIni, c.bytes);
     auto main = StartMain();
     std::vector<std::string> entries;
-    for (QAction* entry : main->miRunSearch->actions())
+    for (QAction* entry : NamedMenu(*main, "miRunSearch")->actions())
       entries.push_back(entry->text().remove('&').toStdString());
     EXPECT_EQ(entries, c.entries);
-    EXPECT_EQ(main->miRunSearch->menuAction()->isEnabled(), !c.entries.empty());
+    EXPECT_EQ(NamedMenu(*main, "miRunSearch")->menuAction()->isEnabled(), !c.entries.empty());
   }
 }
 

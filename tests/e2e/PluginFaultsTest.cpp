@@ -42,11 +42,11 @@ class PluginFaultsTest : public RoadTest {
   void ExpectResponsive() {
     SCOPED_TRACE("the next real search");
     ASSERT_TRUE(MenusEnabled());
-    ASSERT_EQ(main->processHandle, nullptr);
+    ASSERT_EQ(main->Run().processHandle, nullptr);
     const size_t reports = ReportWindows().size();
     Search("Embeddings", 0, 0, 1);
     AwaitCompletion();
-    EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+    EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
     ASSERT_EQ(ReportWindows().size(), reports + 1);
     EXPECT_EQ(Rows(ReportWindows().back()), kP3InS4);
   }
@@ -54,9 +54,9 @@ class PluginFaultsTest : public RoadTest {
   // Runs a fault entry on P3 and S4 to its completion; returns the report's bytes.
   std::string RunFault(const QString& caption) {
     Search(caption, 0, 0, 1);
-    EXPECT_NE(main->processHandle, nullptr);
+    EXPECT_NE(main->Run().processHandle, nullptr);
     AwaitCompletion();
-    EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+    EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
     return workspace.Bytes("~defrep.rep");
   }
 
@@ -74,13 +74,13 @@ TEST_F(PluginFaultsTest, CrashKeepsWhatWasWrittenAndCompletes) {
 
 TEST_F(PluginFaultsTest, KilledBySignalCompletes) {
   Search("Sleeper", 0, 0, 1);
-  ASSERT_NE(main->processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle, nullptr);
   EXPECT_FALSE(MenusEnabled());
   QTest::qWait(100);
-  EXPECT_NE(main->processHandle, nullptr);  // still running, the window still answers
+  EXPECT_NE(main->Run().processHandle, nullptr);  // still running, the window still answers
   library->sgListSelectCell(0, 2);
   EXPECT_EQ(library->CurrentGraph()->name, "S4");
-  kill(static_cast<pid_t>(main->processHandle->ProcessId()), SIGKILL);
+  kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
   AwaitCompletion();
   EXPECT_EQ(workspace.Bytes("~defrep.rep"), "1\r\nslept\r\n\r\n" + kData);
   ExpectResponsive();
@@ -90,10 +90,10 @@ TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
   for (const char* caption : {"Missing", "Not executable"}) {
     SCOPED_TRACE(caption);
     messages.messages.clear();
-    const int32_t count = main->processCount;
+    const int32_t count = main->Run().processCount;
     Search(caption, 0, 0, 1);
-    EXPECT_EQ(main->processHandle, nullptr);
-    EXPECT_EQ(main->processCount, count);
+    EXPECT_EQ(main->Run().processHandle, nullptr);
+    EXPECT_EQ(main->Run().processCount, count);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Error");
     EXPECT_FALSE(messages.messages[0].text.empty());
@@ -106,7 +106,7 @@ TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
 
 TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndTheReportError) {
   EXPECT_EQ(RunFault("Garbage"), "garbage\r\n1->1\r\n\r\n" + kData);
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   ExpectResponsive();
@@ -133,7 +133,7 @@ TEST_F(PluginFaultsTest, MissingReportStaysMissing) {
   Search("Drops report", 0, 0, 1);
   AwaitCompletion();
   EXPECT_FALSE(fs::exists(workspace.Path("~defrep.rep")));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   ExpectResponsive();
@@ -182,7 +182,7 @@ TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryOrTheInputIsRefused) {
     SCOPED_TRACE(report);
     messages.messages.clear();
     Search("Embeddings", 0, 0, 1, report);
-    EXPECT_EQ(main->processHandle, nullptr);
+    EXPECT_EQ(main->Run().processHandle, nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Error");
   }
@@ -197,7 +197,7 @@ TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {
   Search("Plants pipes", 0, 0, 1);
   AwaitCompletion();
   EXPECT_TRUE(fs::is_fifo(workspace.Path("~defrep.rep")));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"error in report", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   EXPECT_TRUE(ReportWindows().empty());
   messages.messages.clear();
   // The next run writes both files afresh, as regular files.

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "support/Named.h"
 #include "windows/View.h"
 
 namespace {
@@ -22,10 +23,10 @@ TEST_F(RoadTest, SearchThenGeneratorFromTheMenus) {
   EXPECT_EQ(library->State(), LibraryState::Drawn);
 
   Search("Embeddings", 0, 0, 1);
-  ASSERT_NE(main->processHandle, nullptr);
-  EXPECT_EQ(main->sbBar->currentMessage(), "Embeddings");
+  ASSERT_NE(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Embeddings");
   EXPECT_EQ(AwaitCompletion(), "1");
-  EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
   EXPECT_TRUE(MenusEnabled());
   EXPECT_EQ(workspace.Bytes("~defrep.rep"), ExpectedReport());
   EXPECT_EQ(workspace.Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);
@@ -73,7 +74,7 @@ TEST_F(RoadTest, ASessionChangesOnlyTheInputTheReportAndTheNewLibrary) {
     Choose(d->cbTree1, 3);
     d->bOK->click();
   });
-  main->miDraw->trigger();
+  NamedAction(*main, "miDraw")->trigger();
   ASSERT_NE(dynamic_cast<TfmView*>(main->ChildWindows().back()), nullptr);
   QTest::qWait(200);  // the view animates on its own timer
   Generate("All trees", "old.drg", "10", "11");
@@ -97,7 +98,7 @@ TEST_F(RoadTest, ASessionChangesOnlyTheInputTheReportAndTheNewLibrary) {
   EXPECT_NE(workspace.Bytes("mine.rep").find("[Data]"), std::string::npos);
   // The sample non-trees warn as they should, and the facts report is no substitution list;
   // every plug-in started.
-  for (const RecordedMessage& m : messages.messages) EXPECT_NE(m.caption, "Error") << m.text;
+  for (const Message& m : messages.messages) EXPECT_NE(m.caption, "Error") << m.text;
 }
 
 }  // namespace

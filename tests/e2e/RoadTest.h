@@ -17,6 +17,7 @@
 
 #include "Workspace.h"
 #include "support/MessageRecorder.h"
+#include "support/Named.h"
 #include "widgets/Grid.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/ChooseGraph.h"
@@ -40,8 +41,8 @@ class RoadTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (main && main->processHandle) {
-      kill(static_cast<pid_t>(main->processHandle->ProcessId()), SIGKILL);
+    if (main && main->Run().processHandle) {
+      kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
       AwaitCompletion();
     }
   }
@@ -51,7 +52,7 @@ class RoadTest : public testing::Test {
     main->chooseFile = [this, name](const OpenFileRequest&) {
       return QString::fromStdString(workspace.Path("data/" + name));
     };
-    main->miLibrary->trigger();
+    NamedAction(*main, "miLibrary")->trigger();
     return dynamic_cast<TfmLibrary*>(main->ChildWindows().back());
   }
 
@@ -91,7 +92,7 @@ class RoadTest : public testing::Test {
       }
       d->bOK->click();
     });
-    Entry(main->miRunSearch, caption)->trigger();
+    Entry(NamedMenu(*main, "miRunSearch"), caption)->trigger();
   }
 
   // Runs a generator entry writing data/name for sizes min..max.
@@ -105,7 +106,7 @@ class RoadTest : public testing::Test {
       d->bBrouse->click();
       d->bOK->click();
     });
-    Entry(main->miGenerate, caption)->trigger();
+    Entry(NamedMenu(*main, "miGenerate"), caption)->trigger();
   }
 
   // Waits until the run has completed and closes its statistics window; returns the count
@@ -118,7 +119,7 @@ class RoadTest : public testing::Test {
       shown = true;
       stat->bClose->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !main->processHandle; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !main->Run().processHandle; }, 60000));
     return count;
   }
 
@@ -138,8 +139,9 @@ class RoadTest : public testing::Test {
   }
 
   bool MenusEnabled() const {
-    return main->miRunSearch->menuAction()->isEnabled() && main->miGenerate->menuAction()->isEnabled() &&
-           main->miRunBatch->isEnabled();
+    return NamedMenu(*main, "miRunSearch")->menuAction()->isEnabled() &&
+           NamedMenu(*main, "miGenerate")->menuAction()->isEnabled() &&
+           NamedAction(*main, "miRunBatch")->isEnabled();
   }
 
   MessageRecorder messages;

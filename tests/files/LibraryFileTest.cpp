@@ -175,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"SizeTooLarge", "1\r\nA\r\n99999999999\r\n", {"A"}, {0}},
         IndexCase{"SizeNotANumber", "2\r\nA\r\nx\r\n*1\r\nB\r\n1\r\n0\r\n", {"A"}, {0}},
         IndexCase{
-            "SeparatorIntegerIsAnyValue", "2\r\nA\r\n1\r\n0\r\n*-77 B\r\n1\r\n0\r\n", {"A", "B"}, {1, 1}}),
+            "SeparatorIntegerIsAnyValue", "2\r\nA\r\n1\r\n0\r\n*-77 B\r\n1\r\n0\r\n", {"A", "B"}, {1, 1}},
+        IndexCase{
+            "SeparatorIntegersOfAnySize",
+            "3\r\nA\r\n1\r\n0\r\n*99999999999999999999999\r\nB\r\n1\r\n0\r\n*-4294967296 C\r\n2\r\n0\r\n0",
+            {"A", "B", "C"},
+            {1, 1, 2}}),
     [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.label); });
 
 TEST(LibraryFile, MissingFileGivesNoGraphs) {

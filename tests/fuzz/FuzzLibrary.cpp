@@ -59,7 +59,7 @@ void RunWindowSteps(TreeTag& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetMessageHandler([](const std::string&, const std::string&) {});
+  SetMessageHandler([](const Message&) {});
   SetOutOfMemoryExit([] { __builtin_trap(); });
   return 0;
 }

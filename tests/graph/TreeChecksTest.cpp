@@ -80,7 +80,7 @@ TEST(TreeChecks, GraphWithoutVerticesShowsTheDataErrorAndIsNoTree) {
   EXPECT_EQ(g.edgeCount, 0);
   EXPECT_EQ(g.componentCount, 1);
   EXPECT_EQ(g.cyclomaticNumber, 1);
-  EXPECT_EQ(recorder.messages, (std::vector<RecordedMessage>{{"Error in data", "Attention"}}));
+  EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Error in data", "Attention"}}));
 }
 
 TEST(TreeChecks, IsAdjacentLooksOnlyAtTheVertexOwnSegment) {

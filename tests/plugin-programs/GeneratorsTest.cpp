@@ -342,6 +342,48 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
   EXPECT_NE(bare.err.find("usage"), std::string::npos);
 }
 
+// An option whose value is missing takes no other word as its value: the library stays the
+// library, and no file but it is written.
+TEST(Generators, AnOptionWithoutItsValueTakesNoOtherWord) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;  // "LIB" stands for the library
+  };
+  const Case cases[] = {
+      {ALL_TREES_PROGRAM, {"--max-degree", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--diameter", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--part", "LIB", "10", "12", "1"}},
+      {ALL_TREES_PROGRAM, {"--max-degree=LIB", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--count", "LIB", "10", "12", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "99999999999999999999999", "LIB", "10", "12", "1"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string lib = dir.File("x.drg");
+    std::vector<std::string> arguments;
+    std::string shown = fs::path(c.program).filename().string();
+    for (const std::string& a : c.arguments) {
+      arguments.push_back(a == "LIB" ? lib : a == "--max-degree=LIB" ? "--max-degree=" + lib : a);
+      shown += " " + a;
+    }
+    std::ofstream(lib) << "stale content";
+    Outcome run = Start(c.program, arguments, dir);
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_NE(run.err.find("needs"), std::string::npos) << shown << ": " << run.err;
+    EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path)) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"x.drg", "stdout.txt", "stderr.txt"})) << shown;
+  }
+  // Without a library on the command line, a size is not taken for one.
+  TempDir dir;
+  Outcome run = AllTrees({"--max-degree", "3", "10", "12", "1"}, dir);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir.File("10")));
+  EXPECT_FALSE(fs::exists(dir.File("12")));
+}
+
 // Every generator entry of the demo workspace, started as the workbench starts it (program and
 // options from Path, then the library, min, max and step), writes trees of those sizes.
 TEST(Generators, DemoWorkspaceEntriesRun) {

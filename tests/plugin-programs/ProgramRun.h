@@ -48,7 +48,8 @@ struct Outcome {
   std::string err;
 };
 
-// Starts program with the arguments (no shell) and waits for it.
+// Starts program with the arguments (no shell) in dir, as the workbench starts plug-ins in its
+// working directory, and waits for it.
 inline Outcome Start(const std::string& program, const std::vector<std::string>& arguments,
                      const TempDir& dir) {
   std::vector<char*> argv;
@@ -63,6 +64,7 @@ inline Outcome Start(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
   pid_t pid = 0;
   Outcome run;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {

@@ -84,9 +84,9 @@ TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
   EXPECT_EQ(chosen->first.offset, 52);
   EXPECT_EQ(chosen->second.offset, 52);
   EXPECT_EQ(Bytes("~temp.drg"), std::string(kS4Text) + kS4Text);
-  EXPECT_EQ(main->plugins.InputPath, app.AppDir() + "~temp.drg");
-  EXPECT_EQ(main->plugins.ReportPath, app.AppDir() + "~defrep.rep");
-  EXPECT_TRUE(main->plugins.ShowReport);
+  EXPECT_EQ(main->Run().plugins.InputPath, app.AppDir() + "~temp.drg");
+  EXPECT_EQ(main->Run().plugins.ReportPath, app.AppDir() + "~defrep.rep");
+  EXPECT_TRUE(main->Run().plugins.ShowReport);
 }
 
 TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
@@ -102,7 +102,7 @@ TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
   });
   ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
   EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
-  EXPECT_FALSE(main->plugins.ShowReport);
+  EXPECT_FALSE(main->Run().plugins.ShowReport);
 }
 
 TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
@@ -176,15 +176,15 @@ TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
   ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
   EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
   EXPECT_EQ(asked.title, "Select the report path and name");
-  EXPECT_EQ(main->plugins.ReportPath, own);
+  EXPECT_EQ(main->Run().plugins.ReportPath, own);
   EXPECT_EQ(ReadBytes(own), "");
 }
 
 TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
   std::ofstream(app.path / "~defrep.rep") << "old report";
   std::ofstream(app.path / "~temp.drg") << "old input";
-  main->plugins.ShowReport = false;
-  main->plugins.ReportPath = "before";
+  main->Run().plugins.ShowReport = false;
+  main->Run().plugins.ReportPath = "before";
   OnModal<TfmChoose>([](TfmChoose* d) {
     EXPECT_EQ(d->cbLib1->count(), 0);
     EXPECT_EQ(d->cbLib2->count(), 0);
@@ -202,9 +202,9 @@ TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
   EXPECT_FALSE(ChooseTrees(*main, 1, true, true));
   EXPECT_EQ(Bytes("~defrep.rep"), "old report");
   EXPECT_EQ(Bytes("~temp.drg"), "old input");
-  EXPECT_FALSE(main->plugins.ShowReport);
-  EXPECT_EQ(main->plugins.ReportPath, "before");
-  EXPECT_EQ(main->firstGraph.fileName, "");
+  EXPECT_FALSE(main->Run().plugins.ShowReport);
+  EXPECT_EQ(main->Run().plugins.ReportPath, "before");
+  EXPECT_EQ(main->Run().firstGraph.fileName, "");
 }
 
 TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
@@ -216,7 +216,7 @@ TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
     d->bOK->click();
   });
   EXPECT_TRUE(ChooseTrees(*main, 1, true, true));
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Can't create out file", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
 }
 
 }  // namespace

@@ -78,8 +78,7 @@ TEST_F(CreateLibTest, TypedTextIsNeitherCheckedNorClamped) {
 TEST_F(CreateLibTest, TextThatIsNoWholeNumberIsReported) {
   d.eMaxNum->setText("2x");
   Arrow(d.eMinNum, Qt::Key_Up);
-  EXPECT_EQ(messages.messages,
-            (std::vector<RecordedMessage>{{"Error", "'2x' is not a valid integer value."}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "'2x' is not a valid integer value."}}));
   EXPECT_EQ(d.eNum->text(), "11");
   // An up-down whose own edit holds no number keeps its last position.
   d.eStep->setText("abc");

@@ -13,6 +13,7 @@
 
 #include "PluginWindows.h"
 #include "plugins/PluginCommand.h"
+#include "support/Named.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/ChooseGraph.h"
 #include "windows/CreateLib.h"
@@ -64,12 +65,12 @@ class SearchRunTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (!main->processHandle) return;
-    kill(static_cast<pid_t>(main->processHandle->ProcessId()), SIGKILL);
+    if (!main->Run().processHandle) return;
+    kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
     Complete();
   }
 
-  QAction* Entry(int k) { return main->miRunSearch->actions()[k]; }
+  QAction* Entry(int k) { return NamedMenu(*main, "miRunSearch")->actions()[k]; }
 
   // Chooses P3 and S4 of the one library in pair mode, or S4 alone in single mode.
   static void ChooseExample(TfmChoose* d, bool showReport = true) {
@@ -98,7 +99,7 @@ class SearchRunTest : public testing::Test {
       seen = true;
       stat->bClose->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !main->processHandle; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !main->Run().processHandle; }, 20000));
     return figures;
   }
 
@@ -107,8 +108,9 @@ class SearchRunTest : public testing::Test {
     bool operator==(const Menus&) const = default;
   };
   Menus MenuState() const {
-    return {main->miRunSearch->menuAction()->isEnabled(), main->miRunBatch->isEnabled(),
-            main->miGenerate->menuAction()->isEnabled()};
+    return {NamedMenu(*main, "miRunSearch")->menuAction()->isEnabled(),
+            NamedAction(*main, "miRunBatch")->isEnabled(),
+            NamedMenu(*main, "miGenerate")->menuAction()->isEnabled()};
   }
 
   int ReportWindows() const {
@@ -127,11 +129,11 @@ class SearchRunTest : public testing::Test {
 TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
   EXPECT_EQ(MenuState(), (Menus{true, false, true}));
   Start(0);
-  ASSERT_NE(main->processHandle, nullptr);
-  EXPECT_EQ(main->sbBar->currentMessage(), "Embeddings");
+  ASSERT_NE(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Embeddings");
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
-  EXPECT_EQ(main->processCount, 1);
-  EXPECT_EQ(main->processName, "Embeddings");
+  EXPECT_EQ(main->Run().processCount, 1);
+  EXPECT_EQ(main->Run().processName, "Embeddings");
 
   const StatFigures stat = Complete();
   EXPECT_TRUE(messages.messages.empty());
@@ -140,16 +142,16 @@ TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
             (Words{app.path.string(), app.AppDir() + "~temp.drg", app.AppDir() + "~defrep.rep"}));
   EXPECT_FALSE(std::filesystem::exists(app.path / "hacked"));
   EXPECT_FALSE(std::filesystem::exists(app.temp.path / "hacked"));
-  EXPECT_EQ(main->plugins.CommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
-                                           QuoteWord(app.AppDir() + "~temp.drg") + " " +
-                                           QuoteWord(app.AppDir() + "~defrep.rep"));
-  EXPECT_EQ(main->sbBar->toolTip().toStdString(), main->plugins.CommandLine);
+  EXPECT_EQ(main->Run().plugins.CommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
+                                                 QuoteWord(app.AppDir() + "~temp.drg") + " " +
+                                                 QuoteWord(app.AppDir() + "~defrep.rep"));
+  EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins.CommandLine);
   EXPECT_EQ(Bytes("report-size"), "0\n");
   EXPECT_EQ(Bytes("input-seen"), std::string(kP3Text) + kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"),
             std::string("2\r\nfirst substitution\r\nsecond substitution\r\n[Data]\r\n") + kP3Text + kS4Text);
 
-  EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
   EXPECT_EQ(MenuState(), (Menus{true, true, true}));
   EXPECT_EQ(stat.count, "1");
   EXPECT_EQ(stat.process, "Embeddings");
@@ -167,7 +169,7 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
   // A Draw command counts as a run too, confirmed or not.
   main->UpdateTools(ToolsEvent::LibraryChosen);
   OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
-  main->miDraw->trigger();
+  NamedAction(*main, "miDraw")->trigger();
 
   Start(1);  // the second entry runs the second record
   const StatFigures stat = Complete();
@@ -176,7 +178,7 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
   EXPECT_EQ(Bytes("input-seen"), kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"), std::string("S4: a star\r\n\r\n[Data]\r\n") + kS4Text);
   EXPECT_EQ(ReportWindows(), 0);  // a Text plug-in's report is never shown
-  EXPECT_EQ(main->processCount, 3);
+  EXPECT_EQ(main->Run().processCount, 3);
   EXPECT_EQ(stat.count, "3");
   EXPECT_EQ(stat.process, "Tree facts");
 }
@@ -185,11 +187,11 @@ TEST_F(SearchRunTest, EveryEndOfThePluginCompletesTheRun) {
   for (int k : {2, 3}) {  // death by a signal; megabytes on standard output
     Start(k);
     Complete();
-    EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+    EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
     EXPECT_EQ(Bytes("~defrep.rep"), std::string("1\r\nx\r\n[Data]\r\n") + kP3Text + kS4Text) << k;
     EXPECT_EQ(MenuState(), (Menus{true, true, true}));
   }
-  EXPECT_EQ(main->processCount, 2);
+  EXPECT_EQ(main->Run().processCount, 2);
   EXPECT_EQ(ReportWindows(), 2);
 }
 
@@ -203,11 +205,11 @@ TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
   for (const Case& c : cases) {
     messages.messages.clear();
     Start(c.entry);
-    EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error", c.text}}));
-    EXPECT_EQ(main->processHandle, nullptr);
-    EXPECT_EQ(main->processCount, 0);
+    EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", c.text}}));
+    EXPECT_EQ(main->Run().processHandle, nullptr);
+    EXPECT_EQ(main->Run().processCount, 0);
     EXPECT_EQ(MenuState(), (Menus{true, false, true}));
-    EXPECT_NE(main->sbBar->currentMessage(), QString::fromStdString(main->processName));
+    EXPECT_NE(main->statusBar()->currentMessage(), QString::fromStdString(main->Run().processName));
     EXPECT_EQ(Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);  // the chooser's files stay
   }
 }
@@ -215,8 +217,8 @@ TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
 TEST_F(SearchRunTest, CancelledChooserStartsNothing) {
   OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
   Entry(0)->trigger();
-  EXPECT_EQ(main->processHandle, nullptr);
-  EXPECT_EQ(main->processCount, 0);
+  EXPECT_EQ(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->Run().processCount, 0);
   EXPECT_EQ(MenuState(), (Menus{true, false, true}));
   EXPECT_FALSE(std::filesystem::exists(app.path / "~temp.drg"));
   EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
@@ -224,16 +226,16 @@ TEST_F(SearchRunTest, CancelledChooserStartsNothing) {
 
 TEST_F(SearchRunTest, WindowStaysResponsiveAndCompletionClosesTheMenuStatistics) {
   Start(4);  // never exits by itself
-  ASSERT_NE(main->processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle, nullptr);
   bool timerRan = false;
   QTimer::singleShot(0, [&] { timerRan = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan; }, 5000));
-  EXPECT_NE(main->processHandle, nullptr);
+  EXPECT_NE(main->Run().processHandle, nullptr);
   main->UpdateTools(ToolsEvent::LibraryChosen);  // a library opened meanwhile leaves the menus off
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
 
   // Statistics from the menu during the run; the plug-in ends while it shows.
-  const qint64 pid = main->processHandle->ProcessId();
+  const qint64 pid = main->Run().processHandle->ProcessId();
   QString menuProcess, completionCount;
   OnModal<TfmStat>([&](TfmStat* menuStat) {
     menuProcess = menuStat->lbCurProc->text();
@@ -249,14 +251,14 @@ TEST_F(SearchRunTest, WindowStaysResponsiveAndCompletionClosesTheMenuStatistics)
   main->miStatClick();
   EXPECT_EQ(menuProcess, "Forever");
   EXPECT_EQ(completionCount, "1");
-  EXPECT_EQ(main->processHandle, nullptr);
-  EXPECT_EQ(main->MenuStatWindow, nullptr);
-  EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+  EXPECT_EQ(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->MenuStatWindow(), nullptr);
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
 }
 
 TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
   Start(5);  // waits for the file "go"
-  ASSERT_NE(main->processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle, nullptr);
   const std::string input = Bytes("~temp.drg");
   std::optional<ChosenTrees> drawn;
   OnModal<TfmChoose>([&](TfmChoose* d) {
@@ -275,10 +277,10 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
   ASSERT_TRUE(drawn);
   EXPECT_EQ(drawn->first.fileName, app.Library());
   EXPECT_EQ(drawn->first.offset, 52);
-  EXPECT_EQ(main->firstGraph.offset, 1);  // the run's graphs
+  EXPECT_EQ(main->Run().firstGraph.offset, 1);  // the run's graphs
   EXPECT_EQ(Bytes("~defrep.rep"), std::string("1\r\nx\r\n[Data]\r\n") + kP3Text + kS4Text);
   EXPECT_EQ(Bytes("~temp.drg"), input);
-  EXPECT_EQ(main->plugins.ReportPath, app.AppDir() + "~defrep.rep");
+  EXPECT_EQ(main->Run().plugins.ReportPath, app.AppDir() + "~defrep.rep");
 }
 
 TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
@@ -289,28 +291,28 @@ TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
     d->bOK->click();
   });
   EXPECT_TRUE(ChooseTrees(*main, 1, false, false));
-  EXPECT_FALSE(main->plugins.ShowReport);
+  EXPECT_FALSE(main->Run().plugins.ShowReport);
 }
 
 TEST_F(SearchRunTest, MenusFollowTheIniFiles) {
   QStringList captions;
-  for (QAction* a : main->miRunSearch->actions()) captions << a->text();
+  for (QAction* a : NamedMenu(*main, "miRunSearch")->actions()) captions << a->text();
   EXPECT_EQ(captions, (QStringList{"&Embeddings", "&Tree facts", "&Crash", "C&hatty", "&Forever", "&Waiter",
                                    "&Missing", "&Outside"}));
-  EXPECT_EQ(main->miGenerate->actions().size(), 2);
-  EXPECT_EQ(main->plugins.SearchPlugins.size(), 8u);
-  EXPECT_EQ(main->plugins.SearchPlugins[1].inType, InType::Single);
-  EXPECT_EQ(main->plugins.SearchPlugins[1].outType, OutType::Text);
+  EXPECT_EQ(NamedMenu(*main, "miGenerate")->actions().size(), 2);
+  EXPECT_EQ(main->Run().plugins.SearchPlugins.size(), 8u);
+  EXPECT_EQ(main->Run().plugins.SearchPlugins[1].inType, InType::Single);
+  EXPECT_EQ(main->Run().plugins.SearchPlugins[1].outType, OutType::Text);
 
   // Without INI files both submenus are empty; a library enables "&Run Search" all the same.
   std::filesystem::remove(app.path / "Plugins/Search/Search.ini");
   std::filesystem::remove(app.path / "Plugins/Gener/Gener.ini");
   TfmMain bare;
-  EXPECT_FALSE(bare.miRunSearch->menuAction()->isEnabled());
-  EXPECT_FALSE(bare.miGenerate->menuAction()->isEnabled());
+  EXPECT_FALSE(NamedMenu(bare, "miRunSearch")->menuAction()->isEnabled());
+  EXPECT_FALSE(NamedMenu(bare, "miGenerate")->menuAction()->isEnabled());
   bare.UpdateTools(ToolsEvent::LibraryChosen);
-  EXPECT_TRUE(bare.miRunSearch->menuAction()->isEnabled());
-  EXPECT_TRUE(bare.miRunSearch->actions().isEmpty());
+  EXPECT_TRUE(NamedMenu(bare, "miRunSearch")->menuAction()->isEnabled());
+  EXPECT_TRUE(NamedMenu(bare, "miRunSearch")->actions().isEmpty());
 }
 
 // A generator run: the dialog's values reach the plug-in as typed, after the library is emptied.
@@ -318,7 +320,7 @@ class GeneratorRunTest : public SearchRunTest {
  protected:
   void Generate(int k, std::function<void(TfmCreateLib*)> fill) {
     OnModal<TfmCreateLib>(std::move(fill));
-    main->miGenerate->actions()[k]->trigger();
+    NamedMenu(*main, "miGenerate")->actions()[k]->trigger();
   }
   std::string newLibrary = app.AppDir() + "data/new trees.drg";
 };
@@ -326,25 +328,25 @@ class GeneratorRunTest : public SearchRunTest {
 TEST_F(GeneratorRunTest, RunWritesTheNewLibraryWhichThenOpens) {
   std::ofstream(newLibrary) << "old library";
   main->chooseFile = [this](const OpenFileRequest&) { return QString::fromStdString(newLibrary); };
-  main->plugins.ShowReport = true;
+  main->Run().plugins.ShowReport = true;
   Generate(0, [](TfmCreateLib* d) {
     d->eMinNum->setText("50");  // typed values are not compared with each other
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_FALSE(main->plugins.ShowReport);
-  ASSERT_NE(main->processHandle, nullptr);
-  EXPECT_EQ(main->sbBar->currentMessage(), "Trees");
+  EXPECT_FALSE(main->Run().plugins.ShowReport);
+  ASSERT_NE(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Trees");
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
-  EXPECT_EQ(main->runKind, 1);
-  EXPECT_EQ(main->plugins.InputPath, newLibrary);
+  EXPECT_EQ(main->Run().runKind, RunKind::Generator);
+  EXPECT_EQ(main->Run().plugins.InputPath, newLibrary);
 
   const StatFigures stat = Complete();
   EXPECT_EQ(RecordedCall(app.path), (Words{app.path.string(), newLibrary, "50", "20", "1"}));
   EXPECT_EQ(Bytes("library-size"), "0\n");
   EXPECT_EQ(stat.process, "Trees");
   EXPECT_EQ(stat.count, "1");
-  EXPECT_EQ(main->sbBar->currentMessage(), "Done!!!");
+  EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
   EXPECT_EQ(MenuState(), (Menus{true, true, true}));
   EXPECT_EQ(ReportWindows(), 0);
   EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
@@ -359,7 +361,7 @@ TEST_F(GeneratorRunTest, NothingStartsWithoutOKAndWholeNonZeroValues) {
   struct Case {
     const char* name;
     std::function<void(TfmCreateLib*)> fill;
-    std::vector<RecordedMessage> boxes;
+    std::vector<Message> boxes;
   } cases[] = {
       {"cancel after Brouse",
        [](TfmCreateLib* d) {
@@ -391,11 +393,11 @@ TEST_F(GeneratorRunTest, NothingStartsWithoutOKAndWholeNonZeroValues) {
   };
   for (const Case& c : cases) {
     messages.messages.clear();
-    main->plugins.ShowReport = true;
+    main->Run().plugins.ShowReport = true;
     Generate(0, c.fill);
-    EXPECT_EQ(main->processHandle, nullptr) << c.name;
-    EXPECT_EQ(main->processCount, 0) << c.name;
-    EXPECT_FALSE(main->plugins.ShowReport) << c.name;
+    EXPECT_EQ(main->Run().processHandle, nullptr) << c.name;
+    EXPECT_EQ(main->Run().processCount, 0) << c.name;
+    EXPECT_FALSE(main->Run().plugins.ShowReport) << c.name;
     EXPECT_EQ(messages.messages, c.boxes) << c.name;
     EXPECT_FALSE(std::filesystem::exists(newLibrary)) << c.name;
   }
@@ -408,7 +410,7 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Can't create out file", "Error"}}));
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
   Complete();
   EXPECT_EQ(RecordedCall(app.path), (Words{app.path.string(), "", "10", "20", "1"}));
 
@@ -419,9 +421,9 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_EQ(messages.messages, (std::vector<RecordedMessage>{{"Error", "Permission denied"}}));
-  EXPECT_EQ(main->processCount, 1);
-  EXPECT_EQ(main->processName, "Nowhere");
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "Permission denied"}}));
+  EXPECT_EQ(main->Run().processCount, 1);
+  EXPECT_EQ(main->Run().processName, "Nowhere");
   EXPECT_EQ(ReadBytes(newLibrary), "");  // the emptied library stays
 }
 

@@ -6,24 +6,15 @@
 #include <vector>
 
 #include "graph/Messages.h"
-
-struct RecordedMessage {
-  std::string caption;
-  std::string text;
-  bool operator==(const RecordedMessage&) const = default;
-};
-
 class MessageRecorder {
  public:
   MessageRecorder()
-      : previous_(SetMessageHandler([this](const std::string& text, const std::string& caption) {
-          messages.push_back({caption, text});
-        })) {}
+      : previous_(SetMessageHandler([this](const Message& message) { messages.push_back(message); })) {}
   ~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-  std::vector<RecordedMessage> messages;
+  std::vector<Message> messages;
 
  private:
   MessageHandler previous_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "plugins/PluginWindows.h"
+#include "support/Named.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Main.h"
 #include "windows/View.h"
@@ -18,7 +19,7 @@ class DrawCommand : public testing::Test {
     main = std::make_unique<TfmMain>();
     ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
     main->UpdateTools(ToolsEvent::LibraryChosen);
-    ASSERT_TRUE(main->miDraw->isEnabled());
+    ASSERT_TRUE(NamedAction(*main, "miDraw")->isEnabled());
   }
 
   QList<TfmView*> Views() const {
@@ -40,7 +41,7 @@ class DrawCommand : public testing::Test {
       Choose(d->cbTree1, tree);
       d->bOK->click();
     });
-    main->miDraw->trigger();
+    NamedAction(*main, "miDraw")->trigger();
   }
 
   AppDirFixture app;
@@ -50,11 +51,11 @@ class DrawCommand : public testing::Test {
 
 TEST_F(DrawCommand, EveryDrawCountsAsARunConfirmedOrNot) {
   for (int i = 0; i < 3; ++i) Draw(-1);
-  EXPECT_EQ(main->processCount, 3);
+  EXPECT_EQ(main->Run().processCount, 3);
   EXPECT_TRUE(Views().isEmpty());
-  EXPECT_TRUE(main->firstGraph.fileName.empty());
+  EXPECT_TRUE(main->Run().firstGraph.fileName.empty());
   Draw(1);
-  EXPECT_EQ(main->processCount, 4);
+  EXPECT_EQ(main->Run().processCount, 4);
 }
 
 TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
@@ -62,28 +63,28 @@ TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
   ASSERT_EQ(Views().size(), 1);
   TfmView* view = Views().front();
   EXPECT_NE(view->Tag(), kLibraryWindowTag);
-  EXPECT_TRUE(main->mdiArea->subWindowList().back()->isMaximized());
+  EXPECT_TRUE(main->findChild<QMdiArea*>()->subWindowList().back()->isMaximized());
   EXPECT_EQ(view->State(), ViewState::Animating);
   EXPECT_EQ(view->Graph().name, "S4");
-  EXPECT_EQ(main->firstGraph.fileName, app.Library());
-  EXPECT_EQ(main->firstGraph.offset, 52);
+  EXPECT_EQ(main->Run().firstGraph.fileName, app.Library());
+  EXPECT_EQ(main->Run().firstGraph.offset, 52);
 
   int offered = -1;
   OnModal<TfmChoose>([&offered](TfmChoose* d) {
     offered = d->cbLib1->count();
     d->bCancel->click();
   });
-  main->miDraw->trigger();
+  NamedAction(*main, "miDraw")->trigger();
   EXPECT_EQ(offered, 1);
 }
 
 TEST_F(DrawCommand, DuringARunTheRunKeepsItsGraph) {
-  main->firstGraph = {"run.drg", 7};
-  main->processHandle = main->pluginProcess;
+  main->Run().firstGraph = {"run.drg", 7};
+  main->Run().processHandle = main->Run().pluginProcess;
   Draw(0);
-  main->processHandle = nullptr;
-  EXPECT_EQ(main->firstGraph.fileName, "run.drg");
-  EXPECT_EQ(main->firstGraph.offset, 7);
+  main->Run().processHandle = nullptr;
+  EXPECT_EQ(main->Run().firstGraph.fileName, "run.drg");
+  EXPECT_EQ(main->Run().firstGraph.offset, 7);
   ASSERT_EQ(Views().size(), 1);
   EXPECT_EQ(Views().front()->Graph().name, "P3");
 }

@@ -141,4 +141,36 @@ TEST_F(ForceCommand, RefusesBadArguments) {
   }
 }
 
+// Two vertices without edges repel each other without end; with coefficients large enough their
+// positions pass the largest double, and JSON has no number for what comes then.
+TEST_F(ForceCommand, RefusesARunThatLeavesTheFiniteNumbers) {
+  std::ofstream(Path("apart.drg")) << "1\r\nApart\r\n2\r\n0\r\n0\r\n";
+  std::ofstream(Path("near.txt")) << "0 0\n1 1\n";
+  const std::string start = Path("apart.drg") + " 1 --positions " + Path("near.txt");
+  const std::pair<std::string, const char*> cases[] = {
+      {start + " --steps 400 --set kulon=1e307", "step 91 took the layout beyond the finite numbers"},
+      {start + " --steps 5 --set frictionMovement=-1e308",
+       "step 4 took the layout beyond the finite numbers"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Output out = RunCli(arguments);
+    EXPECT_EQ(out.status, 1) << arguments;
+    EXPECT_NE(out.text.find(message), std::string::npos) << arguments << "\n" << out.text;
+    EXPECT_EQ(out.text.find("null"), std::string::npos) << arguments << "\n" << out.text;
+  }
+  // Up to the last finite step the values are printed as they are.
+  LibraryIndex index;
+  ReadLibraryIndex(Path("apart.drg"), index);
+  TreeTag g;
+  LoadGraph(g, index.entries, index.count, 1, Path("apart.drg"));
+  ForceLayout want;
+  SetUpForceLayout(want, g);
+  want.posX = {0, 1};
+  want.posY = {0, 1};
+  ForceParameters p;
+  p.frictionMovement = -1e308;
+  Steps(want, p, 3);
+  ExpectLayout(RunCli(start + " --steps 3 --set frictionMovement=-1e308"), want);
+}
+
 }  // namespace

@@ -119,10 +119,7 @@ void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
   if (in.Seek(offset)) LoadGraphRecord(in, g);
 }
 
-bool SkipToNextGraph(LibraryReader& in) {
-  int32_t ignored = 0;
-  return in.SkipPast('*') && in.ReadInt(ignored);
-}
+bool SkipToNextGraph(LibraryReader& in) { return in.SkipPast('*') && in.SkipInt(); }
 
 bool CopyGraphText(LibraryReader& in, std::string& out) {
   std::string name;

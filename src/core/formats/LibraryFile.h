@@ -28,7 +28,7 @@ void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, 
                const std::string& path);
 // The same for the record at offset of in's file: many graphs of one file through one reader.
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
-// Skips past the next '*' and the integer after it. False at the end of data.
+// Skips past the next '*' and the integer after it, of any size. False at the end of data.
 bool SkipToNextGraph(LibraryReader& in);
 // Appends the graph text of the graph record at in's position to out: the name, the vertex
 // count, one line per list with every number as read, and a "*" line. Lists cut off by the

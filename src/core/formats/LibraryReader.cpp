@@ -110,6 +110,22 @@ bool LibraryReader::ReadInt(int32_t& value) {
   return true;
 }
 
+bool LibraryReader::SkipInt() {
+  if (failed_ || !SkipSpace()) return Fail();
+  if (block_[next_] == '-' || block_[next_] == '+') ++next_;
+  bool digits = false;
+  while (Available()) {
+    const char* p = block_.data() + next_;
+    const char* const end = block_.data() + end_;
+    const char* const start = p;
+    while (p < end && IsDigit(*p)) ++p;
+    digits |= p > start;
+    next_ = static_cast<std::size_t>(p - block_.data());
+    if (p < end) break;
+  }
+  return digits || Fail();
+}
+
 bool LibraryReader::ReadWord(std::string& word, std::size_t maxLength) {
   word.clear();
   if (failed_ || !SkipSpace()) return Fail();

@@ -29,6 +29,9 @@ class LibraryReader {
   // Skips white space, then reads an optional sign and decimal digits. Fails at the end
   // of data, when no digit follows, and for a number outside the 32-bit range.
   bool ReadInt(int32_t& value);
+  // Skips white space, then an optional sign and decimal digits of any number; fails as
+  // ReadInt does, except that no number is too large.
+  bool SkipInt();
   // Skips white space, then reads one word up to the next white space, of which the first
   // maxLength characters are kept. Fails at the end of data.
   bool ReadWord(std::string& word, std::size_t maxLength);

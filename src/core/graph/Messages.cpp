@@ -6,8 +6,8 @@
 
 namespace {
 
-void WriteToStandardError(const std::string& text, const std::string& caption) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+void WriteToStandardError(const Message& message) {
+  std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
 }
 
 MessageHandler& CurrentHandler() {
@@ -26,14 +26,14 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
   return std::exchange(CurrentHandler(), handler ? std::move(handler) : MessageHandler(WriteToStandardError));
 }
 
-void ShowMessage(const std::string& text, const std::string& caption) { CurrentHandler()(text, caption); }
+void ShowMessage(const Message& message) { CurrentHandler()(message); }
 
 ExitHandler SetOutOfMemoryExit(ExitHandler handler) {
   return std::exchange(CurrentExit(), std::move(handler));
 }
 
 void OutOfMemory() {
-  ShowMessage("No Memory!!", "Error!!");
+  ShowMessage({.caption = "Error!!", .text = "No Memory!!"});
   if (CurrentExit()) CurrentExit()();
   // The handler asked the application to quit; nothing may continue the failed step.
   std::exit(1);

@@ -8,12 +8,20 @@
 #include <string>
 #include <vector>
 
-using MessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
+// A message box: its caption (the title) and its text. Call sites name both fields, so a
+// pair whose caption reads like a text (and the reverse) shows as such where it is written.
+struct Message {
+  std::string caption;
+  std::string text;
+  bool operator==(const Message&) const = default;
+};
+
+using MessageHandler = std::function<void(const Message& message)>;
 
 // Replaces the handler; returns the previous one. The default writes
 // "caption: text" to standard error.
 MessageHandler SetMessageHandler(MessageHandler handler);
-void ShowMessage(const std::string& text, const std::string& caption);
+void ShowMessage(const Message& message);
 
 // Shows "No Memory!!" captioned "Error!!", then ends the program through the
 // exit handler (std::exit(1) by default; the windows quit the application).

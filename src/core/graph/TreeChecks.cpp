@@ -85,7 +85,8 @@ int32_t MarkComponents(const SortedLists& adj, int32_t n) {
     Spread(adj, start, marks);
     ++components;
     if (marks[0] > n) {
-      ShowMessage("Attention", "Error in data");
+      // This box words its caption as a text and its text as a caption.
+      ShowMessage({.caption = "Error in data", .text = "Attention"});
       break;
     }
     if (marks[0] == n) break;

@@ -6,9 +6,9 @@
 #include "graph/Messages.h"
 
 void InstallMessageBoxes() {
-  SetMessageHandler([](const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+  SetMessageHandler([](const Message& message) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(message.caption),
+                    QString::fromStdString(message.text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   });
   SetOutOfMemoryExit([] { QApplication::quit(); });

@@ -234,6 +234,7 @@ std::optional<RunningProcDataTag> TfmChoose::FirstGraph() const { return Graph(f
 std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(secondItem_, secondTree); }
 
 std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
+  PluginRun& run = main.Run();
   const QString appDir = QFile::decodeName(QByteArray::fromStdString(main.AppDir()));
   TfmChoose dialog(appDir, mode, reportOptions, &main);
   dialog.chooseFile = main.chooseFile;
@@ -251,16 +252,17 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   // A window that closed meanwhile leaves nothing to hand over.
   if (!first || (mode == 2 && !second)) return std::nullopt;
 
-  PluginSession& session = main.plugins;
+  PluginSession& session = run.plugins;
   // Draw during a run leaves the run's report option alone, as it leaves its graphs.
-  if (writeInput || !main.processHandle) session.ShowReport = dialog.cbShowRep->isChecked();
+  if (writeInput || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
   ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
   if (writeInput) {
     // The report is emptied now: it must be neither the input nor a library the run reads.
     const std::string report = ToPath(dialog.lbRepPath->text());
     if (SameFile(report, main.AppDir() + "~temp.drg") || SameFile(report, first->fileName) ||
         (mode == 2 && SameFile(report, second->fileName))) {
-      ShowMessage("The report file would replace the input file or a library of the chosen trees.", "Error");
+      ShowMessage({.caption = "Error",
+                   .text = "The report file would replace the input file or a library of the chosen trees."});
       return std::nullopt;
     }
     session.ReportPath = report;
@@ -269,7 +271,8 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
     session.InputPath = main.AppDir() + "~temp.drg";
     ClearSpecialFile(session.InputPath);
     if (!std::ofstream(session.InputPath, std::ios::binary | std::ios::trunc)) {
-      ShowMessage("Error", "Can't create out file");
+      // This box words its caption as a text and its text as a caption.
+      ShowMessage({.caption = "Can't create out file", .text = "Error"});
     }
     if (mode == 1) {
       WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath);

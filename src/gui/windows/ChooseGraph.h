@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "graph/Graph.h"
+#include "run/PluginRun.h"
 #include "widgets/FileDialog.h"
 
 class MdiChild;
@@ -88,12 +89,6 @@ class TfmChoose : public QDialog {
   QList<Library> libraries_;  // one per item of both library boxes
   int firstItem_ = -1;        // the library item chosen in each group
   int secondItem_ = -1;
-};
-
-// The graphs a confirmed chooser gives; second only in pair mode.
-struct ChosenTrees {
-  RunningProcDataTag first;
-  RunningProcDataTag second;
 };
 
 // Runs the chooser over main's library windows (mode 1 single, 2 pair). On confirmation sets

@@ -87,7 +87,9 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
 bool TfmCreateLib::ReadNumber(const QLineEdit* edit, long long& value) {
   bool ok = false;
   value = edit->text().trimmed().toInt(&ok);
-  if (!ok) ShowMessage("'" + edit->text().toStdString() + "' is not a valid integer value.", "Error");
+  if (!ok)
+    ShowMessage(
+        {.caption = "Error", .text = "'" + edit->text().toStdString() + "' is not a valid integer value."});
   return ok;
 }
 

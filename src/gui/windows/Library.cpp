@@ -111,7 +111,7 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
   if (IsSymmetric(graph) == 0) {
     state_ = LibraryState::Asymmetric;
-    ShowMessage("Assymmetric data in the graph stream.", "Warning!");
+    ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
     return;
   }
   state_ = LibraryState::Drawn;
@@ -153,7 +153,8 @@ bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
   bool written = false;
   if (format == PictureFormat::Png) {
     if (!FitsOneImage(width, height)) {
-      ShowMessage("The picture is too large for one PNG file; save it as SVG.", "Save Picture");
+      ShowMessage(
+          {.caption = "Save Picture", .text = "The picture is too large for one PNG file; save it as SVG."});
       return false;
     }
     RasterCanvas canvas({0, 0, width, height});
@@ -167,7 +168,7 @@ bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
     canvas.Write(out, width, height);
     written = static_cast<bool>(out.flush());
   }
-  if (!written) ShowMessage("Cannot write " + path + ".", "Save Picture");
+  if (!written) ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
   return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -13,14 +14,16 @@
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
+#include "plugins/PluginSession.h"
 #include "widgets/MdiChild.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/About.h"
-#include "windows/DrawCommand.h"
+#include "windows/ChooseGraph.h"
+#include "windows/CreateLib.h"
 #include "windows/Library.h"
-#include "windows/PluginRun.h"
 #include "windows/Report.h"
 #include "windows/Statistic.h"
+#include "windows/View.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ void SetHint(QAction* action, const QString& hint) {
   action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
+// Names the menu's entry as the code does, so that tests find it.
+template <typename T>
+T* Named(T* object, const char* name) {
+  object->setObjectName(name);
+  return object;
+}
+
+QMenu* NamedMenu(QMenu* menu, const char* name) {
+  menu->setObjectName(name);
+  return menu;
+}
+
 QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -38,34 +53,34 @@ std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdSt
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(" Quenlor (MDI Version)");
-  mdiArea = new QMdiArea(this);
+  mdiArea = Named(new QMdiArea(this), "mdiArea");
   setCentralWidget(mdiArea);
-  sbBar = statusBar();
+  sbBar = Named(statusBar(), "sbBar");
   BuildMenus();
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   FormCreate();
 }
 
 void TfmMain::BuildMenus() {
-  miFile = menuBar()->addMenu("&File");
+  miFile = NamedMenu(menuBar()->addMenu("&File"), "miFile");
   SetHint(miFile->menuAction(), "File related commands");
-  miOpen = miFile->addMenu("&Open");
+  miOpen = NamedMenu(miFile->addMenu("&Open"), "miOpen");
   SetHint(miOpen->menuAction(), "Open|Open a file");
   // Shown beside the caption; the item has no command, so the key does nothing.
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  miLibrary = miOpen->addAction("&Library", this, &TfmMain::miLibraryClick);
-  miReport = miOpen->addAction("&Report", this, &TfmMain::miReportClick);
+  miLibrary = Named(miOpen->addAction("&Library", this, &TfmMain::miLibraryClick), "miLibrary");
+  miReport = Named(miOpen->addAction("&Report", this, &TfmMain::miReportClick), "miReport");
   miFile->addSeparator();
-  miExit = miFile->addAction("&Exit", this, &TfmMain::miExitClick);
+  miExit = Named(miFile->addAction("&Exit", this, &TfmMain::miExitClick), "miExit");
   SetHint(miExit, "Exit|Exit application");
 
-  miTools = menuBar()->addMenu("&Tools");
+  miTools = NamedMenu(menuBar()->addMenu("&Tools"), "miTools");
   SetHint(miTools->menuAction(), "Work Commands");
-  miRunSearch = miTools->addMenu("&Run Search");
-  miRunBatch = miTools->addAction("Run &Batch");
-  miGenerate = miTools->addMenu("&Generate");
-  miDraw = miTools->addAction("&Draw", this, [this] { miDrawClick(*this); });
-  miStat = miTools->addAction("&Statistics", this, &TfmMain::miStatClick);
+  miRunSearch = NamedMenu(miTools->addMenu("&Run Search"), "miRunSearch");
+  miRunBatch = Named(miTools->addAction("Run &Batch"), "miRunBatch");
+  miGenerate = NamedMenu(miTools->addMenu("&Generate"), "miGenerate");
+  miDraw = Named(miTools->addAction("&Draw", this, &TfmMain::miDrawClick), "miDraw");
+  miStat = Named(miTools->addAction("&Statistics", this, &TfmMain::miStatClick), "miStat");
   miTools->setDefaultAction(miStat);
   // The plug-in menus stay disabled until plug-ins are registered in them.
   miRunSearch->menuAction()->setEnabled(false);
@@ -73,22 +88,31 @@ void TfmMain::BuildMenus() {
   miGenerate->menuAction()->setEnabled(false);
   miDraw->setEnabled(false);
 
-  miWindow = menuBar()->addMenu("&Window");
+  miWindow = NamedMenu(menuBar()->addMenu("&Window"), "miWindow");
   SetHint(miWindow->menuAction(), "Window related commands");
-  miCascade = new QAction("&Cascade", this);
+  miCascade = Named(new QAction("&Cascade", this), "miCascade");
   SetHint(miCascade, "Cascade");
   connect(miCascade, &QAction::triggered, this, &TfmMain::miCascadeClick);
-  miTileH = new QAction("Tile ", this);
+  miTileH = Named(new QAction("Tile ", this), "miTileH");
   SetHint(miTileH, "Tile Horizontally");
   connect(miTileH, &QAction::triggered, this, &TfmMain::miTileHClick);
   miWindow->addAction(miCascade);
   miWindow->addAction(miTileH);
   connect(miWindow, &QMenu::aboutToShow, this, &TfmMain::miWindowPopup);
 
-  miHelp = menuBar()->addMenu("&Help");
+  miHelp = NamedMenu(menuBar()->addMenu("&Help"), "miHelp");
   SetHint(miHelp->menuAction(), "Help topics");
-  miAbout = miHelp->addAction("&About...", this, &TfmMain::miAboutClick);
+  miAbout = Named(miHelp->addAction("&About...", this, &TfmMain::miAboutClick), "miAbout");
   SetHint(miAbout, "About|Displays program information, version number, and copyright");
+
+  // Ours, after the classic menus so that each of them keeps its place.
+  miExtras = NamedMenu(menuBar()->addMenu(tr("&Extras")), "miExtras");
+  miExtras->menuAction()->setVisible(false);
+}
+
+void TfmMain::AddExtrasCommand(QAction* command) {
+  miExtras->addAction(command);
+  miExtras->menuAction()->setVisible(true);
 }
 
 void TfmMain::FormCreate() {
@@ -97,12 +121,13 @@ void TfmMain::FormCreate() {
   const std::filesystem::path directory = std::filesystem::current_path(error);
   appDir_ = error ? std::string() : directory.string();
   if (appDir_.empty() || appDir_.back() != '/') appDir_ += '/';
-  // Queued: the completion shows modal windows, which must not run inside QProcess's own signal.
-  pluginProcess = new ProcessRunner(this);
-  connect(
-      pluginProcess, &ProcessRunner::Finished, this, [this] { PluginIdle(*this); }, Qt::QueuedConnection);
-  LoadPluginMenu(*this, kSearchIni, miRunSearch, plugins.SearchPlugins, RunSearchPlugin);
-  LoadPluginMenu(*this, kGeneratorIni, miGenerate, plugins.GeneratorPlugins, RunGeneratorPlugin);
+  run_ = new PluginRun(appDir_, this);
+  run_->setObjectName("pluginRun");
+  connect(run_, &PluginRun::started, this, &TfmMain::RunStarted);
+  connect(run_, &PluginRun::finished, this, &TfmMain::RunFinished);
+  run_->LoadPlugins();
+  LoadPluginMenu(miRunSearch, run_->plugins.SearchPlugins, &TfmMain::RunSearchPlugin);
+  LoadPluginMenu(miGenerate, run_->plugins.GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
   sessionStart_ = NowDateTime();
 }
 
@@ -155,7 +180,8 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   ReportFile report = ReadReport(path);
   if (report.status != ReportStatus::Ok) {
-    ShowMessage("Error", "error in report");
+    // This box words its caption as a text and its text as a caption.
+    ShowMessage({.caption = "error in report", .text = "Error"});
     return nullptr;
   }
   auto* form = new TfmReport;
@@ -173,7 +199,7 @@ void TfmMain::UpdateTools(ToolsEvent event) {
   switch (event) {
     case ToolsEvent::LibraryChosen:
       miDraw->setEnabled(true);
-      if (!processHandle) {
+      if (!run_->IsRunning()) {
         miRunSearch->menuAction()->setEnabled(true);
         miRunBatch->setEnabled(true);
       }
@@ -239,17 +265,93 @@ void TfmMain::miAboutClick() {
 }
 
 void TfmMain::miStatClick() {
-  TfmStat stat(processHandle != nullptr, sessionStart_, processStart, this);
-  MenuStatWindow = &stat;
-  if (!processHandle) {
-    stat.Fill(processCount, "None.", "0:0:0::0", false);
+  const PluginRun& run = *run_;
+  TfmStat stat(run.IsRunning(), sessionStart_, run.processStart, this);
+  menuStatWindow_ = &stat;
+  if (!run.IsRunning()) {
+    stat.Fill(run.processCount, "None.", "0:0:0::0", false);
   } else {
     stat.currentTime = NowDateTime();
-    stat.Fill(processCount, QString::fromStdString(processName),
-              QString::fromStdString(TimeText(stat.currentTime - processStart)), true);
+    stat.Fill(run.processCount, QString::fromStdString(run.processName),
+              QString::fromStdString(TimeText(stat.currentTime - run.processStart)), true);
   }
   stat.exec();
-  MenuStatWindow = nullptr;
+  menuStatWindow_ = nullptr;
+}
+
+void TfmMain::miDrawClick() {
+  const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
+  ++run_->processCount;
+  if (!chosen) return;
+  // A running search keeps its graph; the view needs the reference only to load.
+  if (!run_->IsRunning()) run_->firstGraph = chosen->first;
+  auto* view = new TfmView;
+  AddChildWindow(view, {696, 480})->showMaximized();
+  view->OpenGraph(chosen->first);
+}
+
+void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,
+                             void (TfmMain::*handler)(int entry)) {
+  std::vector<std::string> captions;
+  for (const MenuItemDescrTag& d : list) captions.push_back(d.caption);
+  int entry = 0;
+  for (const std::string& caption : WithAccessKeys(captions)) {
+    QAction* item = submenu->addAction(QString::fromStdString(caption));
+    connect(item, &QAction::triggered, this, [this, handler, entry] { (this->*handler)(entry); });
+    ++entry;
+  }
+  submenu->menuAction()->setEnabled(!list.empty());
+}
+
+void TfmMain::RunSearchPlugin(int entry) {
+  const MenuItemDescrTag d = run_->plugins.SearchPlugins[static_cast<size_t>(entry)];
+  run_->StartSearch(d, ChooseTrees(*this, d.inType == InType::Pair ? 2 : 1, true, true));
+}
+
+void TfmMain::RunGeneratorPlugin(int entry) {
+  const MenuItemDescrTag d = run_->plugins.GeneratorPlugins[static_cast<size_t>(entry)];
+  PluginSession& session = run_->plugins;
+  TfmCreateLib dialog(FromPath(appDir_), this);
+  dialog.chooseFile = chooseFile;
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  if (dialog.libraryChosen()) session.InputPath = ToPath(dialog.libraryPath());
+
+  long long min = 0, max = 0, step = 0;
+  const bool goAhead = confirmed && TfmCreateLib::ReadNumber(dialog.eMinNum, min) && min != 0 &&
+                       TfmCreateLib::ReadNumber(dialog.eMaxNum, max) && max != 0 &&
+                       TfmCreateLib::ReadNumber(dialog.eStep, step) && step != 0 && dialog.libraryChosen();
+  if (goAhead) {
+    run_->StartGenerator(d, dialog.eMinNum->text().toStdString(), dialog.eMaxNum->text().toStdString(),
+                         dialog.eStep->text().toStdString());
+  }
+  session.ShowReport = false;
+}
+
+void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
+  UpdateTools(ToolsEvent::PluginStarted);
+  SetAutoHint(false);
+  ShowStatusText(caption);
+  // The command, for reading: hovering the status bar shows what was started.
+  sbBar->setToolTip(commandLine);
+}
+
+void TfmMain::RunFinished() {
+  const PluginRun& run = *run_;
+  UpdateTools(ToolsEvent::PluginCompleted);
+  ShowStatusText("Done!!!");
+
+  // The statistics window opened from the menu closes once the new one has been dismissed.
+  QPointer<TfmStat> menuStat = menuStatWindow_;
+  {
+    TfmStat stat(false, sessionStart_, run.processStart, this);
+    stat.currentTime = NowDateTime();
+    stat.Fill(run.processCount, QString::fromStdString(run.processName),
+              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)), true);
+    stat.exec();
+  }
+  if (menuStat) menuStat->done(QDialog::Accepted);
+
+  if (run.ReportWanted()) OpenReportWindow(run.plugins.ReportPath);
 }
 
 void TfmMain::miWindowPopup() {

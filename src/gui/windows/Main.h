@@ -1,6 +1,7 @@
 #pragma once
-// The main frame: menus, status bar, the child windows and the run slot of the
-// plug-in process.
+// The main frame: menus, status bar and the child windows. The menus and the MDI area are
+// its own; children use the small interface below, and the plug-in run is an object of its
+// own that the frame connects to. Tests find the menus by their object names.
 
 #include <QMainWindow>
 #include <cstdint>
@@ -8,7 +9,8 @@
 #include <string>
 
 #include "graph/Graph.h"
-#include "plugins/PluginSession.h"
+#include "plugins/PluginRegistry.h"
+#include "run/PluginRun.h"
 #include "widgets/FileDialog.h"
 
 class MdiChild;
@@ -16,7 +18,6 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class ProcessRunner;
 class QStatusBar;
 class TfmLibrary;
 class TfmReport;
@@ -64,7 +65,45 @@ class TfmMain : public QMainWindow {
   // The file dialogs go through this; tests put the chosen name here.
   std::function<QString(const OpenFileRequest&)> chooseFile;
 
-  // Menu. The plug-in code fills miRunSearch and miGenerate.
+  // The plug-in run: its slot, its lists and its process.
+  PluginRun& Run() { return *run_; }
+  const PluginRun& Run() const { return *run_; }
+
+  // Appends command to "&Extras", the menu of the commands beyond the classic ones, after
+  // "&Help"; the menu shows once it has a command.
+  void AddExtrasCommand(QAction* command);
+
+  // The statistics window opened from the menu while it shows.
+  TfmStat* MenuStatWindow() const { return menuStatWindow_; }
+
+ public slots:
+  void miLibraryClick();
+  void miReportClick();
+  void miExitClick();
+  void miCascadeClick();
+  void miTileHClick();
+  void miAboutClick();
+  void miStatClick();
+  // Tools > "&Draw": one graph from the chooser, animated in a new maximised view. Counts as a
+  // process run whether or not the chooser is confirmed; while a plug-in runs, the run keeps
+  // its graph.
+  void miDrawClick();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildMenus();
+  void miWindowPopup();
+  // Fills submenu with one entry per plug-in of list and enables it exactly when there is one.
+  void LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,
+                      void (TfmMain::*handler)(int entry));
+  void RunSearchPlugin(int entry);
+  void RunGeneratorPlugin(int entry);
+  void RunStarted(const QString& caption, const QString& commandLine);
+  void RunFinished();
+
   QMenu* miFile;
   QMenu* miOpen;
   QAction* miLibrary;
@@ -81,41 +120,12 @@ class TfmMain : public QMainWindow {
   QAction* miTileH;
   QMenu* miHelp;
   QAction* miAbout;
+  QMenu* miExtras;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;
 
-  // The run slot. A run is in progress exactly while processHandle is not null.
-  uint8_t runKind = 0;  // 0 search, 1 generator
-  RunningProcDataTag firstGraph;
-  RunningProcDataTag secondGraph;
-  ProcessRunner* processHandle = nullptr;  // not owned
-  // The runner every plug-in starts with; processHandle points to it while one runs.
-  ProcessRunner* pluginProcess;
-  // The plug-in lists and the paths of the current or last run.
-  PluginSession plugins;
-  int32_t processCount = 0;
-  std::string processName;
-  double processStart = 0;
-
-  // The statistics window opened from the menu while it shows.
-  TfmStat* MenuStatWindow = nullptr;
-
- public slots:
-  void miLibraryClick();
-  void miReportClick();
-  void miExitClick();
-  void miCascadeClick();
-  void miTileHClick();
-  void miAboutClick();
-  void miStatClick();
-
- protected:
-  bool event(QEvent* event) override;
-
- private:
-  void FormCreate();
-  void BuildMenus();
-  void miWindowPopup();
+  PluginRun* run_;
+  TfmStat* menuStatWindow_ = nullptr;
 
   std::string appDir_;
   double sessionStart_ = 0;

@@ -1,0 +1,255 @@
+#include "invariants/Invariants.h"
+
+#include <algorithm>
+#include <array>
+
+#include "invariants/NautyForm.h"
+#include "invariants/SimpleGraph.h"
+#include "invariants/TreeInvariants.h"
+
+struct InvariantScratch::Impl {
+  SimpleGraph graph;
+  TreeScratch tree;
+  TreeValues values;
+  NautyResult nauty;
+  std::vector<int32_t> stack;
+  std::vector<uint8_t> seen;
+};
+
+InvariantScratch::InvariantScratch() : impl(new Impl) {}
+InvariantScratch::~InvariantScratch() { delete impl; }
+
+namespace {
+
+using enum ColumnType;
+constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
+    {Column::Order, "order", Integer, false},
+    {Column::Size, "size", Integer, false},
+    {Column::NumberOfComponents, "number_of_components", Integer, false},
+    {Column::MinDegree, "min_degree", Integer, false},
+    {Column::MaxDegree, "max_degree", Integer, false},
+    {Column::CyclomaticNumber, "cyclomatic_number", Integer, false},
+    {Column::IsTree, "is_tree", Boolean, false},
+    {Column::Leaves, "leaves", Integer, true},
+    {Column::Diameter, "diameter", Integer, true},
+    {Column::Radius, "radius", Integer, true},
+    {Column::CenterSize, "center_size", Integer, true},
+    {Column::CentroidSize, "centroid_size", Integer, true},
+    {Column::Automorphisms, "automorphisms", Integer, false},
+    {Column::WienerIndex, "wiener_index", Integer, true},
+    {Column::IndependenceNumber, "independence_number", Integer, true},
+    {Column::MatchingNumber, "matching_number", Integer, true},
+    {Column::DominationNumber, "domination_number", Integer, true},
+    {Column::CanonicalForm, "canonical_form", Text, false},
+}};
+
+Value Exact(bool fits, int64_t small, const std::string& digits) {
+  if (fits) return Value::Int(small);
+  return {Value::Kind::BigInteger, 0, digits};
+}
+
+Value TreeValue(Column c, const TreeValues& t) {
+  switch (c) {
+    case Column::Leaves:
+      return Value::Int(t.leaves);
+    case Column::Diameter:
+      return Value::Int(t.diameter);
+    case Column::Radius:
+      return Value::Int(t.radius);
+    case Column::CenterSize:
+      return Value::Int(t.centerSize);
+    case Column::CentroidSize:
+      return Value::Int(t.centroidSize);
+    case Column::Automorphisms:
+      return Exact(t.automorphismsFit, t.automorphisms, t.automorphismsText);
+    case Column::WienerIndex:
+      return Exact(t.wienerFits, t.wiener, t.wienerText);
+    case Column::IndependenceNumber:
+      return Value::Int(t.independence);
+    case Column::MatchingNumber:
+      return Value::Int(t.matching);
+    case Column::DominationNumber:
+      return Value::Int(t.domination);
+    case Column::CanonicalForm:
+      return {Value::Kind::Text, 0, t.canonicalForm};
+    default:
+      return {};
+  }
+}
+
+Value NautyValue(Column c, const NautyResult& r) {
+  if (c == Column::CanonicalForm) return {Value::Kind::Text, 0, r.canonicalForm};
+  // The digits of the group order: a number when it fits in 63 bits.
+  if (r.automorphisms.size() < 19) return Value::Int(std::stoll(r.automorphisms));
+  return {Value::Kind::BigInteger, 0, r.automorphisms};
+}
+
+bool Wants(std::span<const Column> columns, std::initializer_list<Column> any) {
+  for (Column c : columns)
+    if (std::find(any.begin(), any.end(), c) != any.end()) return true;
+  return false;
+}
+
+}  // namespace
+
+GraphView ViewOf(const TreeTag& g) {
+  GraphView view;
+  if (g.offsets.empty()) return view;
+  view.n = std::clamp(g.vertexCount, 0, static_cast<int32_t>(g.offsets.size()) - 1);
+  view.offsets = g.offsets.data();
+  view.neighbours = g.neighbours.data();
+  view.base = 1;
+  return view;
+}
+
+std::span<const ColumnInfo> AllColumns() { return kColumns; }
+
+const ColumnInfo& InfoOf(Column c) { return kColumns[static_cast<size_t>(c)]; }
+
+std::optional<Column> FindColumn(std::string_view name) {
+  for (const ColumnInfo& info : kColumns)
+    if (name == info.name) return info.column;
+  return std::nullopt;
+}
+
+std::vector<Column> DefaultColumns() {
+  std::vector<Column> columns;
+  for (const ColumnInfo& info : kColumns)
+    if (info.column != Column::CanonicalForm) columns.push_back(info.column);
+  return columns;
+}
+
+bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error) {
+  columns.clear();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view name = list.substr(start, end - start);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const std::optional<Column> column = FindColumn(name);
+    if (!column) {
+      error = name.empty() ? "empty column name in '" + std::string(list) + "'"
+                           : "unknown column '" + std::string(name) + "'";
+      return false;
+    }
+    if (std::find(columns.begin(), columns.end(), *column) != columns.end()) {
+      error = "column '" + std::string(name) + "' given twice";
+      return false;
+    }
+    columns.push_back(*column);
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string Value::Text() const {
+  switch (kind) {
+    case Kind::Empty:
+      return {};
+    case Kind::Integer:
+      return std::to_string(integer);
+    case Kind::Boolean:
+      return integer ? "true" : "false";
+    case Kind::BigInteger:
+    case Kind::Text:
+      return text;
+  }
+  return {};
+}
+
+int CompareValues(const Value& a, const Value& b) {
+  using Kind = Value::Kind;
+  if (a.Empty() || b.Empty()) return a.Empty() == b.Empty() ? 0 : (a.Empty() ? 1 : -1);
+  const bool aText = a.kind == Kind::Text, bText = b.kind == Kind::Text;
+  if (aText || bText) {
+    if (aText != bText) return aText ? 1 : -1;
+    return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+  }
+  // Big integers exceed every 64-bit one; among themselves the longer is larger.
+  const bool aBig = a.kind == Kind::BigInteger, bBig = b.kind == Kind::BigInteger;
+  if (aBig != bBig) return aBig ? 1 : -1;
+  if (aBig) {
+    if (a.text.size() != b.text.size()) return a.text.size() < b.text.size() ? -1 : 1;
+    return a.text < b.text ? -1 : (a.text == b.text ? 0 : 1);
+  }
+  return a.integer < b.integer ? -1 : (a.integer == b.integer ? 0 : 1);
+}
+
+void ComputeInvariants(const GraphView& view, std::span<const Column> columns, std::vector<Value>& row,
+                       InvariantScratch& scratch) {
+  InvariantScratch::Impl& s = *scratch.impl;
+  row.assign(columns.size(), Value());
+  SimpleGraph& g = s.graph;
+  MakeSimple(view, g);
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i] == Column::Order) row[i] = Value::Int(g.n);
+  if (!g.symmetric) return;
+
+  const int32_t components = CountComponents(g, s.stack, s.seen);
+  const int64_t edges = g.EdgeCount();
+  const bool tree = g.n >= 1 && components == 1 && edges == g.n - 1;
+  int64_t minDegree = INT64_MAX, maxDegree = 0;
+  for (int32_t v = 0; v < g.n; ++v) {
+    const int64_t d = g.Degree(v) + 2 * g.loop[v];
+    minDegree = std::min(minDegree, d);
+    maxDegree = std::max(maxDegree, d);
+  }
+  if (tree) {
+    TreeWanted wanted;
+    wanted.distances = Wants(columns, {Column::Diameter, Column::Radius, Column::CenterSize});
+    wanted.branches = Wants(columns, {Column::CentroidSize, Column::WienerIndex, Column::IndependenceNumber,
+                                      Column::MatchingNumber, Column::DominationNumber});
+    wanted.classes = Wants(columns, {Column::Automorphisms});
+    wanted.canonical = Wants(columns, {Column::CanonicalForm});
+    ComputeTreeValues(g, wanted, s.values, s.tree);
+  }
+  const bool nauty =
+      !tree && g.n <= kMaxNautyVertices && Wants(columns, {Column::Automorphisms, Column::CanonicalForm});
+  if (nauty) RunNauty(g, Wants(columns, {Column::CanonicalForm}), s.nauty);
+
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Column c = columns[i];
+    Value& cell = row[i];
+    switch (c) {
+      case Column::Order:
+        break;
+      case Column::Size:
+        cell = Value::Int(edges);
+        break;
+      case Column::NumberOfComponents:
+        cell = Value::Int(components);
+        break;
+      case Column::MinDegree:
+        if (g.n > 0) cell = Value::Int(minDegree);
+        break;
+      case Column::MaxDegree:
+        if (g.n > 0) cell = Value::Int(maxDegree);
+        break;
+      case Column::CyclomaticNumber:
+        cell = Value::Int(edges - g.n + components);
+        break;
+      case Column::IsTree:
+        cell = Value::Bool(tree);
+        break;
+      case Column::Automorphisms:
+      case Column::CanonicalForm:
+        if (tree)
+          cell = TreeValue(c, s.values);
+        else if (nauty)
+          cell = NautyValue(c, s.nauty);
+        break;
+      default:
+        if (tree) cell = TreeValue(c, s.values);
+        break;
+    }
+  }
+}
+
+std::string CanonicalFormOf(const GraphView& g, InvariantScratch& scratch) {
+  const Column column = Column::CanonicalForm;
+  std::vector<Value> row;
+  ComputeInvariants(g, {&column, 1}, row, scratch);
+  return row[0].text;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Invariants of one graph by stable machine name (networkx's and SageMath's spelling where they
+// have one), computed on demand into a row of values. Free functions over the caller's data: no
+// shared state, so any number of threads may compute at once, each with its own scratch.
+//
+//   std::vector<Column> columns;
+//   std::string error;
+//   if (!ParseColumnList("diameter,leaves,automorphisms", columns, error)) fail(error);
+//   InvariantScratch scratch;  // one per thread, reused from graph to graph
+//   std::vector<Value> row;
+//   ComputeInvariants(ViewOf(tree), columns, row, scratch);  // row[i] belongs to columns[i]
+//   std::cout << row[0].Text();
+//
+// A graph whose lists are not symmetric has only its order; a graph that is not a tree leaves
+// the tree-only columns empty. Empty means "not defined here", never a guess.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph/Graph.h"
+
+// Adjacency arrays: vertex i (0-based) lists neighbours[offsets[i] .. offsets[i+1]-1], each
+// neighbour numbered from base (1 in a TreeTag, 0 in 0-based arrays). Lists may repeat a
+// neighbour (counted once), list the vertex itself (a loop) or hold numbers outside the graph
+// (skipped, as the library reader skips them).
+struct GraphView {
+  int32_t n = 0;
+  const int32_t* offsets = nullptr;  // n+1 entries
+  const int32_t* neighbours = nullptr;
+  int32_t base = 1;
+};
+// The lists of a loaded library record, as the library window holds them.
+GraphView ViewOf(const TreeTag& g);
+
+enum class ColumnType : uint8_t { Integer, Boolean, Text };
+
+// Every column, in the order the table shows them.
+enum class Column : uint8_t {
+  Order,               // vertices
+  Size,                // edges: each listed pair once, each loop once
+  NumberOfComponents,  // connected components
+  MinDegree,           // a loop counts twice, as networkx counts it; empty without vertices
+  MaxDegree,
+  CyclomaticNumber,  // size - order + components
+  IsTree,            // connected, at least one vertex, no cycle, no loop
+  Leaves,            // trees: vertices of degree 1
+  Diameter,          // trees: edges on a longest path
+  Radius,            // trees: least eccentricity
+  CenterSize,        // trees: vertices of least eccentricity (1 or 2)
+  CentroidSize,      // trees: vertices whose largest branch is smallest (1 or 2)
+  Automorphisms,     // exact order of the automorphism group (nauty for graphs that are not trees)
+  WienerIndex,       // trees: sum of the distances of all pairs, exact
+  IndependenceNumber,
+  MatchingNumber,
+  DominationNumber,
+  CanonicalForm,  // equal exactly for isomorphic graphs; see CanonicalFormOf
+};
+inline constexpr int kColumnCount = static_cast<int>(Column::CanonicalForm) + 1;
+
+struct ColumnInfo {
+  Column column;
+  const char* name;  // the machine name: command lines, filter expressions, table headers
+  ColumnType type;
+  bool treeOnly;  // empty for graphs that are not trees
+};
+// All columns in enum order.
+std::span<const ColumnInfo> AllColumns();
+const ColumnInfo& InfoOf(Column c);
+std::optional<Column> FindColumn(std::string_view name);
+// Every column but the canonical form, which is long and serves the duplicates search.
+std::vector<Column> DefaultColumns();
+// "a,b,c" (spaces around names allowed); false with a message naming an unknown or repeated name.
+bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error);
+
+// One cell. Integers are exact: those beyond 64 bits (automorphisms, Wiener indices of huge
+// trees) are kept as decimal digits.
+struct Value {
+  enum class Kind : uint8_t { Empty, Integer, Boolean, BigInteger, Text };
+  Kind kind = Kind::Empty;
+  int64_t integer = 0;  // Integer; Boolean as 0 or 1
+  std::string text;     // BigInteger (digits, no sign) or Text
+
+  static Value Int(int64_t v) { return {Kind::Integer, v, {}}; }
+  static Value Bool(bool v) { return {Kind::Boolean, v ? 1 : 0, {}}; }
+  bool Empty() const { return kind == Kind::Empty; }
+  // "" when empty, "true"/"false", the digits, or the text.
+  std::string Text() const;
+};
+// A total order for sorting: empty cells last, numbers by value, texts by bytes.
+int CompareValues(const Value& a, const Value& b);
+
+// Buffers of one thread, kept between graphs so that a batch allocates little.
+struct InvariantScratch {
+  struct Impl;
+  InvariantScratch();
+  ~InvariantScratch();
+  InvariantScratch(const InvariantScratch&) = delete;
+  InvariantScratch& operator=(const InvariantScratch&) = delete;
+  Impl* impl;
+};
+
+// Fills row with one value per column, in the order of columns. Linear time per tree for every
+// column; for other graphs the automorphisms and canonical form run nauty (empty above
+// kMaxNautyVertices vertices, where nauty's time is not bounded well enough).
+void ComputeInvariants(const GraphView& g, std::span<const Column> columns, std::vector<Value>& row,
+                       InvariantScratch& scratch);
+inline constexpr int32_t kMaxNautyVertices = 100'000;
+
+// For a tree: nested parentheses, one pair per vertex, hung from the centre (the two halves of the
+// central edge one after the other when there are two centres), the children of each vertex in a
+// fixed order of rooted trees. For any other symmetric graph: the graph6 text (sparse6 when it has
+// loops) of nauty's canonical labelling. Empty for asymmetric lists and, outside trees, above
+// kMaxNautyVertices vertices.
+std::string CanonicalFormOf(const GraphView& g, InvariantScratch& scratch);

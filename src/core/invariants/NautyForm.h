@@ -1,0 +1,12 @@
+#pragma once
+// nauty's canonical labelling of a symmetric graph, and the exact order of its automorphism group.
+
+#include <string>
+
+#include "invariants/SimpleGraph.h"
+
+struct NautyResult {
+  std::string canonicalForm;  // graph6 of the canonically labelled graph; sparse6 when it has loops
+  std::string automorphisms;  // decimal
+};
+void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out);

@@ -1,0 +1,64 @@
+#include "invariants/SimpleGraph.h"
+
+#include <algorithm>
+
+void MakeSimple(const GraphView& g, SimpleGraph& out) {
+  const int32_t n = std::max(g.n, 0);
+  out.n = n;
+  out.offsets.resize(static_cast<size_t>(n) + 1);
+  out.offsets[0] = 0;
+  out.neighbours.clear();
+  out.loop.assign(n, 0);
+  out.loopCount = 0;
+  for (int32_t v = 0; v < n; ++v) {
+    const size_t first = out.neighbours.size();
+    for (int32_t p = g.offsets[v]; p < g.offsets[v + 1]; ++p) {
+      const int64_t u = static_cast<int64_t>(g.neighbours[p]) - g.base;
+      if (u < 0 || u >= n) continue;
+      if (u == v) {
+        out.loop[v] = 1;
+        continue;
+      }
+      out.neighbours.push_back(static_cast<int32_t>(u));
+    }
+    const auto begin = out.neighbours.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, out.neighbours.end());
+    out.neighbours.erase(std::unique(begin, out.neighbours.end()), out.neighbours.end());
+    out.offsets[v + 1] = static_cast<int32_t>(out.neighbours.size());
+    out.loopCount += out.loop[v];
+  }
+  out.symmetric = true;
+  for (int32_t v = 0; v < n && out.symmetric; ++v)
+    for (int32_t w : out.Neighbours(v)) {
+      const auto list = out.Neighbours(w);
+      if (!std::binary_search(list.begin(), list.end(), v)) {
+        out.symmetric = false;
+        break;
+      }
+    }
+}
+
+int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen) {
+  seen.assign(g.n, 0);
+  int32_t count = 0;
+  for (int32_t s = 0; s < g.n; ++s) {
+    if (seen[s]) continue;
+    ++count;
+    seen[s] = 1;
+    stack.assign(1, s);
+    while (!stack.empty()) {
+      const int32_t v = stack.back();
+      stack.pop_back();
+      for (int32_t w : g.Neighbours(v))
+        if (!seen[w]) {
+          seen[w] = 1;
+          stack.push_back(w);
+        }
+    }
+  }
+  return count;
+}
+
+bool IsSimpleTree(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen) {
+  return g.n >= 1 && g.EdgeCount() == g.n - 1 && CountComponents(g, stack, seen) == 1;
+}
