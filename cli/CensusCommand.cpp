@@ -132,7 +132,7 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
   run.spec.minOrder = static_cast<int32_t>(*lo);
   run.spec.maxOrder = static_cast<int32_t>(*hi);
   if (!columns) {
-    for (std::string_view name : TreeColumnNames()) run.spec.columns.emplace_back(name);
+    run.spec.columns = DefaultCensusColumns(run.spec.maxOrder);
   }
   if (run.threads == 0) run.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return "";

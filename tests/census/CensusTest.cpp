@@ -1,5 +1,4 @@
-// The census core: the enumerator's saved states, the condition language, and walkers that
-// stop, save and go on.
+// The census core: the enumerator's saved states, and walkers that stop, save and go on.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +8,6 @@
 #include "census/Census.h"
 #include "census/FreeTreeCounts.h"
 #include "census/FreeTrees.h"
-#include "census/WhereExpression.h"
 
 namespace {
 
@@ -90,64 +88,6 @@ TEST(FreeTreesState, ForgedStatesNeverLeaveTheArrays) {
   EXPECT_FALSE(FreeTrees::Restore(n + 1, states[3], t));
 }
 
-int32_t SlotOf(std::string_view name) {
-  if (name == "a") return 0;
-  if (name == "b") return 1;
-  return -1;
-}
-
-TEST(WhereExpression, Evaluates) {
-  struct Case {
-    const char* text;
-    int64_t a, b;
-    bool holds;
-  };
-  const Case cases[] = {
-      {"a == 3", 3, 0, true},
-      {"a != 3", 3, 0, false},
-      {"a < b and b <= 5", 2, 5, true},
-      {"a > b or a >= 10", 3, 5, false},
-      {"not a == b", 4, 4, false},
-      {"not (a == 1 or b == 1) and a", 2, 3, true},
-      {"2 * a + 1 == b - -3", 3, 4, true},
-      {"a - b * 2 < -1", 1, 2, true},
-      {"a or b and 0", 1, 1, true},  // and binds closer than or
-      {"(a or b) and 0", 1, 1, false},
-      {"a * 4611686018427387904 * 4 == 0", 1, 0, true},  // wraps instead of overflowing
-  };
-  for (const Case& c : cases) {
-    std::string error;
-    auto e = WhereExpression::Parse(c.text, SlotOf, error);
-    ASSERT_TRUE(e) << c.text << ": " << error;
-    const int64_t row[] = {c.a, c.b};
-    EXPECT_EQ(e->Holds(row), c.holds) << c.text;
-  }
-}
-
-TEST(WhereExpression, MistakesNameTheirPlace) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "at 1: the condition ends where a value was expected"},
-      {"a ==", "at 5: the condition ends"},
-      {"a = 3", "at 3: '=' is no operator"},
-      {"a == c", "at 6: unknown column 'c'"},
-      {"a == 3 b", "at 8: expected and, or or the end"},
-      {"(a == 3", "at 8: expected ')'"},
-      {"a # 3", "at 3: expected and, or or the end"},
-      {"a == 99999999999999999999", "at 6: the number 99999999999999999999 is too large"},
-      {"and", "at 1: expected a column"},
-  };
-  for (const auto& [text, message] : cases) {
-    std::string error;
-    EXPECT_FALSE(WhereExpression::Parse(text, SlotOf, error)) << text;
-    EXPECT_EQ(error.rfind(message, 0), 0u) << text << ": " << error;
-  }
-  std::string error;
-  EXPECT_FALSE(WhereExpression::Parse(std::string(5000, '('), SlotOf, error));
-  EXPECT_NE(error.find("nests too deeply"), std::string::npos);
-  EXPECT_FALSE(WhereExpression::Parse(std::string(5000, '-') + "a", SlotOf, error));
-  EXPECT_FALSE(WhereExpression::Parse("not " + std::string(5000, 'n'), SlotOf, error));
-}
-
 // Threads split a part again; any split and any stops give the tally of one plain walk.
 TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
   CensusSpec spec;
@@ -170,7 +110,7 @@ TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
       w.Step(37);
       CensusWalker next(*plan, r, 3);
       ASSERT_TRUE(next.Restore(w.Save()));
-      w = next;
+      w = std::move(next);
     }
     if (split.empty())
       split = w.Tally();

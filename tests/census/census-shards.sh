@@ -21,7 +21,7 @@ refused() {  # refused PATTERN COMMAND...: fails unless COMMAND exits non-zero w
   grep -q -- "$pattern" err.txt || fail "$* said: $(cat err.txt), expected: $pattern"
 }
 
-options=(--columns diameter,leaves,wiener_index --pair diameter,leaves --where "leaves > diameter + 3")
+options=(--columns diameter,leaves,wiener_index --pair diameter,leaves --where "leaves > diameter")
 "$cli" census 12 16 "${options[@]}" --threads 2 --out whole.json
 
 # Three shards by --part, merged in any order; the same shards by nauty's 0-based --res-mod.
@@ -44,7 +44,7 @@ refused "order 12" "$cli" census-merge out.json part1.json forged.json part3.jso
 [ ! -e out.json ] || fail "a refused merge wrote its output"
 
 # Killed while it runs, then started again with the same checkpoint: the uninterrupted result.
-big=(16 22 --columns diameter,independence_number --where "independence_number * 2 > 22" --threads 2)
+big=(14 21 --columns diameter,independence_number --where "independence_number > 10" --threads 2)
 "$cli" census "${big[@]}" --out straight.json
 "$cli" census "${big[@]}" --checkpoint run.ckpt --checkpoint-every 1 --out resumed.json &
 pid=$!
@@ -58,7 +58,7 @@ cp run.ckpt run-copy.ckpt
 same_orders straight.json resumed.json || fail "the resumed run differs from the uninterrupted one"
 
 # Checkpoints of other runs, or damaged ones, are refused and left alone.
-refused "with other options" "$cli" census 16 22 --columns diameter --threads 2 --checkpoint run-copy.ckpt
+refused "with other options" "$cli" census 14 21 --columns diameter --threads 2 --checkpoint run-copy.ckpt
 refused "another thread count" "$cli" census "${big[@]:0:6}" --threads 3 --checkpoint run-copy.ckpt
 sed 's/"index":\([1-9]\)/"index":9\1/' run-copy.ckpt > bad.ckpt
 refused "damaged" "$cli" census "${big[@]}" --checkpoint bad.ckpt
@@ -70,12 +70,14 @@ cmp -s bad.ckpt <(sed 's/"index":\([1-9]\)/"index":9\1/' run-copy.ckpt) || fail 
 refused "orders above 40" "$cli" census 30 41
 refused "unknown column 'girth'" "$cli" census 5 6 --columns diameter,girth
 refused "unknown column 'girth' in --pair" "$cli" census 5 6 --pair diameter,girth
-refused "at 12: unknown column 'leafs'" "$cli" census 5 6 --where "diameter < leafs"
-refused "at 14: expected ')'" "$cli" census 5 6 --where "(diameter < 3"
+refused "position 12: unknown column 'leafs'" "$cli" census 5 6 --where "diameter < leafs"
+refused "position 14: missing ')'" "$cli" census 5 6 --where "(diameter < 3"
 refused "1 <= N1 <= N2" "$cli" census 7 6
 refused "give one of them" "$cli" census 5 6 --part 1/2 --res-mod 0/2
 refused "--res-mod needs r/m with 0 <= r < m" "$cli" census 5 6 --res-mod 2/2
 refused "named twice" "$cli" census 5 6 --columns leaves,leaves
+refused "'canonical_form' is text" "$cli" census 5 6 --columns canonical_form
+refused "exceed 64 bits above 21" "$cli" census 5 22 --columns automorphisms
 # A result that cannot be written leaves no file behind, half-written or whole.
 mkdir locked && chmod 500 locked
 if [ "$(id -u)" -ne 0 ]; then

@@ -87,6 +87,23 @@ void MergeTally(CensusTally& into, const CensusTally& from) {
   for (size_t i = 0; i < into.size() && i < from.size(); ++i) MergeOrder(into[i], from[i]);
 }
 
+bool IsCensusColumn(Column c, int32_t maxOrder) {
+  const ColumnInfo& info = InfoOf(c);
+  if (info.type == ColumnType::Text) return false;
+  return c != Column::Automorphisms || maxOrder <= kMaxAutomorphismOrder;
+}
+
+std::vector<std::string> DefaultCensusColumns(int32_t maxOrder) {
+  // Those that vary between trees of one order.
+  std::vector<std::string> names;
+  for (const ColumnInfo& info : AllColumns()) {
+    if ((info.treeOnly || info.column == Column::MaxDegree || info.column == Column::Automorphisms) &&
+        IsCensusColumn(info.column, maxOrder))
+      names.emplace_back(info.name);
+  }
+  return names;
+}
+
 std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error) {
   if (spec.minOrder < 1 || spec.maxOrder < spec.minOrder || spec.maxOrder > kMaxCensusOrder) {
     error = "the orders must satisfy 1 <= N1 <= N2 <= " + std::to_string(kMaxCensusOrder) +
@@ -99,19 +116,46 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
   }
   CensusPlan plan;
   plan.spec = spec;
+  auto place = [&plan](Column c) {
+    auto at = std::find(plan.computed.begin(), plan.computed.end(), c);
+    if (at != plan.computed.end()) return static_cast<int32_t>(at - plan.computed.begin());
+    plan.computed.push_back(c);
+    return static_cast<int32_t>(plan.computed.size() - 1);
+  };
   std::string known;
-  for (std::string_view name : TreeColumnNames()) known += (known.empty() ? "" : ", ") + std::string(name);
-  for (const std::string& name : spec.columns) {
-    const int32_t c = FindTreeColumn(name);
-    if (c < 0) {
-      error = "unknown column '" + name + "' (the columns are " + known + ")";
-      return std::nullopt;
+  for (const ColumnInfo& info : AllColumns()) {
+    if (IsCensusColumn(info.column, kMaxAutomorphismOrder))
+      known += (known.empty() ? "" : ", ") + std::string(info.name);
+  }
+  // A named column, checked; false with the message in error.
+  auto column = [&](const std::string& name, const char* where, Column& c) {
+    std::optional<Column> found = FindColumn(name);
+    if (!found) {
+      error = "unknown column '" + name + "'" + where + " (the census columns are " + known + ")";
+      return false;
     }
-    if (std::find(plan.columns.begin(), plan.columns.end(), c) != plan.columns.end()) {
+    if (InfoOf(*found).type == ColumnType::Text) {
+      error = "the column '" + name + "' is text; a census counts whole-number columns";
+      return false;
+    }
+    if (!IsCensusColumn(*found, spec.maxOrder)) {
+      error = "the column '" + name + "' can exceed 64 bits above " + std::to_string(kMaxAutomorphismOrder) +
+              " vertices; a census takes it up to that order";
+      return false;
+    }
+    c = *found;
+    return true;
+  };
+  for (const std::string& name : spec.columns) {
+    Column c;
+    if (!column(name, "", c)) return std::nullopt;
+    const size_t before = plan.computed.size();
+    const int32_t at = place(c);
+    if (plan.computed.size() == before) {
       error = "the column '" + name + "' is named twice";
       return std::nullopt;
     }
-    plan.columns.push_back(c);
+    plan.columns.push_back(at);
   }
   if (!spec.pair.empty()) {
     if (spec.pair.size() != 2) {
@@ -119,21 +163,27 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
       return std::nullopt;
     }
     for (const std::string& name : spec.pair) {
-      const int32_t c = FindTreeColumn(name);
-      if (c < 0) {
-        error = "unknown column '" + name + "' in --pair (the columns are " + known + ")";
-        return std::nullopt;
-      }
-      plan.pair.push_back(c);
+      Column c;
+      if (!column(name, " in --pair", c)) return std::nullopt;
+      plan.pair.push_back(place(c));
     }
   }
   if (!spec.where.empty()) {
+    Filter filter;
     std::string why;
-    plan.where = WhereExpression::Parse(spec.where, FindTreeColumn, why);
-    if (!plan.where) {
+    if (!CompileFilter(spec.where, filter, why)) {
       error = "--where: " + why;
       return std::nullopt;
     }
+    for (Column c : filter.Columns()) {
+      if (!IsCensusColumn(c, spec.maxOrder)) {
+        error = std::string("--where: the column '") + InfoOf(c).name +
+                "' cannot be used in a census of these orders";
+        return std::nullopt;
+      }
+      plan.whereColumns.push_back(place(c));
+    }
+    plan.where = std::move(filter);
   }
   return plan;
 }
@@ -153,12 +203,29 @@ CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modu
       modulus_(modulus),
       order_(plan.spec.minOrder),
       trees_(1),
-      tally_(EmptyTally(plan.spec)) {}
+      tally_(EmptyTally(plan.spec)),
+      scratch_(std::make_unique<InvariantScratch>()) {}
 
 void CensusWalker::Measure(const FreeTrees& t) {
   const int32_t n = t.Size();
   const int32_t* parent = t.Parents();
-  MeasureTree(parent, n, scratch_, row_);
+  // Adjacency lists from the parent array, each ascending: a vertex's parent comes before it,
+  // and its children after it in the order they are added.
+  offsets_.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 2; v <= n; ++v) {  // vertex v is v - 1 from 0, its degree counted at v
+    ++offsets_[v];
+    ++offsets_[parent[v]];
+  }
+  for (int32_t v = 1; v <= n; ++v) offsets_[v] += offsets_[v - 1];
+  neighbours_.resize(offsets_[n]);
+  fill_.assign(offsets_.begin(), offsets_.end() - 1);
+  for (int32_t v = 2; v <= n; ++v) {
+    neighbours_[fill_[v - 1]++] = parent[v] - 1;
+    neighbours_[fill_[parent[v] - 1]++] = v - 1;
+  }
+  ComputeInvariants({n, offsets_.data(), neighbours_.data(), 0}, plan_->computed, values_, *scratch_);
+  row_.resize(values_.size());
+  for (size_t i = 0; i < values_.size(); ++i) row_[i] = values_[i].integer;
   OrderTally& o = tally_[order_ - plan_->spec.minOrder];
   const bool first = o.trees == 0;
   ++o.trees;
@@ -185,7 +252,13 @@ void CensusWalker::Measure(const FreeTrees& t) {
     if (fresh) it->second.first = {index_, TreeGraph6(parent, n)};
     ++it->second.count;
   }
-  if (plan_->where && plan_->where->Holds(row_)) {
+  bool holds = false;
+  if (plan_->where) {
+    whereValues_.resize(plan_->whereColumns.size());
+    for (size_t i = 0; i < whereValues_.size(); ++i) whereValues_[i] = values_[plan_->whereColumns[i]];
+    holds = plan_->where->Matches(whereValues_);
+  }
+  if (holds) {
     ++o.matches;
     if (o.firstMatches.size() < kCensusMatchesKept) o.firstMatches.push_back({index_, TreeGraph6(parent, n)});
   }

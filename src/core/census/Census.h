@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "census/FreeTrees.h"
-#include "census/TreeColumns.h"
-#include "census/WhereExpression.h"
+#include "invariants/Filter.h"
+#include "invariants/Invariants.h"
 
 struct CensusSpec {
   int32_t minOrder = 1;
@@ -69,11 +69,20 @@ void MergeTally(CensusTally& into, const CensusTally& from);
 // condition does not parse, or the orders or the part are out of range.
 struct CensusPlan {
   CensusSpec spec;
-  std::vector<int32_t> columns;          // the spec's columns as TreeColumn values
-  std::vector<int32_t> pair;             // two TreeColumn values, or none
-  std::optional<WhereExpression> where;  // over rows of every TreeColumn
+  std::vector<Column> computed;  // every column measured: the spec's, the pair's, the condition's
+  std::vector<int32_t> columns;  // the spec's columns as places in computed
+  std::vector<int32_t> pair;     // two places in computed, or none
+  std::optional<Filter> where;
+  std::vector<int32_t> whereColumns;  // the condition's columns as places in computed
 };
 std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error);
+
+// The columns a census counts: every integer and boolean column, whose values are exact whole
+// numbers; the automorphism count only up to the order where it fits in 64 bits.
+inline constexpr int32_t kMaxAutomorphismOrder = 21;
+bool IsCensusColumn(Column c, int32_t maxOrder);
+// Those it takes when none are named: the ones that vary between trees of one order.
+std::vector<std::string> DefaultCensusColumns(int32_t maxOrder);
 
 // The graph6 text of a tree given as a parent array (vertex v is graph6 vertex v - 1).
 std::string TreeGraph6(const int32_t* parent, int32_t n);
@@ -112,6 +121,9 @@ class CensusWalker {
   FreeTrees trees_;
   CensusTally tally_;
   int64_t measured_ = 0;
-  int64_t row_[kTreeColumnCount] = {};
-  TreeScratch scratch_;
+  // The tree as adjacency arrays for the invariants, and their values.
+  std::vector<int32_t> offsets_, neighbours_, fill_;
+  std::vector<Value> values_, whereValues_;
+  std::vector<int64_t> row_;
+  std::unique_ptr<InvariantScratch> scratch_;
 };
