@@ -88,6 +88,44 @@ TEST(FreeTreesState, ForgedStatesNeverLeaveTheArrays) {
   EXPECT_FALSE(FreeTrees::Restore(n + 1, states[3], t));
 }
 
+// The bounds pass whole runs of trees inside the enumerator; what is left must be the plain run
+// with the trees outside the bounds taken out, in the same order.
+TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesAboveTheBound) {
+  struct Case {
+    int32_t n, maxHeight, maxDegree, minDiameter;
+  };
+  std::vector<Case> cases;
+  for (int32_t n = 1; n <= 14; ++n) {
+    for (int32_t maxDegree = 0; maxDegree <= n; ++maxDegree) {
+      for (int32_t maxHeight : {n, n / 2, 3, 2, 1}) {
+        if (n == 1 || maxHeight >= 1) cases.push_back({n, maxHeight, maxDegree, 0});
+      }
+    }
+    for (int32_t minDiameter = 1; minDiameter <= n; ++minDiameter) {
+      for (int32_t maxDegree : {n, 3}) cases.push_back({n, n, maxDegree, minDiameter});
+    }
+  }
+  for (int32_t maxDegree : {2, 3, 4, 5}) cases.push_back({18, 18, maxDegree, 0});
+  for (int32_t minDiameter : {5, 9, 10, 11}) cases.push_back({18, 6, 18, minDiameter});
+  for (const Case& c : cases) {
+    std::vector<std::vector<int32_t>> plain, bounded;
+    FreeTrees all(c.n, c.maxHeight);
+    do {
+      // Only the trees with two centres are passed for their diameter (from three vertices).
+      const bool shortPair = c.n > 2 && all.Diameter() % 2 == 1 && all.Diameter() < c.minDiameter;
+      if (all.MaxDegree() <= c.maxDegree && !shortPair)
+        plain.emplace_back(all.Parents() + 1, all.Parents() + c.n + 1);
+    } while (all.Next());
+    FreeTrees some(c.n, c.maxHeight, c.maxDegree, c.minDiameter);
+    if (!some.Empty()) {
+      do bounded.emplace_back(some.Parents() + 1, some.Parents() + c.n + 1);
+      while (some.Next());
+    }
+    ASSERT_EQ(bounded, plain) << "n " << c.n << " height " << c.maxHeight << " degree " << c.maxDegree
+                              << " diameter " << c.minDiameter;
+  }
+}
+
 // Threads split a part again; any split and any stops give the tally of one plain walk.
 TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
   CensusSpec spec;
