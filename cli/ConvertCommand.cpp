@@ -1,8 +1,17 @@
 // convert IN OUT: graph libraries to and from nauty's graph6 / sparse6 and edge lists.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
@@ -73,8 +82,8 @@ bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& er
   PlainGraph g;
   TreeTag tree;
   for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
-    LoadGraph(in, index.entries[k - 1].offset, tree);
-    const int32_t stated = index.entries[k - 1].size;
+    LoadGraph(in, index.entries.Offset(k - 1), tree);
+    const int32_t stated = index.entries.Size(k - 1);
     if (tree.vertexCount != stated) {
       error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +
               " complete adjacency lists";
@@ -119,9 +128,95 @@ bool WriteLibraryGraph(LibraryWriter& writer, const std::string& name, const Pla
   return writer.WriteGraph(name, n, offsets.data(), neighbours.data());
 }
 
+// Text output into a file descriptor: the temporary file is written through the descriptor
+// that made it, never reopened by name.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~DescriptorBuffer() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Writes what is buffered and closes; false when any write failed.
+  bool Close() {
+    const bool drained = Drain();
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return drained && closed;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain() {
+    for (const char* p = pbase(); !failed_ && p < pptr();) {
+      const ssize_t wrote = ::write(fd_, p, static_cast<size_t>(pptr() - p));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) failed_ = true;
+      p += wrote > 0 ? wrote : 0;
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return !failed_;
+  }
+
+  int fd_;
+  bool failed_ = false;
+  char buffer_[1 << 16];
+};
+
+// The temporary output while convert runs; a signal that ends the program removes it first.
+char partPathForSignals[PATH_MAX + 16];
+
+void RemovePartAndEnd(int signal) {
+  ::unlink(partPathForSignals);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// A new file beside outPath, named uniquely and made by us (no link is followed), with the
+// permissions outPath has, or a new file's. Returns its descriptor, or -1.
+int MakePartFile(const std::string& outPath, std::string& partPath) {
+  partPath = outPath + ".part-XXXXXX";
+  if (partPath.size() >= sizeof partPathForSignals) return -1;
+  // The signals wait while the file is made and named for the handler, so none can come between.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  struct sigaction action {};
+  action.sa_handler = RemovePartAndEnd;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&ending, signal);
+    ::sigaction(signal, &action, nullptr);
+  }
+  ::sigprocmask(SIG_BLOCK, &ending, &before);
+  const int fd = ::mkostemp(partPath.data(), O_CLOEXEC);
+  if (fd >= 0) std::memcpy(partPathForSignals, partPath.c_str(), partPath.size() + 1);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) return -1;
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(outPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  return fd;
+}
+
 // Every graph of inPath into outPath. Libraries get CRLF line ends, the nauty formats and
-// edge lists LF, as the tools that read them expect. The output is written beside the
-// target and moved over it at the end, so a failure leaves the target as it was.
+// edge lists LF, as the tools that read them expect. The output is written into a new file
+// beside the target and moved over it at the end, so a failure (or a signal that ends the
+// program) leaves the target as it was; a link at the target is replaced, not followed.
 bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int64_t& count,
                       std::string& error) {
   GraphFormat inFormat, outFormat;
@@ -136,25 +231,30 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     error = inPath + ": cannot be read";
     return false;
   }
+  // A device or a pipe has no end to read to (/dev/zero as .g6 would grow without bound).
+  if (!fs::is_regular_file(inPath, ec)) {
+    error = inPath + ": is not a regular file";
+    return false;
+  }
   if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) {
     error = outPath + ": is the input file itself";
     return false;
   }
-  const std::string partPath = outPath + ".part";
-  const bool toLibrary = outFormat == GraphFormat::Library;
-  LibraryWriter library;
-  std::ofstream text;
-  bool opened = false;
-  if (toLibrary) {
-    opened = library.Open(partPath);
-  } else {
-    text.open(partPath, std::ios::binary | std::ios::trunc);
-    opened = text.is_open();
-  }
-  if (!opened) {
+  std::string partPath;
+  const int fd = MakePartFile(outPath, partPath);
+  if (fd < 0) {
     error = outPath + ": cannot be written";
     return false;
   }
+  const bool toLibrary = outFormat == GraphFormat::Library;
+  LibraryWriter library;
+  std::unique_ptr<DescriptorBuffer> textBuffer;
+  if (toLibrary) {
+    library.Adopt(fd);
+  } else {
+    textBuffer = std::make_unique<DescriptorBuffer>(fd);
+  }
+  std::ostream text(textBuffer.get());
 
   count = 0;
   std::string line;
@@ -163,7 +263,8 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     switch (outFormat) {
       case GraphFormat::Library:
         if (!WriteLibraryGraph(library, name, g)) {
-          failure = outPath + ": too many graphs for one library";
+          failure =
+              outPath + (library.Failed() ? ": cannot be written" : ": too many graphs for one library");
           return false;
         }
         return true;
@@ -173,18 +274,31 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
           return false;
         }
         text << line << '\n';
-        return true;
+        if (!text) failure = outPath + ": cannot be written";
+        return static_cast<bool>(text);
       case GraphFormat::Sparse6:
-        text << EncodeSparse6(g) << '\n';
-        return true;
       case GraphFormat::EdgeList:
-        WriteEdgeListGraph(text, g);
+        // What we would not read back we do not write.
+        if (g.vertexCount > kMaxPlainVertices) {
+          failure = inPath + " graph " + std::to_string(count) + " (" + name +
+                    "): " + std::to_string(g.vertexCount) + " vertices; at most " +
+                    std::to_string(kMaxPlainVertices) + " are supported";
+          return false;
+        }
+        if (outFormat == GraphFormat::Sparse6)
+          text << EncodeSparse6(g) << '\n';
+        else
+          WriteEdgeListGraph(text, g);
+        if (!text) {
+          failure = outPath + ": cannot be written";
+          return false;
+        }
         return true;
     }
     return false;
   };
   bool ok = ReadGraphs(inPath, inFormat, writeGraph, error);
-  const bool written = toLibrary ? library.Close() : (text.close(), !text.fail());
+  const bool written = toLibrary ? library.Close() : (text.flush() && textBuffer->Close());
   if (ok && !written) {
     error = outPath + ": cannot be written";
     ok = false;
@@ -197,6 +311,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     }
   }
   if (!ok) fs::remove(partPath, ec);
+  partPathForSignals[0] = '\0';
   return ok;
 }
 

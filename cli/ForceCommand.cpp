@@ -14,6 +14,7 @@
 #include "force/ForceModel.h"
 #include "formats/LibraryFile.h"
 #include "formats/PositionsFile.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -22,11 +23,18 @@ int Fail(const std::string& message, int status = 1) {
   return status;
 }
 
-template <typename Number>
-bool ParseNumber(const std::string& text, Number& value) {
+bool ParseReal(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// A whole number into value; false, leaving value alone, when the text is none.
+template <typename Integer>
+bool ParseWhole(const std::string& text, Integer& value) {
+  const std::optional<Integer> parsed = ParseInteger<Integer>(text);
+  if (parsed) value = *parsed;
+  return parsed.has_value();
 }
 
 // NAME=VALUE with NAME a field of ForceParameters.
@@ -46,11 +54,11 @@ bool SetParameter(ForceParameters& p, const std::string& assignment) {
                                           : nullptr;
   if (real) {
     double v;
-    if (!ParseNumber(value, v) || !std::isfinite(v)) return false;
+    if (!ParseReal(value, v) || !std::isfinite(v)) return false;
     *real = v;
     return true;
   }
-  if (whole) return ParseNumber(value, *whole);
+  if (whole) return ParseWhole(value, *whole);
   return false;
 }
 
@@ -62,7 +70,7 @@ int RunForce(const Args& args) {
   if (args.size() < 2) return Fail(usage, 2);
   const std::string& library = args[0];
   int k = 0;
-  if (!ParseNumber(args[1], k)) return Fail("K must be a whole number: " + args[1], 2);
+  if (!ParseWhole(args[1], k)) return Fail("K must be a whole number: " + args[1], 2);
 
   std::optional<std::string> positionsFile;
   std::optional<uint32_t> seed;
@@ -76,12 +84,11 @@ int RunForce(const Args& args) {
       positionsFile = value;
     } else if (option == "--seed") {
       uint32_t s;
-      if (!ParseNumber(value, s))
-        return Fail("--seed takes a whole number from 0 to 4294967295: " + value, 2);
+      if (!ParseWhole(value, s)) return Fail("--seed takes a whole number from 0 to 4294967295: " + value, 2);
       seed = s;
     } else if (option == "--steps") {
       long long n;
-      if (!ParseNumber(value, n) || n < 0)
+      if (!ParseWhole(value, n) || n < 0)
         return Fail("--steps takes a whole number of at least 0: " + value, 2);
       steps = n;
     } else if (option == "--set") {

@@ -1,32 +1,43 @@
 #include "GraphArgument.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
 #include "formats/LibraryFile.h"
+#include "formats/LibraryReader.h"
+#include "text/Text.h"
 
-bool ReadGraphArgument(const std::string& library, const std::string& number, LibraryIndex& index, int& k) {
-  const char* end = number.data() + number.size();
-  const auto parsed = std::from_chars(number.data(), end, k);
-  if (parsed.ec != std::errc() || parsed.ptr != end) {
+bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph) {
+  const std::optional<int> parsed = ParseInteger<int>(number);
+  if (!parsed) {
     Fail("'" + number + "' is not a graph number");
     return false;
   }
-  if (!ReadLibraryIndex(library, index)) {
+  const int k = *parsed;
+  LibraryIndexReader index;
+  if (!index.Open(library)) {
     Fail("cannot open the library " + library);
     return false;
   }
-  if (k < 1 || k > index.count) {
-    Fail("the library " + library + " has no graph " + number + " (it holds " + std::to_string(index.count) +
-         ")");
+  int count = 0;
+  while ((k < 1 || count < k) && index.Next()) ++count;
+  if (k < 1 || count < k) {
+    Fail("the library " + library + " has no graph " + number + " (it holds " + std::to_string(count) + ")");
     return false;
   }
+  graph = RunningProcDataTag{library, index.Offset()};
   return true;
 }
 
-void PrintJson(const nlohmann::ordered_json& document) {
+void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g) {
+  g = TreeTag{};
+  LibraryReader in;
+  if (in.Open(graph.fileName)) LoadGraph(in, graph.offset, g);
+}
+
+bool PrintJson(const nlohmann::ordered_json& document) {
   std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  return static_cast<bool>(std::cout.flush());
 }
 
 int Fail(const std::string& text) {

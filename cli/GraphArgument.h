@@ -7,13 +7,15 @@
 
 #include "graph/Graph.h"
 
-// Reads the index of library and the 1-based graph number text. On failure writes the
-// reason to standard error and returns false.
-bool ReadGraphArgument(const std::string& library, const std::string& number, LibraryIndex& index, int& k);
+// Finds graph number text (from 1) of library, reading the library's index only up to it.
+// On failure writes the reason to standard error and returns false.
+bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph);
+// Loads the graph that ReadGraphArgument found.
+void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g);
 
 // Writes document to standard output; bytes that are not UTF-8 (names are 8-bit text)
-// are replaced, so any library can be printed.
-void PrintJson(const nlohmann::ordered_json& document);
+// are replaced, so any library can be printed. False when it cannot be written.
+bool PrintJson(const nlohmann::ordered_json& document);
 
 // Writes "quenlor-cli: text" to standard error and returns the failure status.
 int Fail(const std::string& text);

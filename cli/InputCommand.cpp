@@ -6,10 +6,8 @@
 // input OUT LIB K [LIB2 K2]: the plug-in input file of one graph or of a pair.
 int RunInput(const Args& args) {
   if (args.size() != 3 && args.size() != 5) return Fail("usage: input OUT LIB K [LIB2 K2]");
-  LibraryIndex first;
-  int k = 0;
-  if (!ReadGraphArgument(args[1], args[2], first, k)) return 1;
-  const int64_t offset = first.entries[k - 1].offset;
+  RunningProcDataTag first;
+  if (!ReadGraphArgument(args[1], args[2], first)) return 1;
   // The input replaces OUT, so OUT must not be a library it is read from.
   for (size_t library = 1; library < args.size(); library += 2) {
     if (SameFile(args[0], args[library]))
@@ -17,12 +15,11 @@ int RunInput(const Args& args) {
   }
   bool written = false;
   if (args.size() == 3) {
-    written = WriteSingleInput(first.fileName, offset, args[0]);
+    written = WriteSingleInput(first.fileName, first.offset, args[0]);
   } else {
-    LibraryIndex second;
-    int k2 = 0;
-    if (!ReadGraphArgument(args[3], args[4], second, k2)) return 1;
-    written = WritePairInput(first.fileName, offset, second.fileName, second.entries[k2 - 1].offset, args[0]);
+    RunningProcDataTag second;
+    if (!ReadGraphArgument(args[3], args[4], second)) return 1;
+    written = WritePairInput(first.fileName, first.offset, second.fileName, second.offset, args[0]);
   }
   return written ? 0 : Fail("cannot write the input file " + args[0]);
 }

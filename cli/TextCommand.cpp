@@ -6,11 +6,10 @@
 
 int RunText(const Args& args) {
   if (args.size() != 2) return Fail("usage: text LIB K");
-  LibraryIndex index;
-  int k = 0;
-  if (!ReadGraphArgument(args[0], args[1], index, k)) return 1;
+  RunningProcDataTag graph;
+  if (!ReadGraphArgument(args[0], args[1], graph)) return 1;
   std::string text;
-  if (!CopyGraphText(index.fileName, index.entries[k - 1].offset, text)) {
+  if (!CopyGraphText(graph.fileName, graph.offset, text)) {
     return Fail("cannot read graph " + args[1] + " of " + args[0]);
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -58,7 +58,7 @@ void BM_ReadLibraryIndex(benchmark::State& state) {
     LibraryIndex index;
     ReadLibraryIndex(library.path(), index);
     if (index.count != kGraphs) state.SkipWithError("wrong count");
-    benchmark::DoNotOptimize(index.entries.data());
+    benchmark::DoNotOptimize(index.entries.size());
   }
   state.SetBytesProcessed(state.iterations() * library.size());
   state.counters["MB"] = static_cast<double>(library.size()) / 1e6;
@@ -91,6 +91,19 @@ void BM_FindSeparators(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * library.size());
 }
 
+// The index read without keeping it, as `quenlor-cli index` reads it.
+void BM_ScanIndex(benchmark::State& state) {
+  const Library& library = TheLibrary();
+  for (auto _ : state) {
+    LibraryIndexReader in;
+    in.Open(library.path());
+    int graphs = 0;
+    while (in.Next()) ++graphs;
+    if (graphs != kGraphs) state.SkipWithError("wrong count");
+  }
+  state.SetBytesProcessed(state.iterations() * library.size());
+}
+
 // The other part of the index's cost: a million entries, filled and released, without a file.
 void BM_FillEntries(benchmark::State& state) {
   for (auto _ : state) {
@@ -109,6 +122,7 @@ void BM_FillEntries(benchmark::State& state) {
 
 BENCHMARK(BM_ReadBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FindSeparators)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScanIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FillEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

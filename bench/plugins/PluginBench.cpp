@@ -22,11 +22,7 @@ const LibraryIndex& MillionGraphIndex() {
   static const LibraryIndex index = [] {
     LibraryIndex built;
     built.count = 1'000'000;
-    built.entries.resize(1'000'000);
-    for (size_t i = 0; i < built.entries.size(); ++i) {
-      built.entries[i].name = 'T';
-      built.entries[i].name += std::to_string(i + 1);
-    }
+    for (int k = 1; k <= built.count; ++k) built.entries.Append("T" + std::to_string(k), k, 20);
     return built;
   }();
   return index;

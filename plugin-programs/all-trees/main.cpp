@@ -30,8 +30,8 @@ struct Filter {
 bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
   size_t at = text.find(separator);
   if (at == std::string::npos) return false;
-  auto first = ParseInteger(std::string_view(text).substr(0, at));
-  auto second = ParseInteger(std::string_view(text).substr(at + 1));
+  auto first = ParseInteger<int64_t>(std::string_view(text).substr(0, at));
+  auto second = ParseInteger<int64_t>(std::string_view(text).substr(at + 1));
   if (!first || !second) return false;
   a = *first;
   b = *second;
@@ -40,7 +40,7 @@ bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) 
 
 std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
   if (const std::string* d = args.Option("--max-degree")) {
-    auto v = ParseInteger(*d);
+    auto v = ParseInteger<int64_t>(*d);
     if (!v || *v < 0) return "--max-degree needs a whole number of at least 0";
     f.maxDegree = static_cast<int32_t>(std::min<int64_t>(*v, kSizeLimit));
   }
@@ -77,16 +77,17 @@ bool Accepts(const FreeTrees& t, const Filter& f) {
 }
 
 // Walks all trees of size n that pass the filter and calls emit(tree, k) for the k-th of them
-// (1-based) that falls into the chosen part: the part-th of every parts trees.
+// (1-based) that falls into the chosen part: the part-th of every parts trees. Stops early when
+// emit returns false, and then returns false.
 template <typename Emit>
-void ForEachTree(int32_t n, const Filter& f, Emit emit) {
+bool ForEachTree(int32_t n, const Filter& f, Emit emit) {
   // A tree of height H has diameter 2H - 1 or 2H: the taller ones are skipped, not generated.
   int32_t maxHeight = n;
   if (f.maxDiameter >= 0) maxHeight = (f.maxDiameter + 1) / 2;
-  if (n > 1 && maxHeight < 1) return;
+  if (n > 1 && maxHeight < 1) return true;
   // The degree bound and the lower diameter bound prune inside the enumerator.
   FreeTrees t(n, maxHeight, f.maxDegree >= 0 ? f.maxDegree : n, f.minDiameter);
-  if (t.Empty()) return;
+  if (t.Empty()) return true;
   const bool filtered = f.maxDiameter >= 0;
   int64_t k = 0;
   int64_t skip = f.part;  // trees to pass over before the next one of this part
@@ -100,8 +101,9 @@ void ForEachTree(int32_t n, const Filter& f, Emit emit) {
       continue;
     }
     skip = f.parts - 1;
-    emit(t, k);
+    if (!emit(t, k)) return false;
   } while (t.Next());
+  return true;
 }
 
 }  // namespace
@@ -122,11 +124,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "all-trees: cannot write %s\n", args.libraryPath.c_str());
     return 1;
   }
-  bool full = false;
+  bool stopped = false;
   for (int32_t n : args.Sizes()) {
     if (args.Has("--count-only")) {
       int64_t count = 0;
-      ForEachTree(n, filter, [&](const FreeTrees&, int64_t) { ++count; });
+      ForEachTree(n, filter, [&](const FreeTrees&, int64_t) { return ++count > 0; });
       std::printf("%d %lld\n", n, static_cast<long long>(count));
       continue;
     }
@@ -135,17 +137,18 @@ int main(int argc, char** argv) {
     char* const afterSize = std::to_chars(name + 1, name + 16, n).ptr;
     *afterSize = '_';
     char* const number = afterSize + 1;
-    ForEachTree(n, filter, [&](const FreeTrees& t, int64_t k) {
+    // A failed write or a full library ends the run at once.
+    stopped = !ForEachTree(n, filter, [&](const FreeTrees& t, int64_t k) {
       char* end = std::to_chars(number, name + sizeof name, k).ptr;
-      if (!full && !writer.WriteTree(std::string_view(name, static_cast<size_t>(end - name)), t.Parents(), n))
-        full = true;
+      return writer.WriteTree(std::string_view(name, static_cast<size_t>(end - name)), t.Parents(), n);
     });
+    if (stopped) break;
   }
-  if (!writer.Close()) {
+  if (!writer.Close() || writer.Failed()) {
     std::fprintf(stderr, "all-trees: writing %s failed\n", args.libraryPath.c_str());
     return 1;
   }
-  if (full) {
+  if (stopped) {
     std::fprintf(stderr, "all-trees: the library is full; the trees after graph %lld were left out\n",
                  static_cast<long long>(writer.GraphCount()));
     return 1;

@@ -4,26 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-// Blanks around the number are allowed, as a typed edit may hold them.
-template <typename Integer>
-std::optional<Integer> ParseWhole(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-  if (text.front() == '+') text.remove_prefix(1);
-  Integer value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
-std::optional<int64_t> ParseInteger(std::string_view text) { return ParseWhole<int64_t>(text); }
-std::optional<uint64_t> ParseUnsigned(std::string_view text) { return ParseWhole<uint64_t>(text); }
-
 const std::string* GeneratorArguments::Option(std::string_view name) const {
   const std::string* found = nullptr;
   for (const auto& [key, value] : options) {
@@ -50,7 +30,7 @@ bool IsWholePair(std::string_view text) {
   for (size_t at = 1; at + 1 < text.size(); ++at) {
     const char c = text[at];
     if ((c < '0' || c > '9') && c != ' ' && c != '\t')
-      return ParseInteger(text.substr(0, at)) && ParseInteger(text.substr(at + 1));
+      return ParseInteger<int64_t>(text.substr(0, at)) && ParseInteger<int64_t>(text.substr(at + 1));
   }
   return false;
 }
@@ -60,7 +40,7 @@ bool Fits(OptionValue kind, std::string_view text) {
     case OptionValue::None:
       return false;
     case OptionValue::Whole:
-      return ParseInteger(text).has_value() || ParseUnsigned(text).has_value();
+      return ParseInteger<int64_t>(text).has_value() || ParseInteger<uint64_t>(text).has_value();
     case OptionValue::WholePair:
       return IsWholePair(text);
   }
@@ -84,7 +64,7 @@ std::string CheckSizes(GeneratorArguments& a, const std::vector<std::string>& po
   const char* names[] = {"smallest size", "largest size", "step"};
   int64_t* fields[] = {&a.minSize, &a.maxSize, &a.step};
   for (int i = 0; i < 3; ++i) {
-    std::optional<int64_t> v = ParseInteger(positional[i + 1]);
+    std::optional<int64_t> v = ParseInteger<int64_t>(positional[i + 1]);
     if (!v) return std::string(names[i]) + " '" + positional[i + 1] + "' is not a whole number";
     *fields[i] = *v;
   }
@@ -153,7 +133,7 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
 
 int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
                     const char* usage) {
-  if (!libraryPath.empty() && !ParseInteger(libraryPath)) {
+  if (!libraryPath.empty() && !ParseInteger<int64_t>(libraryPath)) {
     if (std::FILE* f = std::fopen(libraryPath.c_str(), "wb")) {
       std::fputs("0\r\n", f);
       std::fclose(f);

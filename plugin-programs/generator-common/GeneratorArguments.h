@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Text.h"
+
 // What an option's value must look like. A following word of another kind is not taken as the
 // value, so an option left without one cannot swallow the library path.
 enum class OptionValue {
@@ -39,11 +41,6 @@ struct GeneratorArguments {
 // anything else sets error (the path is still filled in when it was given).
 GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
                                            const std::vector<OptionSpec>& specs, int64_t sizeLimit);
-
-// A whole decimal integer, optionally signed, with nothing but blanks around it; nullopt otherwise
-// or on overflow.
-std::optional<int64_t> ParseInteger(std::string_view text);
-std::optional<uint64_t> ParseUnsigned(std::string_view text);
 
 // For invalid arguments: leaves a valid empty library at libraryPath, prints "<program>: <error>"
 // and the usage to stderr, and returns the exit code 2. A libraryPath that is empty or a whole

@@ -25,7 +25,8 @@ std::string NameLine(int32_t n, bool unlabelled, uint64_t seed) {
   return line;
 }
 
-// The count was checked against what a library holds, so the writes cannot be refused.
+// The count was checked against what a library holds, so only a failed write refuses a tree;
+// it ends the run at once.
 template <typename Num>
 void WriteUnlabelled(const GeneratorArguments& args, int64_t count, uint64_t seed, LibraryWriter& writer) {
   Xoshiro256 rng(seed);
@@ -35,7 +36,7 @@ void WriteUnlabelled(const GeneratorArguments& args, int64_t count, uint64_t see
     const std::string name = NameLine(n, true, seed);
     for (int64_t i = 0; i < count; ++i) {
       sampler.Draw(n, rng, parents);
-      writer.WriteTree(name, parents.data(), n);
+      if (!writer.WriteTree(name, parents.data(), n)) return;
     }
   }
 }
@@ -48,7 +49,7 @@ void WriteLabelled(const GeneratorArguments& args, int64_t count, uint64_t seed,
     const std::string name = NameLine(n, false, seed);
     for (int64_t i = 0; i < count; ++i) {
       DrawLabelledTree(n, rng, tree, scratch);
-      writer.WriteGraph(name, n, tree.offsets.data(), tree.neighbours.data());
+      if (!writer.WriteGraph(name, n, tree.offsets.data(), tree.neighbours.data())) return;
     }
   }
 }
@@ -71,12 +72,12 @@ int main(int argc, char** argv) {
         "unlabelled trees above " + std::to_string(kUnlabelledSizeLimit) + " vertices are not supported";
   }
   if (const std::string* s = args.Option("--seed"); s && args.error.empty()) {
-    auto value = ParseUnsigned(*s);
+    auto value = ParseInteger<uint64_t>(*s);
     if (!value) args.error = "--seed needs a whole number from 0 to 18446744073709551615";
     seed = value.value_or(0);
   }
   if (const std::string* c = args.Option("--count"); c && args.error.empty()) {
-    auto value = ParseInteger(*c);
+    auto value = ParseInteger<int64_t>(*c);
     if (!value || *value < 1) args.error = "--count needs a whole number of at least 1";
     count = value.value_or(1);
   }

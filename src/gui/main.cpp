@@ -18,14 +18,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
-  // Qt has taken its own options (-platform and the like) out of the arguments by now.
-  std::vector<std::string> words;
-  for (const QString& word : QApplication::arguments().mid(1)) words.push_back(word.toStdString());
+  // Qt has taken its own options (-platform and the like) out of argv by now; the words stay
+  // bytes, so that a file name that is not UTF-8 is opened as it was given.
+  const std::vector<std::string> words(argv + 1, argv + argc);
   const ProgramArguments arguments = ParseProgramArguments(words);
-  if (!arguments.error.empty()) {
-    std::fprintf(stderr, "quenlor: %s\n%s", arguments.error.c_str(), ProgramUsage().c_str());
-    return 2;
-  }
+  // The program always starts: whatever it cannot use (say a file the desktop handed over) is
+  // left out with a note.
+  for (const std::string& message : arguments.leftOut) std::fprintf(stderr, "quenlor: %s\n", message.c_str());
   QApplication::setApplicationName("Quenlor MDI Version");
   QApplication::setWindowIcon(ProgramIconPixmap(64));
   InstallMessageBoxes();

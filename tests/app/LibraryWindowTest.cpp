@@ -16,6 +16,7 @@
 #include "AppTest.h"
 #include "draw/Layout.h"
 #include "support/Named.h"
+#include "text/Text.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"

@@ -8,7 +8,7 @@ namespace {
 
 TEST(ProgramArguments, FilesOpenInOrderByExtensionWithFullPaths) {
   const ProgramArguments parsed = ParseProgramArguments({"a.drg", "/tmp/r.REP", "sub/../b.DRG"});
-  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  EXPECT_TRUE(parsed.leftOut.empty());
   ASSERT_EQ(parsed.files.size(), 3u);
   const std::string here = std::filesystem::current_path().string();
   EXPECT_EQ(parsed.files[0].kind, FileToOpen::Kind::Library);
@@ -19,17 +19,21 @@ TEST(ProgramArguments, FilesOpenInOrderByExtensionWithFullPaths) {
   EXPECT_FALSE(parsed.help || parsed.version);
 }
 
-TEST(ProgramArguments, OptionsAndMistakes) {
+TEST(ProgramArguments, OptionsAndWhatIsLeftOut) {
   EXPECT_TRUE(ParseProgramArguments({"--help"}).help);
   EXPECT_TRUE(ParseProgramArguments({"-h"}).help);
   EXPECT_TRUE(ParseProgramArguments({"--version"}).version);
   EXPECT_TRUE(ParseProgramArguments({}).files.empty());
-  EXPECT_EQ(ParseProgramArguments({"--frobnicate"}).error, "unknown option '--frobnicate'");
-  EXPECT_EQ(ParseProgramArguments({"notes.txt"}).error,
-            "'notes.txt' is neither a .drg library nor a .rep report");
-  const ProgramArguments both = ParseProgramArguments({"-platform", "--help"});
-  EXPECT_TRUE(both.help);
-  EXPECT_EQ(both.error, "unknown option '-platform'");
+  // Unknown options and other files are left out, each with its note; the rest still counts.
+  const ProgramArguments mixed =
+      ParseProgramArguments({"--frobnicate", "a.drg", "notes.txt", "-platform", "--help", "b.rep"});
+  EXPECT_EQ(mixed.leftOut,
+            (std::vector<std::string>{"unknown option '--frobnicate' left out",
+                                      "'notes.txt' is neither a .drg library nor a .rep report; left out",
+                                      "unknown option '-platform' left out"}));
+  EXPECT_TRUE(mixed.help);
+  ASSERT_EQ(mixed.files.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(mixed.files[1].path).filename(), "b.rep");
   // After "--" a name that starts with '-' is a file.
   const ProgramArguments dashed = ParseProgramArguments({"--", "-odd.drg"});
   ASSERT_EQ(dashed.files.size(), 1u);

@@ -4,8 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,63 @@ TEST(Cli, RenderRefusesWhatItCannotDraw) {
   EXPECT_FALSE(std::filesystem::exists(target.path() + ".png"));
 }
 
+// The files of a folder made for one test, by name.
+std::set<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct Folder {
+  Folder() {
+    std::string pattern = testing::TempDir() + "quenlor-convert-XXXXXX";
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
+
+// convert writes a file of its own making: a link planted where its temporary file used to be, or
+// at OUT itself, leads nowhere, and a run ended by a signal leaves OUT and the folder as they were.
+TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
+  Folder folder;
+  const std::string victim = folder.File("victim");
+  std::ofstream(victim) << "keep";
+  std::ofstream(folder.File("in.g6")) << "A_\n";
+  std::filesystem::create_symlink(victim, folder.File("out.drg.part"));
+  std::filesystem::create_symlink(victim, folder.File("linked.drg"));
+  for (const std::string out : {"out.drg", "linked.drg"}) {
+    const CliRun run = RunCli({"convert", folder.File("in.g6"), folder.File(out)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File(out)));
+  }
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_EQ(FilesIn(folder.path),
+            (std::set<std::string>{"in.g6", "linked.drg", "out.drg", "out.drg.part", "victim"}));
+
+  // A million graphs take long enough to be stopped halfway.
+  std::ofstream big(folder.File("big.g6"));
+  for (int i = 0; i < 1000000; ++i) big << "A_\n";
+  big.close();
+  const std::set<std::string> before = FilesIn(folder.path);
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> words = {QUENLOR_CLI, "convert", folder.File("big.g6"), folder.File("out.drg")};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, QUENLOR_CLI, nullptr, nullptr, argv.data(), environ), 0);
+    while (FilesIn(folder.path).size() == before.size()) usleep(200);
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "convert ended before the signal; a larger input is needed";
+    EXPECT_EQ(FilesIn(folder.path), before) << signal;
+  }
+}
+
 // A full disk, as /dev/full stands for one, is a failure whether it takes the picture or the
 // JSON on standard output.
 TEST(Cli, RenderAndForceFailWhenTheirOutputCannotBeWritten) {
@@ -293,6 +353,40 @@ TEST(Cli, NamesThatAreNotUtf8StillGiveJson) {
   TempFile library("1\r\nG\xE9n\xFF\r\n1\r\n0\r\n");
   const Json d = Document(RunCli({"index", library.path()}));
   EXPECT_EQ(d["entries"][0]["name"], "G\xEF\xBF\xBDn\xEF\xBF\xBD");
+}
+
+// index and show write their documents as they go: laid out exactly as nlohmann lays out the
+// same document, escapes and replaced bytes included.
+TEST(Cli, StreamedDocumentsAreLaidOutAsTheirDump) {
+  TempFile odd(
+      std::string("3\r\nq\"uo\\te\x01\x7f\xe9 name\r\n2\r\n2 0\r\n1 0\r\n*2\r\n\xf0\x9f\x8c\xb3\r\n0\r\n") +
+      "*3\r\nEmpty\r\n1\r\n0\r\n");
+  const std::vector<std::vector<std::string>> calls = {
+      {"index", kTrees},        {"index", kNonTrees},      {"index", odd.path()},
+      {"show", kTrees, "1"},    {"show", kTrees, "6"},     {"show", kNonTrees, "4"},
+      {"show", kNonTrees, "5"}, {"show", odd.path(), "1"}, {"show", odd.path(), "2"}};
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto document = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(run.out, document.dump(2) + "\n");
+  }
+  const Json d = Document(RunCli({"index", odd.path()}));
+  EXPECT_EQ(d["count"], 3);
+  EXPECT_EQ(d["entries"][0]["name"], std::string("q\"uo\\te\x01\x7f\xef\xbf\xbd"));
+  EXPECT_EQ(d["entries"][1]["name"], std::string("\xf0\x9f\x8c\xb3"));
+}
+
+TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& call :
+       {std::vector<std::string>{"index", kTrees}, std::vector<std::string>{"show", kTrees, "6"}}) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  }
 }
 
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {

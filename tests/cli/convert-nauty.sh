@@ -56,7 +56,7 @@ expect_failure() {  # file, content, message
   [ "$status" = 1 ] || fail "$1: exit status $status"
   grep -qF -- "$3" err.txt || fail "$1: message '$(cat err.txt)' lacks '$3'"
   [ "$(cat out.drg)" = keep ] || fail "$1: output changed"
-  [ ! -e out.drg.part ] || fail "$1: partial output left"
+  ! compgen -G 'out.drg?*' > /dev/null || fail "$1: partial output left"
 }
 expect_failure short.g6 'A_\nD\n' 'short.g6 line 2: graph6 of 5 vertices needs 2 bytes'
 expect_failure binary.s6 ':A\x01\n' 'binary.s6 line 1: a byte outside'
@@ -68,6 +68,10 @@ expect_failure short-lists.drg '1\r\nA\r\n3\r\n2 0\r\n1 0\r\n' 'short-lists.drg 
 expect_failure nocount.drg 'hello\r\n' 'does not start with a graph count'
 expect_failure graph.txt '' 'graph.txt: unknown format'
 
+ln -s /dev/zero zero.g6
+status=0
+"$cli" convert zero.g6 out.drg 2> err.txt > /dev/null || status=$?
+[ "$status" = 1 ] && grep -qF 'zero.g6: is not a regular file' err.txt || fail "a device as input"
 status=0
 "$cli" convert missing.g6 out.drg 2> err.txt > /dev/null || status=$?
 [ "$status" = 1 ] && grep -qF 'missing.g6: cannot be read' err.txt || fail "missing input"

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 
 #include "Workspace.h"
@@ -45,7 +46,7 @@ class ConveniencesTest : public testing::Test {
 
 TEST_F(ConveniencesTest, FilesGivenAtStartOpenAsFromTheMenu) {
   const ProgramArguments arguments = ParseProgramArguments({"data/trees.drg", "three.rep", "data/gone.drg"});
-  ASSERT_TRUE(arguments.error.empty());
+  ASSERT_TRUE(arguments.leftOut.empty());
   EXPECT_FALSE(NamedAction(main, "miDraw")->isEnabled());
   EXPECT_TRUE(OpenFileInWindow(main, arguments.files[0]));
   EXPECT_TRUE(OpenFileInWindow(main, arguments.files[1]));
@@ -59,6 +60,39 @@ TEST_F(ConveniencesTest, FilesGivenAtStartOpenAsFromTheMenu) {
   EXPECT_TRUE(NamedAction(main, "miDraw")->isEnabled());
   EXPECT_TRUE(NamedMenu(main, "miRunSearch")->menuAction()->isEnabled());
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The program takes what it can from its command line and always starts.
+TEST_F(ConveniencesTest, ProgramStartsWithWhatItCannotUseLeftOut) {
+  workspace.Write("notes.txt", "x");
+  QProcess program;
+  program.setWorkingDirectory(QString::fromStdString(workspace.AppDir()));
+  program.start(QUENLOR_PROGRAM, {"--frobnicate", "notes.txt", "data/examples.drg"});
+  ASSERT_TRUE(program.waitForStarted(20000));
+  QByteArray errors;
+  QString notes;  // the program's own lines, without Qt's
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        errors += program.readAllStandardError();
+        notes.clear();
+        for (const QByteArray& line : errors.split('\n')) {
+          if (line.startsWith("quenlor: ")) notes += line + '\n';
+        }
+        return notes.count('\n') >= 2 || program.state() == QProcess::NotRunning;
+      },
+      60000));
+  EXPECT_EQ(notes.toStdString(),
+            "quenlor: unknown option '--frobnicate' left out\n"
+            "quenlor: 'notes.txt' is neither a .drg library nor a .rep report; left out\n");
+  EXPECT_FALSE(program.waitForFinished(1500)) << "exit status " << program.exitCode();
+  program.kill();
+  program.waitForFinished(20000);
+
+  QProcess version;
+  version.start(QUENLOR_PROGRAM, {"--bogus", "--version"});
+  ASSERT_TRUE(version.waitForFinished(60000));
+  EXPECT_EQ(version.exitCode(), 0);
+  EXPECT_TRUE(version.readAllStandardOutput().startsWith("quenlor "));
 }
 
 TEST_F(ConveniencesTest, DroppedLibrariesAndReportsOpenOthersAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 
 #include "formats/GraphFormats.h"
@@ -180,6 +182,64 @@ TEST(LibraryGraphs, SymmetricListsGiveEdgesAsymmetricOnesAreRefused) {
   EXPECT_NE(error.find("vertex 2 lists 1 but 1 does not list 2"), std::string::npos) << error;
   EXPECT_FALSE(PlainFromTree(TreeOf({{2, 2}, {1}}), g, error));
   EXPECT_NE(error.find("not symmetric"), std::string::npos) << error;
+}
+
+// The asymmetry named is the first difference of the two sorted lists of listed pairs: the
+// pairs (u, v) that a smaller u lists and the pairs (v, u) that a larger u lists.
+std::string FirstAsymmetryByBruteForce(const std::vector<std::vector<int32_t>>& lists) {
+  Edges fromLower, fromUpper;
+  for (int32_t u = 1; u <= static_cast<int32_t>(lists.size()); ++u) {
+    for (int32_t v : lists[u - 1]) {
+      if (v > u) fromLower.emplace_back(u, v);
+      if (v < u) fromUpper.emplace_back(v, u);
+    }
+  }
+  std::sort(fromLower.begin(), fromLower.end());
+  std::sort(fromUpper.begin(), fromUpper.end());
+  for (size_t i = 0;; ++i) {
+    const bool lowerEnds = i == fromLower.size(), upperEnds = i == fromUpper.size();
+    if (lowerEnds && upperEnds) return "";
+    if (!lowerEnds && !upperEnds && fromLower[i] == fromUpper[i]) continue;
+    const bool lowerLacks = lowerEnds || (!upperEnds && fromUpper[i] < fromLower[i]);
+    const auto [a, b] = lowerLacks ? fromUpper[i] : fromLower[i];
+    const int32_t lister = lowerLacks ? b : a, listed = lowerLacks ? a : b;
+    return "vertex " + std::to_string(lister) + " lists " + std::to_string(listed) + " but " +
+           std::to_string(listed) + " does not list " + std::to_string(lister) + " as often";
+  }
+}
+
+TEST(LibraryGraphs, AsymmetryNamedIsTheFirstInSortedOrder) {
+  std::mt19937 random(5);
+  int asymmetric = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int n = std::uniform_int_distribution<int>(1, 6)(random);
+    std::vector<std::vector<int32_t>> lists(n);
+    // Mostly symmetric lists with repeats and loops, then a few entries dropped or added.
+    for (int e = std::uniform_int_distribution<int>(0, 8)(random); e > 0; --e) {
+      const int a = std::uniform_int_distribution<int>(1, n)(random);
+      const int b = std::uniform_int_distribution<int>(1, n)(random);
+      lists[a - 1].push_back(b);
+      if (a != b) lists[b - 1].push_back(a);
+    }
+    for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0; --change) {
+      auto& list = lists[std::uniform_int_distribution<int>(0, n - 1)(random)];
+      if (!list.empty() && random() % 2) {
+        list.erase(list.begin() + static_cast<long>(random() % list.size()));
+      } else {
+        list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)),
+                    std::uniform_int_distribution<int>(1, n)(random));
+      }
+    }
+    for (auto& list : lists) std::shuffle(list.begin(), list.end(), random);
+    const std::string expected = FirstAsymmetryByBruteForce(lists);
+    PlainGraph g;
+    std::string error;
+    ASSERT_EQ(PlainFromTree(TreeOf(lists), g, error), expected.empty()) << error;
+    if (expected.empty()) continue;
+    ++asymmetric;
+    EXPECT_EQ(error, "the adjacency lists are not symmetric: " + expected);
+  }
+  EXPECT_GT(asymmetric, 500);
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST(LibraryFile, GraphThatCannotBeReadAtItsOffsetIsEmpty) {
   TempFile file(kExample);
   for (const int64_t offset : {int64_t{-1}, int64_t{10'000}, static_cast<int64_t>(kExample.size())}) {
     SCOPED_TRACE(offset);
-    const std::vector<LibraryEntry> entries{{"P3", offset, 3}};
+    const LibraryEntries entries{{"P3", offset, 3}};
     TreeTag g;
     g.name = "old";
     LoadGraph(g, entries, 1, 1, file.path());
@@ -269,8 +269,15 @@ TEST(LibraryFile, InputFilesAreReplacedOnEachWrite) {
 TEST(LibraryFile, InputFileFailuresAreReported) {
   TempFile library(kExample);
   TempFile input("old\r\n");
+  // Either graph unreadable: never one graph where two belong, and nothing stale either.
   EXPECT_FALSE(WritePairInput(library.path(), 1, library.path() + ".gone", 52, input.path()));
-  EXPECT_EQ(input.Read(), kP3Text);  // nothing stale stays behind
+  EXPECT_EQ(input.Read(), "");
+  input.Write("old\r\n");
+  EXPECT_FALSE(WritePairInput(library.path() + ".gone", 1, library.path(), 52, input.path()));
+  EXPECT_EQ(input.Read(), "");
+  input.Write("old\r\n");
+  EXPECT_FALSE(WriteSingleInput(library.path(), 9999, input.path()));
+  EXPECT_EQ(input.Read(), "");
   EXPECT_FALSE(WriteSingleInput(library.path(), 1, testing::TempDir() + "no-such-folder/in.drg"));
 }
 

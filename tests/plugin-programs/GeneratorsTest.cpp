@@ -1,6 +1,7 @@
 // The generator plug-ins all-trees and random-trees, run as processes and read back through the
 // library reader.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +420,52 @@ TEST(Generators, WriteFailuresAreReported) {
     run = Start(program, {dir.File("no/such/folder.drg"), "10", "14", "1"}, dir);
     EXPECT_EQ(run.exitCode, 1) << program;
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << program;
+  }
+}
+
+// On a full disk a generator stops at its first failed write, however many trees are asked for.
+TEST(Generators, AFullDiskEndsTheRunAtOnce) {
+  TempDir dir;
+  const std::vector<std::pair<const char*, std::vector<std::string>>> runs = {
+      {RANDOM_TREES_PROGRAM, {"--count", "2000000000", "/dev/full", "10", "10", "1"}},
+      {ALL_TREES_PROGRAM, {"/dev/full", "1", "40", "1"}},
+  };
+  for (const auto& [program, arguments] : runs) {
+    Outcome run = Start(program, arguments, dir);
+    EXPECT_EQ(run.exitCode, 1) << program;
+    EXPECT_NE(run.err.find("failed"), std::string::npos) << program << ": " << run.err;
+  }
+}
+
+// A generator killed halfway leaves a library whose count names the complete graphs in it.
+TEST(Generators, AKilledRunLeavesTheCompleteGraphs) {
+  TempDir dir;
+  for (const char* program : {RANDOM_TREES_PROGRAM, ALL_TREES_PROGRAM}) {
+    const std::string lib = dir.File("cut.drg");
+    std::vector<std::string> words = {program, lib, "12", "1000", "1"};
+    if (program == std::string(RANDOM_TREES_PROGRAM))
+      words = {program, "--count", "2000000000", lib, "30", "30", "1"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ), 0);
+    std::error_code ec;
+    for (std::uintmax_t size = 0; size < (std::uintmax_t{1} << 20);) {
+      usleep(1000);
+      size = fs::file_size(lib, ec);
+      if (ec) size = 0;  // not made yet
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    LibraryIndex index;
+    ASSERT_TRUE(ReadLibraryIndex(lib, index));
+    EXPECT_GT(index.count, 100) << program;
+    std::vector<Graph> graphs = ReadLibrary(lib);
+    ASSERT_EQ(static_cast<int>(graphs.size()), index.count);
+    for (const Graph& g : graphs) {
+      ASSERT_TRUE(IsTree(g)) << program << " " << g.name;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "PluginWindows.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Report.h"
+#include "windows/View.h"
 
 namespace {
 
@@ -23,6 +24,25 @@ class ChooserTest : public testing::Test {
   AppDirFixture app;
   std::unique_ptr<TfmMain> main;
 };
+
+TEST_F(ChooserTest, ALibraryWhoseNameIsNotUtf8ReachesThePluginInputAndTheView) {
+  const std::string latin1 = app.AppDir() + "data/caf\xE9.drg";
+  const std::string graph = "T2\r\n2\r\n2 0\r\n1 0\r\n";
+  std::ofstream(latin1, std::ios::binary) << "1\r\n" << graph;
+  ASSERT_TRUE(Open(latin1));
+  OnModal<TfmChoose>([&](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);
+    d->bOK->click();
+  });
+  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 1, true, true);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->first.fileName, latin1);
+  EXPECT_EQ(Bytes("~temp.drg"), "T2\r\n2\r\n2 0 \r\n1 0 \r\n*\r\n");
+  TfmView view;
+  view.OpenGraph(chosen->first);
+  EXPECT_EQ(view.Graph().name, "T2");
+}
 
 TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
   const std::string longFolder =
@@ -147,6 +167,40 @@ TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
   }
 }
 
+TEST_F(ChooserTest, NoButtonIsTheDefaultAndEnterPressesOnlyTheFocusedOne) {
+  TfmLibrary* library = Open(app.Library());
+  ASSERT_TRUE(library);
+  TfmChoose d(QString::fromStdString(app.AppDir()), 1, true, nullptr);
+  d.AddLibrary(1, library, &library->Index());
+  int browsed = 0;
+  d.chooseFile = [&](const OpenFileRequest&) {
+    ++browsed;
+    return QString();
+  };
+  d.show();
+  d.cbDefRep->setChecked(false);
+  for (QPushButton* button : d.findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+    EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+  }
+  d.cbShowRep->setFocus();
+  QTest::keyClick(d.cbShowRep, Qt::Key_Return);
+  QTest::keyClick(d.cbDefRep, Qt::Key_Return);
+  ASSERT_EQ(d.focusWidget(), d.bBrouse);
+  EXPECT_FALSE(d.bBrouse->isDefault());
+  QTest::keyClick(d.bBrouse, Qt::Key_Return);
+  EXPECT_EQ(browsed, 1);
+
+  Choose(d.cbLib1, 0);
+  Choose(d.cbTree1, 0);
+  d.cbDefRep->setChecked(true);
+  d.cbDefRep->setFocus();
+  QTest::keyClick(d.cbDefRep, Qt::Key_Return);
+  ASSERT_EQ(d.focusWidget(), d.bOK);
+  QTest::keyClick(d.bOK, Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
 TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
   ASSERT_TRUE(Open(app.Library()));
   const std::string own = app.AppDir() + "own report.rep";
@@ -176,6 +230,7 @@ TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
   ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
   EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
   EXPECT_EQ(asked.title, "Select the report path and name");
+  EXPECT_TRUE(asked.folderMustExist);
   EXPECT_EQ(main->Run().plugins.ReportPath, own);
   EXPECT_EQ(ReadBytes(own), "");
 }

@@ -97,7 +97,7 @@ TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
   EXPECT_FALSE(d.libraryChosen());
   EXPECT_EQ(asked.initialFolder, "/q/data/");
   EXPECT_EQ(asked.title, "Choose new library");
-  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.filter, "Library (*.drg)");
   EXPECT_EQ(asked.defaultExtension, "drg");
 
   d.chooseFile = [](const OpenFileRequest&) { return QString("/q/data/new trees.drg"); };
@@ -105,7 +105,77 @@ TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
   EXPECT_TRUE(d.bOK->isEnabled());
   EXPECT_TRUE(d.libraryChosen());
   EXPECT_EQ(d.libraryPath(), "/q/data/new trees.drg");
+  // The label stays without caption; the path shows as its tool tip.
+  EXPECT_EQ(d.lbPath->text(), "");
   EXPECT_EQ(d.lbPath->toolTip(), "/q/data/new trees.drg");
+}
+
+TEST_F(CreateLibTest, FrameFontAndPlacesAreTheForms) {
+  EXPECT_EQ(d.pos(), QPoint(252, 278));
+  EXPECT_EQ(d.size(), QSize(254, 194));  // 260 x 220 with the frame
+  EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  EXPECT_EQ(d.font().pixelSize(), 11);
+  EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  struct Place {
+    QWidget* control;
+    QRect bounds;
+  } places[] = {
+      {d.eMinNum, {180, 10, 50, 21}}, {d.UpDown1, {230, 10, 15, 21}},  {d.eMaxNum, {180, 35, 50, 21}},
+      {d.UpDown2, {230, 35, 15, 21}}, {d.eStep, {180, 60, 50, 21}},    {d.UpDown3, {230, 60, 15, 21}},
+      {d.eNum, {180, 85, 50, 21}},    {d.UpDown4, {230, 85, 15, 21}},  {d.bBrouse, {90, 160, 70, 25}},
+      {d.bOK, {10, 160, 70, 25}},     {d.bCancel, {170, 160, 70, 25}}, {d.lbPath, {45, 111, 200, 39}},
+  };
+  for (const Place& p : places)
+    EXPECT_EQ(p.control->geometry(), p.bounds) << p.control->metaObject()->className();
+  EXPECT_TRUE(d.lbPath->wordWrap());
+  QStringList labels;
+  for (QLabel* label : d.findChildren<QLabel*>()) {
+    if (label == d.lbPath) continue;
+    labels << QString("%1,%2 %3").arg(label->x()).arg(label->y()).arg(label->text());
+    EXPECT_LT(label->geometry().right(), 180) << label->text().toStdString();  // clear of the edits
+  }
+  EXPECT_EQ(labels,
+            (QStringList{"10,10 Minimum size of trees to create:  ", "10,36 Maximum size of trees to create:",
+                         "10,60 Step:", "10,85 Number of trees to create:", "10,110 Path:"}));
+  // Tab order: the edits from the top, then "Brouse", "OK", "Cancel".
+  QList<QWidget*> order;
+  for (QWidget* w = d.eMinNum; order.size() < 7; w = w->nextInFocusChain()) {
+    if (w->focusPolicy() & Qt::TabFocus) order << w;
+  }
+  EXPECT_EQ(order, (QList<QWidget*>{d.eMinNum, d.eMaxNum, d.eStep, d.eNum, d.bBrouse, d.bOK, d.bCancel}));
+}
+
+TEST_F(CreateLibTest, NoButtonIsTheDefaultAndEnterInAnEditDoesNothing) {
+  int asked = 0;
+  d.chooseFile = [&](const OpenFileRequest&) {
+    ++asked;
+    return QString("/q/data/new.drg");
+  };
+  d.show();
+  for (QPushButton* button : d.findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+    EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+  }
+  d.eMinNum->setFocus();
+  QTest::keyClick(d.eMinNum, Qt::Key_Return);
+  EXPECT_EQ(asked, 0);
+  d.bBrouse->click();
+  ASSERT_EQ(asked, 1);
+  for (QLineEdit* edit : {d.eMinNum, d.eMaxNum, d.eStep, d.eNum}) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_FALSE(d.bOK->isDefault());
+  // Enter on the focused button presses it, as on the platform; Escape is Cancel's key.
+  d.bOK->setFocus();
+  QTest::keyClick(d.bOK, Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  d.show();
+  QTest::keyClick(d.eStep, Qt::Key_Escape);
+  EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // leaves the canvas to a subclass: the base of the surfaces that write a
 // picture to a file and of the tests' surfaces.
 
+#include "draw/NullCanvas.h"
 #include "draw/Render.h"
 
 class SizedSurface : public DrawingSurface {
@@ -26,4 +27,15 @@ class SizedSurface : public DrawingSurface {
  private:
   int32_t width_, height_;
   int32_t scrollX_ = 0, scrollY_ = 0, rangeX_ = 0, rangeY_ = 0;
+};
+
+// A surface that only keeps the sizes: positions and sizes without pixels, or a drawing
+// state to paint again elsewhere.
+class MeasuringSurface : public SizedSurface {
+ public:
+  MeasuringSurface() : SizedSurface(2500, 2500) {}
+  Canvas& CanvasForDrawing() override { return canvas_; }
+
+ private:
+  NullCanvas canvas_;
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "text/Text.h"
+
 namespace {
 
 constexpr int kBias = 63;  // graph6 and sparse6 carry 6 bits a byte, as bytes 63..126
@@ -121,17 +123,22 @@ bool DecodeSparse6(std::string_view body, PlainGraph& g, std::string& error) {
   return true;
 }
 
+// Bits, most significant first, six to a byte. count is the number of bits waiting (0..5).
 struct SixBitWriter {
   std::string& out;
-  int pending = 0;
+  uint64_t pending = 0;
   int count = 0;
   void Put(int64_t value, int bits) {
-    for (int b = bits - 1; b >= 0; --b) {
-      pending = (pending << 1) | static_cast<int>((value >> b) & 1);
-      if (++count == 6) {
-        out.push_back(static_cast<char>(kBias + pending));
-        pending = count = 0;
+    while (bits > 0) {
+      const int take = std::min(bits, 32);
+      bits -= take;
+      pending = (pending << take) | ((static_cast<uint64_t>(value) >> bits) & ((uint64_t{1} << take) - 1));
+      count += take;
+      while (count >= 6) {
+        count -= 6;
+        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
       }
+      pending &= (uint64_t{1} << count) - 1;
     }
   }
 };
@@ -139,7 +146,8 @@ struct SixBitWriter {
 }  // namespace
 
 bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+  g.vertexCount = 0;
+  g.edges.clear();
   for (std::string_view header : {">>graph6<<", ">>sparse6<<"}) {
     if (line.substr(0, header.size()) == header) line.remove_prefix(header.size());
   }
@@ -184,9 +192,20 @@ bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
 std::string EncodeSparse6(const PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int width = SparseWidth(n);
-  std::vector<std::pair<int32_t, int32_t>> edges = g.edges;
-  std::sort(edges.begin(), edges.end(),
-            [](auto l, auto r) { return l.second != r.second ? l.second < r.second : l.first < r.first; });
+  // Ordered by (larger end, smaller end): counted out by the smaller end, then stably by the
+  // larger. The tables stay between calls.
+  thread_local std::vector<std::pair<int32_t, int32_t>> bySmall, edges;
+  thread_local std::vector<int32_t> place;
+  auto spread = [&](const std::vector<std::pair<int32_t, int32_t>>& from,
+                    std::vector<std::pair<int32_t, int32_t>>& to, auto key) {
+    place.assign(static_cast<size_t>(n) + 1, 0);
+    for (const auto& edge : from) ++place[static_cast<size_t>(key(edge)) + 1];
+    for (int64_t v = 0; v < n; ++v) place[v + 1] += place[v];
+    to.resize(from.size());
+    for (const auto& edge : from) to[place[key(edge)]++] = edge;
+  };
+  spread(g.edges, bySmall, [](const auto& edge) { return edge.first; });
+  spread(bySmall, edges, [](const auto& edge) { return edge.second; });
   std::string line = ":";
   WriteOrder(line, n);
   SixBitWriter writer{line};
@@ -291,9 +310,7 @@ void WriteEdgeListGraph(std::ostream& out, const PlainGraph& g) {
 }
 
 bool FormatFromPath(const std::string& path, GraphFormat& format) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  const std::string extension = LowerExtension(path);
   const std::pair<const char*, GraphFormat> known[] = {{".drg", GraphFormat::Library},
                                                        {".g6", GraphFormat::Graph6},
                                                        {".s6", GraphFormat::Sparse6},
@@ -308,14 +325,21 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
 }
 
 bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+  g.vertexCount = 0;
+  g.edges.clear();
   const int32_t n = tree.vertexCount;
   if (n < 0 || (n > 0 && tree.offsets.size() != static_cast<size_t>(n) + 1)) {
     error = "the adjacency lists are incomplete";
     return false;
   }
   g.vertexCount = n;
-  std::vector<std::pair<int32_t, int32_t>> fromLower, fromUpper;
+  // Symmetry, vertex by vertex: the larger neighbours that u lists must be, as often, the
+  // vertices above u that list u. Those are gathered per vertex in the order of the listing
+  // vertex, so they come out sorted; counts compare the two sides without sorting. The
+  // scratch tables stay between calls: a library of a million small graphs needs no
+  // allocation each.
+  thread_local std::vector<int32_t> listedBy, start, fill, above, balance;
+  start.assign(static_cast<size_t>(n) + 2, 0);
   for (int32_t u = 1; u <= n; ++u) {
     const int32_t first = tree.offsets[u - 1], last = tree.offsets[u];
     if (first > last || last > static_cast<int32_t>(tree.neighbours.size())) {
@@ -330,20 +354,48 @@ bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {
         return false;
       }
       if (v >= u) g.edges.emplace_back(u - 1, v - 1);
-      if (v > u) fromLower.emplace_back(u, v);
-      if (v < u) fromUpper.emplace_back(v, u);
+      if (v < u) ++start[v + 1];
     }
   }
-  std::sort(fromLower.begin(), fromLower.end());
-  std::sort(fromUpper.begin(), fromUpper.end());
-  auto [lower, upper] = std::mismatch(fromLower.begin(), fromLower.end(), fromUpper.begin(), fromUpper.end());
-  if (lower == fromLower.end() && upper == fromUpper.end()) return true;
-  // The smaller of the two first differences is the edge that one side lacks.
-  const bool lowerLacks = lower == fromLower.end() || (upper != fromUpper.end() && *upper < *lower);
-  const auto [a, b] = lowerLacks ? *upper : *lower;
-  const int32_t lister = lowerLacks ? b : a, listed = lowerLacks ? a : b;
-  error = "the adjacency lists are not symmetric: vertex " + std::to_string(lister) + " lists " +
-          std::to_string(listed) + " but " + std::to_string(listed) + " does not list " +
-          std::to_string(lister) + " as often";
-  return false;
+  for (int32_t v = 1; v <= n; ++v) start[v + 1] += start[v];
+  fill.assign(start.begin(), start.end());
+  listedBy.resize(static_cast<size_t>(start[n + 1]));
+  for (int32_t u = 1; u <= n; ++u) {
+    for (int32_t i = tree.offsets[u - 1]; i < tree.offsets[u]; ++i) {
+      const int32_t v = tree.neighbours[i];
+      if (v < u) listedBy[fill[v]++] = u;
+    }
+  }
+  balance.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t u = 1; u <= n; ++u) {
+    const int32_t* const list = tree.neighbours.data() + tree.offsets[u - 1];
+    const int32_t* const listEnd = tree.neighbours.data() + tree.offsets[u];
+    const int32_t* const by = listedBy.data() + start[u];
+    const int32_t* const byEnd = listedBy.data() + start[u + 1];
+    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] += *p > u ? 1 : 0;
+    for (const int32_t* p = by; p != byEnd; ++p) --balance[*p];
+    bool even = true;
+    for (const int32_t* p = list; p != listEnd; ++p) even = even && balance[*p] == 0;
+    for (const int32_t* p = by; p != byEnd; ++p) even = even && balance[*p] == 0;
+    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] = 0;
+    for (const int32_t* p = by; p != byEnd; ++p) balance[*p] = 0;
+    if (even) continue;
+    // The first difference of the two sides in sorted order is the edge that one side lacks.
+    above.clear();
+    for (const int32_t* p = list; p != listEnd; ++p) {
+      if (*p > u) above.push_back(*p);
+    }
+    std::sort(above.begin(), above.end());
+    const size_t byCount = static_cast<size_t>(byEnd - by);
+    size_t i = 0;
+    while (i < above.size() && i < byCount && above[i] == by[i]) ++i;
+    const bool lowerLacks = i == above.size() || (i < byCount && by[i] < above[i]);
+    const int32_t other = lowerLacks ? by[i] : above[i];
+    const int32_t lister = lowerLacks ? other : u, listed = lowerLacks ? u : other;
+    error = "the adjacency lists are not symmetric: vertex " + std::to_string(lister) + " lists " +
+            std::to_string(listed) + " but " + std::to_string(listed) + " does not list " +
+            std::to_string(lister) + " as often";
+    return false;
+  }
+  return true;
 }

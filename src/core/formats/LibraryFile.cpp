@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <new>
 
+#include "formats/FileWriting.h"
 #include "formats/LibraryReader.h"
 #include "graph/Messages.h"
 
@@ -75,47 +75,78 @@ void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
   }
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+}  // namespace
+
+LibraryIndexReader::LibraryIndexReader() = default;
+LibraryIndexReader::~LibraryIndexReader() = default;
+
+bool LibraryIndexReader::Open(const std::string& path) {
+  in_ = std::make_unique<LibraryReader>();
+  read_ = 0;
+  stated_ = 0;
+  if (!in_->Open(path)) return false;
+  if (!in_->ReadInt(stated_) || stated_ < 0) stated_ = 0;
+  return true;
 }
 
-}  // namespace
+int64_t LibraryIndexReader::FileSize() const { return in_ ? in_->Size() : 0; }
+
+int64_t LibraryIndexReader::MostRecords() const {
+  return std::min<int64_t>(stated_, in_ ? in_->Size() / kSmallestRecord + 1 : 0);
+}
+
+bool LibraryIndexReader::Next() {
+  if (!in_ || read_ >= stated_) return false;
+  if (read_ > 0 && !SkipToNextGraph(*in_)) return false;
+  offset_ = in_->Position();
+  if (!in_->ReadWord(name_, kMaxNameLength)) {
+    stated_ = read_;  // the end of the index: later calls stay false
+    return false;
+  }
+  in_->SkipLine();
+  int32_t size = 0;
+  size_ = in_->ReadInt(size) && size > 0 ? size : 0;
+  ++read_;
+  return true;
+}
 
 bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
   index = LibraryIndex{};
   index.fileName = path;
-  LibraryReader in;
+  LibraryIndexReader in;
   if (!in.Open(path)) return false;
-  int32_t count = 0;
-  if (!in.ReadInt(count) || count <= 0) return true;
-  Reserve(index.entries, count, in.Size() / kSmallestRecord + 1);
-  for (int32_t i = 1; i <= count; ++i) {
-    if (i > 1 && !SkipToNextGraph(in)) break;
-    LibraryEntry entry;
-    entry.offset = in.Position();
-    if (!in.ReadWord(entry.name, kMaxNameLength)) break;
-    in.SkipLine();
-    int32_t size = 0;
-    entry.size = in.ReadInt(size) && size > 0 ? size : 0;
-    index.entries.push_back(std::move(entry));
+  try {
+    // Reserved room that no name fills is never touched, so it costs no memory.
+    const int64_t records = in.MostRecords();
+    index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
+                                                                 records * kMaxNameLength, in.FileSize())));
+    while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   }
   index.count = static_cast<int32_t>(index.entries.size());
   return true;
 }
 
-void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int /*count*/, int k,
-               const std::string& path) {
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
   LibraryReader in;
-  if (in.Open(path)) LoadGraph(in, entries[static_cast<std::size_t>(k) - 1].offset, g);
+  if (in.Open(path)) LoadGraph(in, entries.Offset(static_cast<std::size_t>(k) - 1), g);
 }
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
-  g = TreeTag{};
+  // Emptied rather than replaced, so that a reader of many graphs reuses the tables' room.
+  TreeTag fresh;
+  fresh.offsets.swap(g.offsets);
+  fresh.neighbours.swap(g.neighbours);
+  fresh.vertices.swap(g.vertices);
+  fresh.name.swap(g.name);
+  fresh.offsets.clear();
+  fresh.neighbours.clear();
+  fresh.vertices.clear();
+  fresh.name.clear();
+  g = std::move(fresh);
   if (in.Seek(offset)) LoadGraphRecord(in, g);
 }
 
@@ -158,13 +189,13 @@ bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
 bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
                     const std::string& outputPath) {
   std::string text;
-  const bool first = CopyGraphText(path1, offset1, text);
-  const bool second = CopyGraphText(path2, offset2, text);
-  return WriteFile(outputPath, text) && first && second;
+  // Never one graph where two belong: an unreadable one leaves the file empty.
+  const bool copied = CopyGraphText(path1, offset1, text) && CopyGraphText(path2, offset2, text);
+  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
 }
 
 bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath) {
   std::string text;
   const bool copied = CopyGraphText(path, offset, text);
-  return WriteFile(outputPath, text) && copied;
+  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
 }

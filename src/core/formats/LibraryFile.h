@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/Graph.h"
@@ -14,6 +16,34 @@ class LibraryReader;
 
 // Graph names are one word, of which this many characters are kept.
 constexpr std::size_t kMaxNameLength = 39;
+
+// The index read one graph at a time in file order, without keeping it: ReadLibraryIndex keeps
+// what it hands out, and `quenlor-cli index` prints it as it goes.
+class LibraryIndexReader {
+ public:
+  LibraryIndexReader();
+  ~LibraryIndexReader();
+  // False when the file cannot be opened.
+  bool Open(const std::string& path);
+  // Moves to the next graph of the index; false after the last. The first call gives graph 1.
+  bool Next();
+  // What the file's first number says, before the graphs are counted (0 when unreadable).
+  int32_t Stated() const { return stated_; }
+  // The room a stated count may reserve: no more records than the rest of the file can hold.
+  int64_t MostRecords() const;
+  int64_t FileSize() const;
+  std::string_view Name() const { return name_; }
+  int64_t Offset() const { return offset_; }
+  int32_t Size() const { return size_; }
+
+ private:
+  std::unique_ptr<LibraryReader> in_;
+  int32_t stated_ = 0;
+  int32_t read_ = 0;
+  std::string name_;
+  int64_t offset_ = 0;
+  int32_t size_ = 0;
+};
 
 // Fills index from the file. count is the number of graphs actually found, at most what the
 // file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
@@ -24,8 +54,7 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours
 // beyond them. Numbers outside 1..N in a list are skipped.
-void LoadGraph(TreeTag& g, const std::vector<LibraryEntry>& entries, int count, int k,
-               const std::string& path);
+void LoadGraph(TreeTag& g, const LibraryEntries& entries, int count, int k, const std::string& path);
 // The same for the record at offset of in's file: many graphs of one file through one reader.
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
 // Skips past the next '*' and the integer after it, of any size. False at the end of data.
@@ -38,8 +67,8 @@ bool CopyGraphText(LibraryReader& in, std::string& out);
 // Writes the graph text of the graph at offset to out (appending). Returns false when the
 // file cannot be read there.
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out);
-// Replace outputPath with one or two graph texts. Return false when the output cannot be
-// written or a graph cannot be read (the file then holds what could be copied).
+// Replace outputPath with one or two graph texts, as WriteReplacing writes a file. Return false
+// when the output cannot be written or a graph cannot be read (the file is then left empty).
 bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
                     const std::string& outputPath);
 bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath);

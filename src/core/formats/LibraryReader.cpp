@@ -9,14 +9,6 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-// Blank, tab, line feed, vertical tab, form feed, carriage return.
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 LibraryReader::~LibraryReader() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -85,7 +77,7 @@ bool LibraryReader::SkipSpace() {
   return false;
 }
 
-bool LibraryReader::ReadInt(int32_t& value) {
+bool LibraryReader::ReadIntAcrossBlocks(int32_t& value) {
   if (failed_ || !SkipSpace()) return Fail();
   const char sign = block_[next_];
   if (sign == '-' || sign == '+') ++next_;
@@ -126,7 +118,7 @@ bool LibraryReader::SkipInt() {
   return digits || Fail();
 }
 
-bool LibraryReader::ReadWord(std::string& word, std::size_t maxLength) {
+bool LibraryReader::ReadWordAcrossBlocks(std::string& word, std::size_t maxLength) {
   word.clear();
   if (failed_ || !SkipSpace()) return Fail();
   while (Available()) {
@@ -141,7 +133,7 @@ bool LibraryReader::ReadWord(std::string& word, std::size_t maxLength) {
   return true;
 }
 
-bool LibraryReader::SkipPast(char c) {
+bool LibraryReader::SkipPastAcrossBlocks(char c) {
   if (failed_) return false;
   while (Available()) {
     const char* start = block_.data() + next_;

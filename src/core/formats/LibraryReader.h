@@ -4,14 +4,16 @@
 // stream reads them; a failed read is sticky, as a stream's fail state is, so every
 // reading loop ends at the first malformed number or at the end of data.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 class LibraryReader {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
   LibraryReader() = default;
   LibraryReader(const LibraryReader&) = delete;
@@ -28,19 +30,67 @@ class LibraryReader {
 
   // Skips white space, then reads an optional sign and decimal digits. Fails at the end
   // of data, when no digit follows, and for a number outside the 32-bit range.
-  bool ReadInt(int32_t& value);
+  bool ReadInt(int32_t& value) {
+    // Most numbers lie inside the block with a character after them: read them in place.
+    if (!failed_ && next_ < end_) {
+      const char* p = block_.data() + next_;
+      const char* const end = block_.data() + end_;
+      while (p < end && IsSpace(*p)) ++p;
+      const char* digits = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
+      const char* q = digits;
+      int64_t magnitude = 0;
+      while (q < end && q - digits < 10 && IsDigit(*q)) magnitude = magnitude * 10 + (*q++ - '0');
+      if (q > digits && q < end && !IsDigit(*q)) {
+        next_ = static_cast<std::size_t>(q - block_.data());
+        if (*p == '-') magnitude = -magnitude;
+        if (magnitude < INT32_MIN || magnitude > INT32_MAX) return Fail();
+        value = static_cast<int32_t>(magnitude);
+        return true;
+      }
+    }
+    return ReadIntAcrossBlocks(value);
+  }
   // Skips white space, then an optional sign and decimal digits of any number; fails as
   // ReadInt does, except that no number is too large.
   bool SkipInt();
   // Skips white space, then reads one word up to the next white space, of which the first
   // maxLength characters are kept. Fails at the end of data.
-  bool ReadWord(std::string& word, std::size_t maxLength);
+  bool ReadWord(std::string& word, std::size_t maxLength) {
+    // A word that ends inside the block is taken in one piece.
+    if (!failed_ && next_ < end_) {
+      const char* p = block_.data() + next_;
+      const char* const end = block_.data() + end_;
+      while (p < end && IsSpace(*p)) ++p;
+      const char* const start = p;
+      while (p < end && !IsSpace(*p)) ++p;
+      if (p < end) {
+        word.assign(start, std::min(static_cast<std::size_t>(p - start), maxLength));
+        next_ = static_cast<std::size_t>(p - block_.data());
+        return true;
+      }
+    }
+    return ReadWordAcrossBlocks(word, maxLength);
+  }
   // Skips characters up to and including the next c; fails at the end of data.
-  bool SkipPast(char c);
+  bool SkipPast(char c) {
+    if (!failed_ && next_ < end_) {
+      const void* found = std::memchr(block_.data() + next_, c, end_ - next_);
+      if (found) {
+        next_ = static_cast<std::size_t>(static_cast<const char*>(found) - block_.data()) + 1;
+        return true;
+      }
+    }
+    return SkipPastAcrossBlocks(c);
+  }
   // Skips the rest of the line, its line feed included.
   void SkipLine() { SkipPast('\n'); }
 
  private:
+  static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  bool ReadIntAcrossBlocks(int32_t& value);
+  bool ReadWordAcrossBlocks(std::string& word, std::size_t maxLength);
+  bool SkipPastAcrossBlocks(char c);
   // True when a character is available at next_, reading the next block if needed.
   bool Available() { return next_ < end_ || Refill(); }
   bool Refill();

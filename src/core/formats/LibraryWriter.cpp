@@ -1,5 +1,10 @@
 #include "formats/LibraryWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +16,10 @@ constexpr size_t kBufferSize = 1 << 18;
 constexpr size_t kCountWidth = 20;
 // The most graphs a library index holds.
 constexpr int64_t kMaxGraphs = std::numeric_limits<int32_t>::max();
+// How often the buffer goes to the file at the latest, and how many graphs between looks at
+// the clock.
+constexpr auto kFlushInterval = std::chrono::seconds(1);
+constexpr int64_t kGraphsPerClockRead = 1024;
 // A number, its blank or line end: the most bytes one list entry takes.
 constexpr size_t kEntryBytes = 12;
 
@@ -39,25 +48,48 @@ const EntryTable kEntries;
 }  // namespace
 
 LibraryWriter::~LibraryWriter() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool LibraryWriter::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  Adopt(fd);
+  return true;
+}
+
+void LibraryWriter::Adopt(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
   buffer_.resize(kBufferSize);
-  used_ = 0;
   count_ = 0;
   failed_ = false;
   std::string reserved = "0" + std::string(kCountWidth - 1, ' ') + "\r\n";
   std::memcpy(buffer_.data(), reserved.data(), reserved.size());
   used_ = reserved.size();
-  return true;
+  lastFlush_ = std::chrono::steady_clock::now();
 }
 
+// The buffer holds whole graphs only (each is reserved whole before it is written), so once it
+// is in the file every graph counted so far is complete there.
 void LibraryWriter::Flush() {
-  if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) failed_ = true;
+  for (size_t done = 0; !failed_ && done < used_;) {
+    const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) failed_ = true;
+    done += wrote > 0 ? static_cast<size_t>(wrote) : 0;
+  }
   used_ = 0;
+  if (count_ > 0) WriteCount();
+  lastFlush_ = std::chrono::steady_clock::now();
+}
+
+// The count over the reserved blanks of the first line; it only grows, so it never leaves a
+// digit of an earlier count behind.
+void LibraryWriter::WriteCount() {
+  const std::string count = std::to_string(count_);
+  if (!failed_ && ::pwrite(fd_, count.data(), count.size(), 0) != static_cast<ssize_t>(count.size()))
+    failed_ = true;
 }
 
 void LibraryWriter::Reserve(size_t bytes) {
@@ -126,11 +158,19 @@ char* LibraryWriter::BeginGraph(std::string_view nameLine, int32_t n, int64_t en
   return out;
 }
 
-void LibraryWriter::EndGraph(const char* out) { used_ = static_cast<size_t>(out - buffer_.data()); }
+void LibraryWriter::EndGraph(const char* out) {
+  used_ = static_cast<size_t>(out - buffer_.data());
+  // A slow run (a tight filter) fills the buffer rarely; its graphs still reach the file every
+  // second or so. The clock is read once per many graphs, so a fast run does not pay for it.
+  if (count_ % kGraphsPerClockRead == 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ >= kFlushInterval) Flush();
+  }
+}
 
 bool LibraryWriter::WriteGraph(std::string_view nameLine, int32_t n, const int32_t* offsets,
                                const int32_t* neighbours) {
-  if (count_ >= kMaxGraphs) return false;
+  if (count_ >= kMaxGraphs || failed_) return false;
   char* out = BeginGraph(nameLine, n, offsets[n]);
   for (int32_t v = 1; v <= n; ++v) {
     for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i)
@@ -142,7 +182,7 @@ bool LibraryWriter::WriteGraph(std::string_view nameLine, int32_t n, const int32
 }
 
 bool LibraryWriter::WriteTree(std::string_view nameLine, const int32_t* parents, int32_t n) {
-  if (count_ >= kMaxGraphs) return false;
+  if (count_ >= kMaxGraphs || failed_) return false;
   // Children lists, each in increasing order, linked through nextSibling_.
   firstChild_.assign(static_cast<size_t>(n) + 1, 0);
   nextSibling_.resize(static_cast<size_t>(n) + 1);
@@ -164,14 +204,10 @@ bool LibraryWriter::WriteTree(std::string_view nameLine, const int32_t* parents,
 }
 
 bool LibraryWriter::Close() {
-  if (!file_) return false;
+  if (fd_ < 0) return false;
   Flush();
-  // After a failed write the reserved "0" stays: a library cut short reads as empty.
-  const std::string count = std::to_string(count_);
-  if (!failed_ && (std::fseek(file_, 0, SEEK_SET) != 0 ||
-                   std::fwrite(count.data(), 1, count.size(), file_) != count.size()))
-    failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  // A library without graphs keeps the reserved "0".
+  if (::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
   return !failed_;
 }

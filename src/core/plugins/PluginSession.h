@@ -26,13 +26,18 @@ struct PluginSession {
 // link to it) is removed and the write then creates a regular file. Everything else stays.
 void ClearSpecialFile(const std::string& path);
 
+// Whether a run may not write path because it belongs to the plug-ins: it lies in AppDir's
+// "Plugins" folder (however the folders on the way are reached), or it is the program of a
+// registered plug-in (also through links, say an installed workspace's link to the binary).
+bool IsPluginFile(const std::string& appDir, const PluginSession& session, const std::string& path);
+
 // Whether a and b name the same file: the same file on disk when both exist, else the same
-// path once "." and ".." are resolved.
+// name in the same folder, the folders on the way resolved.
 bool SameFile(const std::string& a, const std::string& b);
 
 // Appends the data section to the report at reportPath: a line end, "[Data]", then the graph
 // text of first and, when given, of second. A reference that was never set (no file name) or
-// whose library cannot be read there contributes nothing. A report that does not exist or
-// cannot be opened receives nothing. Returns whether the report was opened.
+// whose library cannot be read there contributes nothing. A report that is no regular file (a
+// link there is not followed) or cannot be opened receives nothing. Returns whether it was.
 bool AppendDataSection(const std::string& reportPath, const RunningProcDataTag& first,
                        const RunningProcDataTag* second);

@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace {
-
-std::string LowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return extension;
-}
-
-}  // namespace
+#include "text/Text.h"
 
 bool FileToOpenFromPath(const std::string& path, FileToOpen& file) {
   const std::string extension = LowerExtension(path);
@@ -35,11 +26,11 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     } else if (options && arg == "--version") {
       result.version = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      if (result.error.empty()) result.error = "unknown option '" + arg + "'";
+      result.leftOut.push_back("unknown option '" + arg + "' left out");
     } else if (FileToOpen file; FileToOpenFromPath(arg, file)) {
       result.files.push_back(file);
-    } else if (result.error.empty()) {
-      result.error = "'" + arg + "' is neither a .drg library nor a .rep report";
+    } else {
+      result.leftOut.push_back("'" + arg + "' is neither a .drg library nor a .rep report; left out");
     }
   }
   return result;

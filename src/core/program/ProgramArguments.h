@@ -13,7 +13,9 @@ struct ProgramArguments {
   bool help = false;
   bool version = false;
   std::vector<FileToOpen> files;  // in the order given
-  std::string error;              // the first mistake; the rest is still read, so --help is found
+  // One message for each argument that is left out: an unknown option, or a file that is
+  // neither a library nor a report. The program still starts.
+  std::vector<std::string> leftOut;
 };
 
 // A .drg path (any letter case) is a library, a .rep path a report; false for others.

@@ -3,35 +3,45 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "FileNames.h"
+#include "text/Text.h"
+#include "widgets/DialogParent.h"
+
+bool Acceptable(const OpenFileRequest& request, const QString& path) {
+  if (!HasExtension(ToPath(path), request.requiredExtension.toStdString())) return false;
+  return !request.folderMustExist || QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
+
 namespace {
 
 class ExtensionCheckedDialog : public QFileDialog {
  public:
-  ExtensionCheckedDialog(QWidget* parent, const QString& requiredExtension)
-      : QFileDialog(parent), requiredExtension_(requiredExtension) {}
+  ExtensionCheckedDialog(QWidget* parent, const OpenFileRequest& request)
+      : QFileDialog(parent), request_(request) {}
 
   void accept() override {
     const QStringList files = selectedFiles();
     const bool folder = files.size() == 1 && QFileInfo(files[0]).isDir();
-    // A folder is entered as usual; a file of another kind keeps the dialog open.
-    if (!folder && (files.size() != 1 || !HasExtension(files[0], requiredExtension_))) return;
+    // A folder is entered as usual; a file of another kind, or in a folder that is not there,
+    // keeps the dialog open.
+    if (!folder && (files.size() != 1 || !Acceptable(request_, files[0]))) return;
     QFileDialog::accept();
   }
 
  private:
-  QString requiredExtension_;
+  OpenFileRequest request_;
 };
 
 }  // namespace
 
-bool HasExtension(const QString& path, const QString& extension) {
-  return QFileInfo(path).fileName().endsWith(extension, Qt::CaseInsensitive);
-}
-
 QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
-  ExtensionCheckedDialog dialog(parent, request.requiredExtension);
+  QWidget* owner = DialogParent(parent);
+  ExtensionCheckedDialog dialog(owner, request);
+  KeepInFrontOf(&dialog, owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // An open dialog that also takes a name that does not exist yet, and one that does without a
+  // question.
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(request.filter);

@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "text/Text.h"
+
 UpDown::UpDown(QLineEdit* buddy, QWidget* parent)
     : QWidget(parent), buddy_(buddy), up_(new QToolButton(this)), down_(new QToolButton(this)) {
   for (QToolButton* b : {up_, down_}) {
@@ -24,9 +26,9 @@ void UpDown::setPosition(int value) {
 }
 
 void UpDown::step(int delta) {
-  bool ok = false;
-  const int typed = buddy_->text().trimmed().toInt(&ok);
-  if (ok) position_ = typed;
+  if (const std::optional<int> typed = ParseInteger<int>(buddy_->text().trimmed().toStdString())) {
+    position_ = *typed;
+  }
   // In 64 bits: a typed INT_MAX plus one must not wrap.
   const long long moved = static_cast<long long>(position_) + delta;
   setPosition(static_cast<int>(std::clamp<long long>(moved, min_, std::max(min_, max_))));

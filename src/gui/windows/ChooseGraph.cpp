@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "FileNames.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
+#include "widgets/DialogButton.h"
 #include "widgets/MdiChild.h"
 #include "widgets/MinimizeName.h"
 #include "windows/Library.h"
@@ -60,8 +62,6 @@ void FocusIfEnabled(QWidget* widget) {
   if (widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
 }
 
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
 
 TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidget* parent)
@@ -80,19 +80,18 @@ TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidge
   cbDefRep = new QCheckBox("Write to default report file", this);
   cbDefRep->setGeometry(16, 124, 230, 20);
   cbDefRep->setChecked(true);
-  bBrouse = new QPushButton("Brouse...", this);
+  bBrouse = new DialogButton("Brouse...", this);
   bBrouse->setGeometry(256, 120, 90, 25);
   bBrouse->setEnabled(false);
   (new QLabel("Report Path:", this))->move(16, 152);
   lbRepPath = new QLabel(DefaultReportPath(), this);
   lbRepPath->setGeometry(100, 152, 400, 17);
 
-  bOK = new QPushButton("Resume.", this);
+  bOK = new DialogButton("Resume.", this);
   bOK->setGeometry(404, 172, 95, 25);
   bOK->setEnabled(false);
-  bCancel = new QPushButton("Cancel.", this);
+  bCancel = new DialogButton("Cancel.", this);
   bCancel->setGeometry(505, 172, 95, 25);
-  for (QPushButton* b : {bBrouse, bOK, bCancel}) b->setDefault(false);
 
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   connect(cbLib1, &QComboBox::activated, this, &TfmChoose::cbLib1Change);
@@ -201,8 +200,10 @@ void TfmChoose::cbDefRepClick() {
 }
 
 void TfmChoose::bBrouseClick() {
-  const QString file = chooseFile(
-      {"Report file (*.rep);;Any file (*)", appDir_, "rep", "", "Select the report path and name"});
+  OpenFileRequest request{"Report file (*.rep);;Any file (*)", appDir_, "rep", "",
+                          "Select the report path and name"};
+  request.folderMustExist = true;
+  const QString file = chooseFile(request);
   if (!file.isEmpty()) lbRepPath->setText(file);
 }
 
@@ -235,7 +236,7 @@ std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(
 
 std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
   PluginRun& run = main.Run();
-  const QString appDir = QFile::decodeName(QByteArray::fromStdString(main.AppDir()));
+  const QString appDir = FromPath(main.AppDir());
   TfmChoose dialog(appDir, mode, reportOptions, &main);
   dialog.chooseFile = main.chooseFile;
   const QList<MdiChild*> children = main.ChildWindows();

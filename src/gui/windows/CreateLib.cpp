@@ -1,42 +1,46 @@
 #include "windows/CreateLib.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "graph/Messages.h"
-#include "widgets/MinimizeName.h"
+#include "text/Text.h"
+#include "widgets/DialogButton.h"
 #include "widgets/UpDown.h"
 
 namespace {
 
-// One row of the dialog: a label, then an edit with its up-down right beside it.
-UpDown* AddRow(QGridLayout* grid, int row, const char* label, QLineEdit*& edit, const char* text,
-               int maxLength, int min, int max) {
-  QWidget* parent = grid->parentWidget();
-  grid->addWidget(new QLabel(label, parent), row, 0);
+// The dialog's outer bounds, less the frame of the platform it was laid out on (a 3-pixel
+// border and a 23-pixel title bar): the controls keep their places and the margins beside
+// and below them.
+constexpr QPoint kPlace(252, 278);
+constexpr QSize kClientSize(260 - 2 * 3, 220 - 23 - 3);
+
+QLabel* AddLabel(QWidget* parent, const char* caption, int x, int y) {
+  auto* label = new QLabel(caption, parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// An edit at x,y (50 x 21) with its up-down right beside it (15 x 21).
+UpDown* AddNumber(QWidget* parent, int y, QLineEdit*& edit, const char* text, int maxLength, int min,
+                  int max) {
   edit = new QLineEdit(text, parent);
   if (maxLength > 0) edit->setMaxLength(maxLength);
-  edit->setFixedSize(50, 21);
+  edit->setGeometry(180, y, 50, 21);
   auto* upDown = new UpDown(edit, parent);
-  upDown->setFixedSize(15, 21);
+  upDown->setGeometry(230, y, 15, 21);
   upDown->setMinimum(min);
   upDown->setMaximum(max);
   upDown->setPosition(min);
-  auto* pair = new QHBoxLayout;
-  pair->setSpacing(0);
-  pair->addWidget(edit);
-  pair->addWidget(upDown);
-  grid->addLayout(pair, row, 1);
   return upDown;
 }
 
-QPushButton* AddButton(QHBoxLayout* row, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setFixedSize(70, 25);
-  row->addWidget(button);
+QPushButton* AddButton(QWidget* parent, const char* caption, int x) {
+  auto* button = new DialogButton(caption, parent);
+  button->setGeometry(x, 160, 70, 25);
   return button;
 }
 
@@ -46,32 +50,33 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       appDir_(appDir) {
   setWindowTitle("Creating Library...");
-  // A grid rather than fixed places: the labels keep their room in any font.
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(10, 10, 10, 10);
-  UpDown1 = AddRow(grid, 0, "Minimum size of trees to create:  ", eMinNum, "10", 3, 10, 100);
-  UpDown2 = AddRow(grid, 1, "Maximum size of trees to create:", eMaxNum, "20", 3, 20, 200);
-  UpDown3 = AddRow(grid, 2, "Step:", eStep, "1", 3, 1, 100);
-  UpDown4 = AddRow(grid, 3, "Number of trees to create:", eNum, "1", 0, 1, 100);
+  // A small sans face 11 pixels high; the condensed one keeps the labels clear of the edits.
+  QFont small("DejaVu Sans Condensed");
+  small.setPixelSize(11);
+  setFont(small);
+  setFixedSize(kClientSize);
+  move(kPlace);
 
-  grid->addWidget(new QLabel("Path:", this), 4, 0, Qt::AlignTop);
+  AddLabel(this, "Minimum size of trees to create:  ", 10, 10);
+  AddLabel(this, "Maximum size of trees to create:", 10, 36);
+  AddLabel(this, "Step:", 10, 60);
+  AddLabel(this, "Number of trees to create:", 10, 85);
+  AddLabel(this, "Path:", 10, 110);
+  // No caption: the chosen path is its tool tip.
   lbPath = new QLabel(this);
-  lbPath->setFixedSize(270, 39);
-  lbPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  grid->addWidget(lbPath, 5, 0, 1, 2);
+  lbPath->setGeometry(45, 111, 200, 39);
+  lbPath->setWordWrap(true);
 
-  auto* buttons = new QHBoxLayout;
-  bOK = AddButton(buttons, "OK", this);
-  bOK->setEnabled(false);
-  bBrouse = AddButton(buttons, "Brouse", this);
+  // Created in tab order.
+  UpDown1 = AddNumber(this, 10, eMinNum, "10", 3, 10, 100);
+  UpDown2 = AddNumber(this, 35, eMaxNum, "20", 3, 20, 200);
+  UpDown3 = AddNumber(this, 60, eStep, "1", 3, 1, 100);
+  UpDown4 = AddNumber(this, 85, eNum, "1", 0, 1, 100);
+  bBrouse = AddButton(this, "Brouse", 90);
   lbPath->setBuddy(bBrouse);
-  bCancel = AddButton(buttons, "Cancel", this);
-  buttons->addStretch();
-  grid->addLayout(buttons, 6, 0, 1, 2);
-  setTabOrder(eNum, bBrouse);
-  setTabOrder(bBrouse, bOK);
-  setTabOrder(bOK, bCancel);
-  grid->setSizeConstraint(QLayout::SetFixedSize);
+  bOK = AddButton(this, "OK", 10);
+  bOK->setEnabled(false);
+  bCancel = AddButton(this, "Cancel", 170);
 
   connect(UpDown1, &UpDown::clicked, this, &TfmCreateLib::UpDown1Click);
   connect(UpDown2, &UpDown::clicked, this, &TfmCreateLib::UpDown2Click);
@@ -85,8 +90,9 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
 }
 
 bool TfmCreateLib::ReadNumber(const QLineEdit* edit, long long& value) {
-  bool ok = false;
-  value = edit->text().trimmed().toInt(&ok);
+  const std::optional<int> typed = ParseInteger<int>(edit->text().trimmed().toStdString());
+  const bool ok = typed.has_value();
+  value = typed.value_or(0);
   if (!ok)
     ShowMessage(
         {.caption = "Error", .text = "'" + edit->text().toStdString() + "' is not a valid integer value."});
@@ -133,12 +139,10 @@ void TfmCreateLib::UpDown4Click() {
 }
 
 void TfmCreateLib::bBrouseClick() {
-  const QString file =
-      chooseFile({"Library (*.drg)", appDir_ + "data/", "drg", "", "Choose new library", true});
+  const QString file = chooseFile({"Library (*.drg)", appDir_ + "data/", "drg", "", "Choose new library"});
   if (file.isEmpty()) return;
   libraryPath_ = file;
   libraryChosen_ = true;
-  lbPath->setText(MinimizeName(libraryPath_, lbPath->fontMetrics(), lbPath->width()));
   lbPath->setToolTip(libraryPath_);
   bOK->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "FileNames.h"
 #include "windows/Main.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::vector<FileToOpen> FilesOf(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return files;
   for (const QUrl& url : data->urls()) {
     FileToOpen file;
-    if (url.isLocalFile() && FileToOpenFromPath(url.toLocalFile().toStdString(), file)) files.push_back(file);
+    if (url.isLocalFile() && FileToOpenFromPath(ToPath(url.toLocalFile()), file)) files.push_back(file);
   }
   return files;
 }

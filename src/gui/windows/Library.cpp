@@ -9,24 +9,14 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <fstream>
 
-#include "ImageSurface.h"
-#include "RasterCanvas.h"
-#include "draw/Layout.h"
-#include "draw/SvgCanvas.h"
+#include "FileNames.h"
+#include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
-#include "graph/TreeChecks.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/PictureView.h"
-
-namespace {
-
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-}  // namespace
 
 TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -109,23 +99,14 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   index_.selected = row;
   TreeTag& graph = *current_;
   LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
-  if (IsSymmetric(graph) == 0) {
+  if (AnalyseAndDrawSelectedGraph(drawState_, graph, *imView) == GraphKind::Asymmetric) {
     state_ = LibraryState::Asymmetric;
-    ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
     return;
   }
   state_ = LibraryState::Drawn;
-  if (AnalyseSymmetricGraph(graph) == 0) {
-    LayoutCircle(graph);
-    // The image takes the circle's size, so no picture is cut off by the last tree's.
-    const PictureExtent ring = RingExtent(graph.vertexCount);
-    imView->SetHorizontalScrollPosition(0);
-    imView->SetVerticalScrollPosition(0);
-    imView->SetWidth(ring.width);
-    imView->SetHeight(ring.height);
-  }
   pictured_ = current_;
-  Redraw();
+  miSavePng->setEnabled(true);
+  miSaveSvg->setEnabled(true);
 }
 
 void TfmLibrary::spSplitMoved(int position) {
@@ -138,43 +119,27 @@ void TfmLibrary::spSplitMoved(int position) {
 
 void TfmLibrary::Redraw() {
   if (state_ != LibraryState::Drawn) return;
-  if (current_->isTree) {
-    DrawTree(drawState_, *current_, *imView);
-  } else {
-    DrawGraph(drawState_, *current_, *imView);
-  }
-  miSavePng->setEnabled(true);
-  miSaveSvg->setEnabled(true);
+  DrawSelectedGraph(drawState_, *current_, *imView);
 }
 
 bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
-  const int32_t width = imView->Width();
-  const int32_t height = imView->Height();
-  bool written = false;
-  if (format == PictureFormat::Png) {
-    if (!FitsOneImage(width, height)) {
+  switch (ExportPicture(drawState_, imView->Width(), imView->Height(), format, path)) {
+    case ExportOutcome::Written:
+      return true;
+    case ExportOutcome::TooLarge:
       ShowMessage(
           {.caption = "Save Picture", .text = "The picture is too large for one PNG file; save it as SVG."});
       return false;
-    }
-    RasterCanvas canvas({0, 0, width, height});
-    PaintPicture(drawState_, canvas);
-    written = canvas.Image().save(FromPath(path), "PNG");
-  } else {
-    SvgCanvas canvas(RasterCanvas::MeasureText, RasterCanvas::TextFont().family().toStdString(),
-                     RasterCanvas::TextFont().pixelSize());
-    PaintPicture(drawState_, canvas);
-    std::ofstream out(path, std::ios::binary);
-    canvas.Write(out, width, height);
-    written = static_cast<bool>(out.flush());
+    case ExportOutcome::NotWritten:
+      break;
   }
-  if (!written) ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
-  return written;
+  ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
+  return false;
 }
 
 void TfmLibrary::miSaveClick(PictureFormat format) {
   const QString path = chooseSaveFile(format);
-  if (!path.isEmpty()) SavePicture(QFile::encodeName(path).toStdString(), format);
+  if (!path.isEmpty()) SavePicture(ToPath(path), format);
 }
 
 bool TfmLibrary::event(QEvent* event) {

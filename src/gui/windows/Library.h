@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "PictureExport.h"
 #include "draw/Render.h"
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
@@ -24,8 +25,6 @@ enum class LibraryState : uint8_t {
   Drawn = 1,       // the current graph passed the symmetry check and is drawn
   Asymmetric = 3,  // the current graph was refused; the picture is the previous one
 };
-
-enum class PictureFormat : uint8_t { Png, Svg };
 
 class TfmLibrary : public MdiChild {
   Q_OBJECT

@@ -11,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <filesystem>
 
+#include "FileNames.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
@@ -45,9 +46,6 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
   menu->setObjectName(name);
   return menu;
 }
-
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
 #include "draw/Layout.h"
+#include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
@@ -133,12 +134,9 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
   startTime_.start();
   if (graph_.vertexCount == 1) {
     state_ = ViewState::Still;
-    if (AnalyseSymmetricGraph(graph_) == 1) {
-      DrawTree(drawState_, graph_, *imView);
-    } else {
-      LayoutCircle(graph_);
-      DrawGraph(drawState_, graph_, *imView);
-    }
+    // On the view's own image: a graph that is not a tree keeps the image's size.
+    if (AnalyseSymmetricGraph(graph_) != 1) LayoutCircle(graph_);
+    DrawSelectedGraph(drawState_, graph_, *imView);
     return;
   }
   SetUpForceLayout(layout_, graph_);

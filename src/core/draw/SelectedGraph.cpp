@@ -1,0 +1,41 @@
+#include "draw/SelectedGraph.h"
+
+#include "draw/Layout.h"
+#include "graph/Messages.h"
+#include "graph/TreeChecks.h"
+
+GraphKind AnalyseSelectedGraph(TreeTag& g) {
+  if (IsSymmetric(g) == 0) {
+    ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
+    return GraphKind::Asymmetric;
+  }
+  return AnalyseSymmetricGraph(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
+}
+
+void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  if (g.isTree == 1) {
+    DrawTree(state, g, surface);
+  } else {
+    DrawGraph(state, g, surface);
+  }
+}
+
+GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  const GraphKind kind = AnalyseSelectedGraph(g);
+  if (kind == GraphKind::Asymmetric) return kind;
+  if (kind == GraphKind::Graph) {
+    LayoutCircle(g);
+    // The image takes the circle's size, so no picture is cut off by an earlier tree's.
+    const PictureExtent ring = RingExtent(g.vertexCount);
+    surface.SetHorizontalScrollPosition(0);
+    surface.SetVerticalScrollPosition(0);
+    surface.SetWidth(ring.width);
+    surface.SetHeight(ring.height);
+  }
+  DrawSelectedGraph(state, g, surface);
+  return kind;
+}
+
+bool IsLayered(const TreeTag& g, GraphKind kind) {
+  return kind == GraphKind::Tree && g.shape != Shape::Point && g.shape != Shape::Star;
+}
