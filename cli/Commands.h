@@ -14,6 +14,9 @@ int RunText(const Args& args);    // text LIB K
 int RunInput(const Args& args);   // input OUT LIB K [LIB2 K2]
 int RunRender(const Args& args);  // render LIB K OUT.png|OUT.svg
 int RunForce(const Args& args);  // force LIB K [--positions FILE] [--seed S] --steps N [--set NAME=VALUE ...]
-int RunConvert(const Args& args);      // convert IN OUT
+int RunConvert(const Args& args);  // convert IN OUT
+// table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default
+int RunTable(const Args& args);
+int RunDuplicates(const Args& args);   // duplicates LIB
 int RunCensus(const Args& args);       // census N1 N2 [options]
 int RunCensusMerge(const Args& args);  // census-merge OUT.json SHARD...

@@ -21,6 +21,9 @@ const Command kCommands[] = {
     {"render", RunRender, "render LIB K OUT.png|OUT.svg"},
     {"force", RunForce, "force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]"},
     {"convert", RunConvert, "convert IN OUT   (.drg, .g6, .s6, .edges)"},
+    {"table", RunTable,
+     "table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]"},
+    {"duplicates", RunDuplicates, "duplicates LIB"},
     {"census", RunCensus,
      "census N1 N2 [--columns a,b,...] [--where EXPR] [--pair a,b] [--part R/M | --res-mod r/m]\n"
      "                     [--checkpoint FILE [--checkpoint-every SECONDS]] [--out FILE.json] [--progress]\n"

@@ -36,7 +36,8 @@ QStringList Captions(const QList<QAction*>& actions) {
 TEST(MainWindowTest, BuildsTheMenuTree) {
   TfmMain main;
   EXPECT_EQ(main.windowTitle(), " Quenlor (MDI Version)");
-  EXPECT_EQ(Captions(main.menuBar()->actions()), (QStringList{"&File", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(Captions(main.menuBar()->actions()),
+            (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miFile")->actions()), (QStringList{"&Open", "-", "&Exit"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miOpen")->actions()), (QStringList{"&Library", "&Report"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miTools")->actions()),
@@ -51,13 +52,13 @@ TEST(MainWindowTest, ExtrasFollowTheClassicMenusOnceTheyHoldACommand) {
   TfmMain main;
   QMenu* extras = NamedMenu(main, "miExtras");
   ASSERT_NE(extras, nullptr);
-  EXPECT_FALSE(extras->menuAction()->isVisible());
+  EXPECT_EQ(Captions(extras->actions()), QStringList{"&Graph Info..."});
   auto* command = new QAction("Command", &main);
   main.AddExtrasCommand(command);
   EXPECT_TRUE(extras->menuAction()->isVisible());
   EXPECT_EQ(Captions(main.menuBar()->actions()),
             (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
-  EXPECT_EQ(extras->actions(), QList<QAction*>{command});
+  EXPECT_EQ(extras->actions().back(), command);
 }
 
 TEST(MainWindowTest, ShowsTheLongPartOfEachHint) {
@@ -142,9 +143,9 @@ TEST(MainWindowTest, RunBatchDoesNothing) {
 }
 
 TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {
-  TestFolder folder;
+  TempDir folder;
   // Far beyond 128 characters.
-  std::filesystem::path deep = folder.Path(std::string(100, 'a'));
+  std::filesystem::path deep = folder.File(std::string(100, 'a'));
   deep /= std::string(100, 'b');
   std::filesystem::create_directories(deep);
   const std::filesystem::path before = std::filesystem::current_path();
@@ -166,7 +167,7 @@ class ChildWindowsTest : public testing::Test {
     for (int k = 0; k < 3; ++k)
       main.OpenReportWindow(folder.Write("r" + std::to_string(k) + ".rep", "1\nx\n"));
   }
-  TestFolder folder;
+  TempDir folder;
   TfmMain main;
 };
 
@@ -178,6 +179,37 @@ TEST_F(ChildWindowsTest, TilesOneAboveTheOther) {
   for (QMdiSubWindow* window : main.findChild<QMdiArea*>()->subWindowList(QMdiArea::CreationOrder)) {
     EXPECT_EQ(window->geometry(), QRect(0, top, area.width(), height));
     top += height;
+  }
+}
+
+// What tiling is for: the shown windows fill the frame's width, one above the other in the
+// order they were opened, equally high, without overlap, leaving less than a pixel a window.
+TEST(MainWindowTest, TilingStacksTheWindowsOverTheWholeArea) {
+  TempDir folder;
+  for (const QSize frame : {QSize(900, 700), QSize(640, 481), QSize(1280, 1023)}) {
+    for (int count = 1; count <= 4; ++count) {
+      TfmMain main;
+      main.resize(frame);
+      main.show();
+      for (int k = 0; k < count; ++k)
+        main.OpenReportWindow(folder.Write("t" + std::to_string(k) + ".rep", "1\nx\n"));
+      NamedAction(main, "miTileH")->trigger();
+      const QRect area = main.findChild<QMdiArea*>()->viewport()->rect();
+      const QList<QMdiSubWindow*> windows =
+          main.findChild<QMdiArea*>()->subWindowList(QMdiArea::CreationOrder);
+      ASSERT_EQ(windows.size(), count);
+      int below = 0;
+      for (QMdiSubWindow* window : windows) {
+        const QRect g = window->geometry();
+        EXPECT_EQ(g.left(), 0);
+        EXPECT_EQ(g.width(), area.width());
+        EXPECT_EQ(g.top(), below);
+        EXPECT_EQ(g.height(), windows.front()->height());
+        below = g.bottom() + 1;
+      }
+      EXPECT_LE(below, area.height());
+      EXPECT_LT(area.height() - below, count);
+    }
   }
 }
 

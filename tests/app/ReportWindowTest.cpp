@@ -29,7 +29,7 @@ class ReportWindowTest : public testing::Test {
   }
 
   MessageRecorder messages;
-  TestFolder folder;
+  TempDir folder;
   TfmMain main;
 };
 
@@ -133,7 +133,7 @@ TEST_F(ReportWindowTest, ReadsACountBeyondAnyIntegerAsAboveTheLimit) {
 TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
   // A good report first: nothing of it may show up for the bad ones.
   ASSERT_NE(Open(Substitutions(7)), nullptr);
-  EXPECT_EQ(main.OpenReportWindow(folder.Path("missing.rep")), nullptr);
+  EXPECT_EQ(main.OpenReportWindow(folder.File("missing.rep")), nullptr);
   EXPECT_EQ(Open("no count here\nline\n"), nullptr);
   EXPECT_EQ(Open(""), nullptr);
   const Message box{"error in report", "Error"};

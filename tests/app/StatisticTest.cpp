@@ -30,16 +30,16 @@ Seen OpenFromMenu(TfmMain& main) {
     if (!stat) return;
     seen = {true,
             stat->windowTitle(),
-            stat->lbTotProc->text(),
-            stat->lbCurProc->text(),
-            stat->lbTime->text(),
-            stat->lbTime->isEnabled(),
-            stat->lbTimeEl->isEnabled(),
-            stat->tTimer->isActive(),
-            stat->tTotal->isActive(),
-            stat->tTimer->interval(),
-            stat->tTotal->interval()};
-    stat->bClose->click();
+            Named<QLabel>(*stat, "lbTotProc")->text(),
+            Named<QLabel>(*stat, "lbCurProc")->text(),
+            Named<QLabel>(*stat, "lbTime")->text(),
+            Named<QLabel>(*stat, "lbTime")->isEnabled(),
+            Named<QLabel>(*stat, "lbTimeEl")->isEnabled(),
+            Named<QTimer>(*stat, "tTimer")->isActive(),
+            Named<QTimer>(*stat, "tTotal")->isActive(),
+            Named<QTimer>(*stat, "tTimer")->interval(),
+            Named<QTimer>(*stat, "tTotal")->interval()};
+    Named<QPushButton>(*stat, "bClose")->click();
   });
   NamedAction(main, "miStat")->trigger();
   return seen;
@@ -87,37 +87,39 @@ TEST(StatisticTest, TicksShowTheElapsedTimeWithHundredths) {
   const double start = NowDateTime() - 5.2 * kOneSecond;
   TfmStat stat(true, start, start);
   stat.tTimerTimer();
-  EXPECT_EQ(stat.tTimer->interval(), 100);
+  EXPECT_EQ(Named<QTimer>(stat, "tTimer")->interval(), 100);
   EXPECT_GT(stat.currentTime, start);
   const QRegularExpression elapsed("^0:00:05::\\d{1,2}$");
-  EXPECT_TRUE(elapsed.match(stat.lbTime->text()).hasMatch()) << stat.lbTime->text().toStdString();
+  EXPECT_TRUE(elapsed.match(Named<QLabel>(stat, "lbTime")->text()).hasMatch())
+      << Named<QLabel>(stat, "lbTime")->text().toStdString();
 }
 
 TEST(StatisticTest, TimeInWorkAdvancesOneSecondPerTick) {
   TfmStat stat(false, NowDateTime() - 300.3 * kOneSecond, 0);
-  EXPECT_EQ(stat.lbWTime->text(), "0:05:00");
+  EXPECT_EQ(Named<QLabel>(stat, "lbWTime")->text(), "0:05:00");
   stat.tTotalTimer();
-  EXPECT_EQ(stat.lbWTime->text(), "0:05:01");
+  EXPECT_EQ(Named<QLabel>(stat, "lbWTime")->text(), "0:05:01");
   stat.tTotalTimer();
   stat.tTotalTimer();
-  EXPECT_EQ(stat.lbWTime->text(), "0:05:03");
-  EXPECT_EQ(stat.tTotal->interval(), 1000);
+  EXPECT_EQ(Named<QLabel>(stat, "lbWTime")->text(), "0:05:03");
+  EXPECT_EQ(Named<QTimer>(stat, "tTotal")->interval(), 1000);
 }
 
 TEST(StatisticTest, TimeInWorkShowsADateFromOneDayOn) {
   TfmStat stat(false, NowDateTime() - 1.5, 0);
   const QRegularExpression date("^1899-12-31 12:00:0\\d$");
-  EXPECT_TRUE(date.match(stat.lbWTime->text()).hasMatch()) << stat.lbWTime->text().toStdString();
+  EXPECT_TRUE(date.match(Named<QLabel>(stat, "lbWTime")->text()).hasMatch())
+      << Named<QLabel>(stat, "lbWTime")->text().toStdString();
 }
 
 TEST(StatisticTest, FillWritesWhatTheOpenerGives) {
   TfmStat stat(false, NowDateTime(), 0);
   stat.Fill(2, "Tree facts", "0:00:01::50", true);
-  EXPECT_EQ(stat.lbTotProc->text(), "2");
-  EXPECT_EQ(stat.lbCurProc->text(), "Tree facts");
-  EXPECT_EQ(stat.lbTime->text(), "0:00:01::50");
-  EXPECT_TRUE(stat.lbTime->isEnabled());
-  EXPECT_FALSE(stat.tTimer->isActive());
+  EXPECT_EQ(Named<QLabel>(stat, "lbTotProc")->text(), "2");
+  EXPECT_EQ(Named<QLabel>(stat, "lbCurProc")->text(), "Tree facts");
+  EXPECT_EQ(Named<QLabel>(stat, "lbTime")->text(), "0:00:01::50");
+  EXPECT_TRUE(Named<QLabel>(stat, "lbTime")->isEnabled());
+  EXPECT_FALSE(Named<QTimer>(stat, "tTimer")->isActive());
 }
 
 }  // namespace

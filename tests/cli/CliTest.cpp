@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/TempFile.h"
 
 extern char** environ;
@@ -25,37 +26,11 @@ const std::string kExamples = kData + "/examples.drg";
 const std::string kTrees = kData + "/trees.drg";
 const std::string kNonTrees = kData + "/non-trees.drg";
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using CliRun = ProgramRun;
 
-// Standard output goes to a file read back afterwards, or to stdoutPath when one is given.
+// Standard output is read back, or goes to stdoutPath when one is given.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-  TempFile out;
-  TempFile err;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.empty() ? out.path().c_str() : stdoutPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words{QUENLOR_CLI};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  CliRun run;
-  if (posix_spawn(&pid, QUENLOR_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-    int wait = 0;
-    waitpid(pid, &wait, 0);
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = out.Read();
-  run.err = err.Read();
-  return run;
+  return RunProgram(QUENLOR_CLI, args, "", stdoutPath);
 }
 
 Json Document(const CliRun& run) {

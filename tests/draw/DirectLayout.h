@@ -1,5 +1,5 @@
 #pragma once
-// The layered layout exactly as written, step by step: the reference the fast
+// The layered layout as a direct loop over levels and columns: the reference the fast
 // layout is compared with. Quadratic on deep trees; for tests only.
 
 #include <algorithm>

@@ -115,9 +115,9 @@ class RoadTest : public testing::Test {
     QString count;
     bool shown = false;
     OnModal<TfmStat>([&](TfmStat* stat) {
-      count = stat->lbTotProc->text();
+      count = Named<QLabel>(*stat, "lbTotProc")->text();
       shown = true;
-      stat->bClose->click();
+      Named<QPushButton>(*stat, "bClose")->click();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !main->Run().processHandle; }, 60000));
     return count;

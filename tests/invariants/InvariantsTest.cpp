@@ -18,9 +18,8 @@
 
 #include "invariants/Invariants.h"
 #include "invariants/NautyForm.h"
+#include "support/RunProgram.h"
 #include "support/TempFile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -66,20 +65,9 @@ std::vector<Value> AllOf(const TreeTag& g, InvariantScratch& scratch) {
 const Value& Cell(const std::vector<Value>& row, Column c) { return row[static_cast<size_t>(c)]; }
 
 std::string RunOracle() {
-  TempFile out;
-  std::vector<std::string> words{"/usr/bin/python3", NETWORKX_ORACLE};
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the networkx oracle failed";
-  return out.Read();
+  const ProgramRun run = RunProgram("/usr/bin/python3", {NETWORKX_ORACLE});
+  EXPECT_EQ(run.status, 0) << "the networkx oracle failed";
+  return run.out;
 }
 
 TEST(Invariants, AgreeWithNetworkx) {

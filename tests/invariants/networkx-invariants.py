@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Invariants computed by networkx (and by brute force where networkx has none), one JSON
 object a line, as the oracle of the invariants tests: every tree of 1..12 vertices, every graph
-of networkx's atlas (up to 7 vertices), and random trees of 100..1000 vertices."""
+of networkx's atlas (up to 7 vertices), and random trees of 100..1000 vertices. The command
+line's table test imports the functions."""
 import itertools
 import json
 import random
@@ -100,20 +101,29 @@ def tree_record(t, kind, small):
     return rec
 
 
+def all_trees(n):
+    return nx.nonisomorphic_trees(n) if n > 1 else [nx.empty_graph(1)]
+
+
+def random_trees(seed=13):
+    rnd = random.Random(seed)
+    for n in (100, 250, 500, 1000):
+        for _ in range(2):
+            yield nx.from_prufer_sequence([rnd.randrange(n) for _ in range(n - 2)])
+
+
 def main():
     out = sys.stdout
     for n in range(1, 13):
-        for t in nx.nonisomorphic_trees(n) if n > 1 else [nx.empty_graph(1)]:
+        for t in all_trees(n):
             out.write(json.dumps(tree_record(t, "tree", True)) + "\n")
     for g in nx.graph_atlas_g():
         g, rec = graph_record(g, "atlas")
         rec["automorphisms"] = automorphisms(g)
         out.write(json.dumps(rec) + "\n")
-    rnd = random.Random(13)
-    for n in (100, 250, 500, 1000):
-        for _ in range(2):
-            t = nx.from_prufer_sequence([rnd.randrange(n) for _ in range(n - 2)])
-            out.write(json.dumps(tree_record(t, "random", False)) + "\n")
+    for t in random_trees():
+        out.write(json.dumps(tree_record(t, "random", False)) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphText.h"
 #include "ProgramRun.h"
 #include "TreeFacts.h"
 #include "TreeSamplers.h"
@@ -88,15 +89,7 @@ int MaxDegree(const Graph& g) {
 }
 
 // Equal exactly for isomorphic trees.
-std::string CanonicalForm(const Graph& g) {
-  std::vector<std::pair<int32_t, int32_t>> edges;
-  for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
-    for (int w : g.lists[v - 1]) {
-      if (w > v) edges.emplace_back(v - 1, w - 1);
-    }
-  }
-  return CanonicalForm(MakeGraph(g.name, static_cast<int32_t>(g.lists.size()), edges));
-}
+std::string CanonicalForm(const Graph& g) { return CanonicalForm(GraphFromLists(g.lists)); }
 
 // The edges, each as (smaller, larger), in order: equal exactly for equal labelled trees.
 std::string EdgeSet(const Graph& g) {
@@ -127,11 +120,11 @@ double ChiSquareLimit(int k) {
   return k * t * t * t;
 }
 
-Outcome AllTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
+ProgramRun AllTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
   return Start(ALL_TREES_PROGRAM, arguments, dir);
 }
 
-Outcome RandomTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
+ProgramRun RandomTrees(const std::vector<std::string>& arguments, const TempDir& dir) {
   return Start(RANDOM_TREES_PROGRAM, arguments, dir);
 }
 
@@ -139,8 +132,8 @@ Outcome RandomTrees(const std::vector<std::string>& arguments, const TempDir& di
 
 TEST(AllTrees, CountsAreTheFreeTreeNumbers) {
   TempDir dir;
-  Outcome run = AllTrees({"--count-only", dir.File("c.drg"), "1", "18", "1"}, dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ProgramRun run = AllTrees({"--count-only", dir.File("c.drg"), "1", "18", "1"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
   std::string expected;
   for (int n = 1; n <= 18; ++n)
     expected += std::to_string(n) + " " + std::to_string(kFreeTrees[n - 1]) + "\n";
@@ -152,8 +145,8 @@ TEST(AllTrees, CountsAreTheFreeTreeNumbers) {
 TEST(AllTrees, WritesEveryTreeOnceAsAValidLibrary) {
   TempDir dir;
   const std::string lib = dir.File("all.drg");
-  Outcome run = AllTrees({lib, "1", "12", "1"}, dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ProgramRun run = AllTrees({lib, "1", "12", "1"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
   std::vector<Graph> graphs = ReadLibrary(lib);
   std::map<int, std::set<std::string>> forms;
   for (const Graph& g : graphs) {
@@ -186,8 +179,8 @@ TEST(AllTrees, StepsThroughTheSizes) {
       {{" 9", "+10 ", "1"}, "9 47\n10 106\n"},
   };
   for (const Case& c : cases) {
-    Outcome run = AllTrees({"--count-only", lib, c.sizes[0], c.sizes[1], c.sizes[2]}, dir);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ProgramRun run = AllTrees({"--count-only", lib, c.sizes[0], c.sizes[1], c.sizes[2]}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.counts) << c.sizes[2];
   }
 }
@@ -196,7 +189,7 @@ TEST(AllTrees, StepsThroughTheSizes) {
 TEST(AllTrees, DegreeAndDiameterFilters) {
   TempDir dir;
   const std::string full = dir.File("full.drg");
-  ASSERT_EQ(AllTrees({full, "1", "11", "1"}, dir).exitCode, 0);
+  ASSERT_EQ(AllTrees({full, "1", "11", "1"}, dir).status, 0);
   const std::vector<Graph> all = ReadLibrary(full);
   struct Case {
     std::vector<std::string> options;
@@ -213,8 +206,8 @@ TEST(AllTrees, DegreeAndDiameterFilters) {
     const std::string lib = dir.File("filtered.drg");
     for (const std::string& a : {lib, std::string("1"), std::string("11"), std::string("1")})
       args.push_back(a);
-    Outcome run = AllTrees(args, dir);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ProgramRun run = AllTrees(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> expected, got;
     for (const Graph& g : all) {
       int d = Diameter(g);
@@ -225,7 +218,7 @@ TEST(AllTrees, DegreeAndDiameterFilters) {
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, expected) << c.options[0] << " " << c.options.back();
-    Outcome counted = AllTrees(
+    ProgramRun counted = AllTrees(
         [&] {
           std::vector<std::string> a = args;
           a.insert(a.begin(), "--count-only");
@@ -248,7 +241,7 @@ TEST(AllTrees, LargeSizesWithTightDiameters) {
   EXPECT_EQ(AllTrees({"--count-only", "--diameter", "3:3", lib, "40", "41", "1"}, dir).out, "40 19\n41 19\n");
   EXPECT_EQ(AllTrees({"--count-only", "--diameter", "999:999", lib, "1000", "1000", "1"}, dir).out,
             "1000 1\n");
-  ASSERT_EQ(AllTrees({"--diameter", "3:3", lib, "12", "12", "1"}, dir).exitCode, 0);
+  ASSERT_EQ(AllTrees({"--diameter", "3:3", lib, "12", "12", "1"}, dir).status, 0);
   std::vector<Graph> doubleStars = ReadLibrary(lib);
   ASSERT_EQ(doubleStars.size(), 5u);
   for (const Graph& g : doubleStars) EXPECT_EQ(Diameter(g), 3);
@@ -257,13 +250,13 @@ TEST(AllTrees, LargeSizesWithTightDiameters) {
 TEST(AllTrees, PartsAreDisjointAndCoverTheRun) {
   TempDir dir;
   const std::string full = dir.File("full.drg");
-  ASSERT_EQ(AllTrees({full, "9", "11", "1"}, dir).exitCode, 0);
+  ASSERT_EQ(AllTrees({full, "9", "11", "1"}, dir).status, 0);
   std::vector<std::string> whole;
   for (const Graph& g : ReadLibrary(full)) whole.push_back(g.name + " " + CanonicalForm(g));
   std::vector<std::string> joined;
   for (int r = 1; r <= 3; ++r) {
     const std::string lib = dir.File("part.drg");
-    ASSERT_EQ(AllTrees({"--part", std::to_string(r) + "/3", lib, "9", "11", "1"}, dir).exitCode, 0);
+    ASSERT_EQ(AllTrees({"--part", std::to_string(r) + "/3", lib, "9", "11", "1"}, dir).status, 0);
     std::vector<Graph> part = ReadLibrary(lib);
     // Each size deals its trees round robin.
     EXPECT_GE(part.size(), whole.size() / 3 - 3);
@@ -279,8 +272,8 @@ TEST(AllTrees, ResModIsTheZeroBasedPart) {
   const std::string a = dir.File("a.drg");
   const std::string b = dir.File("b.drg");
   for (int r = 0; r < 4; ++r) {
-    ASSERT_EQ(AllTrees({"--part", std::to_string(r + 1) + "/4", a, "8", "11", "1"}, dir).exitCode, 0);
-    ASSERT_EQ(AllTrees({"--res-mod", std::to_string(r) + "/4", b, "8", "11", "1"}, dir).exitCode, 0);
+    ASSERT_EQ(AllTrees({"--part", std::to_string(r + 1) + "/4", a, "8", "11", "1"}, dir).status, 0);
+    ASSERT_EQ(AllTrees({"--res-mod", std::to_string(r) + "/4", b, "8", "11", "1"}, dir).status, 0);
     EXPECT_EQ(ReadAll(a), ReadAll(b)) << r;
   }
 }
@@ -330,16 +323,16 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
   };
   for (const Case& c : cases) {
     std::ofstream(lib) << "stale content";
-    Outcome run = Start(c.program, c.arguments, dir);
+    ProgramRun run = Start(c.program, c.arguments, dir);
     std::string shown = fs::path(c.program).filename().string();
     for (const std::string& a : c.arguments) shown += " " + a;
-    EXPECT_NE(run.exitCode, 0) << shown;
+    EXPECT_NE(run.status, 0) << shown;
     EXPECT_FALSE(run.err.empty()) << shown;
     EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
   }
   // Without any argument there is no library to write, only the message.
-  Outcome bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
-  EXPECT_NE(bare.exitCode, 0);
+  ProgramRun bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
+  EXPECT_NE(bare.status, 0);
   EXPECT_NE(bare.err.find("usage"), std::string::npos);
 }
 
@@ -369,18 +362,19 @@ TEST(Generators, AnOptionWithoutItsValueTakesNoOtherWord) {
       shown += " " + a;
     }
     std::ofstream(lib) << "stale content";
-    Outcome run = Start(c.program, arguments, dir);
-    EXPECT_EQ(run.exitCode, 2) << shown;
+    ProgramRun run = Start(c.program, arguments, dir);
+    EXPECT_EQ(run.status, 2) << shown;
     EXPECT_NE(run.err.find("needs"), std::string::npos) << shown << ": " << run.err;
     EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir.path)) files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"x.drg", "stdout.txt", "stderr.txt"})) << shown;
+    // The runner keeps the standard streams outside the folder: the library is all there is.
+    EXPECT_EQ(files, (std::set<std::string>{"x.drg"})) << shown;
   }
   // Without a library on the command line, a size is not taken for one.
   TempDir dir;
-  Outcome run = AllTrees({"--max-degree", "3", "10", "12", "1"}, dir);
-  EXPECT_EQ(run.exitCode, 2);
+  ProgramRun run = AllTrees({"--max-degree", "3", "10", "12", "1"}, dir);
+  EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(fs::exists(dir.File("10")));
   EXPECT_FALSE(fs::exists(dir.File("12")));
 }
@@ -398,8 +392,8 @@ TEST(Generators, DemoWorkspaceEntriesRun) {
     PluginCommand command = BuildPluginCommand(std::string(DEMO_WORKSPACE) + "/", kGeneratorFolder,
                                                entry.path, {lib, "6", "10", "2"});
     ASSERT_EQ(command.error, "") << entry.caption;
-    Outcome run = Start(command.program, command.arguments, dir);
-    EXPECT_EQ(run.exitCode, 0) << entry.caption << ": " << run.err;
+    ProgramRun run = Start(command.program, command.arguments, dir);
+    EXPECT_EQ(run.status, 0) << entry.caption << ": " << run.err;
     std::vector<Graph> graphs = ReadLibrary(lib);
     std::set<size_t> sizes;
     for (const Graph& g : graphs) {
@@ -414,11 +408,11 @@ TEST(Generators, DemoWorkspaceEntriesRun) {
 TEST(Generators, WriteFailuresAreReported) {
   TempDir dir;
   for (const char* program : {ALL_TREES_PROGRAM, RANDOM_TREES_PROGRAM}) {
-    Outcome run = Start(program, {"/dev/full", "10", "14", "1"}, dir);
-    EXPECT_EQ(run.exitCode, 1) << program;
+    ProgramRun run = Start(program, {"/dev/full", "10", "14", "1"}, dir);
+    EXPECT_EQ(run.status, 1) << program;
     EXPECT_NE(run.err.find("failed"), std::string::npos) << program;
     run = Start(program, {dir.File("no/such/folder.drg"), "10", "14", "1"}, dir);
-    EXPECT_EQ(run.exitCode, 1) << program;
+    EXPECT_EQ(run.status, 1) << program;
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << program;
   }
 }
@@ -431,8 +425,8 @@ TEST(Generators, AFullDiskEndsTheRunAtOnce) {
       {ALL_TREES_PROGRAM, {"/dev/full", "1", "40", "1"}},
   };
   for (const auto& [program, arguments] : runs) {
-    Outcome run = Start(program, arguments, dir);
-    EXPECT_EQ(run.exitCode, 1) << program;
+    ProgramRun run = Start(program, arguments, dir);
+    EXPECT_EQ(run.status, 1) << program;
     EXPECT_NE(run.err.find("failed"), std::string::npos) << program << ": " << run.err;
   }
 }
@@ -491,8 +485,8 @@ TEST(RandomTrees, EveryGraphIsATreeOfItsSize) {
     args.push_back("--seed=77");
     args.push_back(lib);
     for (const std::string& s : c.sizes) args.push_back(s);
-    Outcome run = RandomTrees(args, dir);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ProgramRun run = RandomTrees(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Graph> graphs = ReadLibrary(lib);
     std::vector<int> sizes;
     for (int n = std::stoi(c.sizes[0]); n <= std::stoi(c.sizes[1]); n += std::stoi(c.sizes[2])) {
@@ -526,7 +520,7 @@ TEST(RandomTrees, TheSeedFixesTheFile) {
     EXPECT_NE(file("123456790", "c.drg"), first) << mode;
   }
   // Without --seed the clock chooses it, and the name line tells which.
-  ASSERT_EQ(RandomTrees({dir.File("clock.drg"), "4", "4", "1"}, dir).exitCode, 0);
+  ASSERT_EQ(RandomTrees({dir.File("clock.drg"), "4", "4", "1"}, dir).status, 0);
   std::string text = ReadAll(dir.File("clock.drg"));
   size_t at = text.find("seed ");
   ASSERT_NE(at, std::string::npos);
@@ -560,8 +554,8 @@ TEST(RandomTrees, LabelledTreesOfFiveAreUniform) {
   const int classes = 125;  // 5^3 labelled trees
   const int draws = classes * 40;
   const std::string lib = dir.File("five.drg");
-  ASSERT_EQ(
-      RandomTrees({"--seed", "2024", "--count", std::to_string(draws), lib, "5", "5", "1"}, dir).exitCode, 0);
+  ASSERT_EQ(RandomTrees({"--seed", "2024", "--count", std::to_string(draws), lib, "5", "5", "1"}, dir).status,
+            0);
   std::map<std::string, int> observed;
   for (const Graph& g : ReadLibrary(lib)) {
     ASSERT_TRUE(IsTree(g));
@@ -578,7 +572,7 @@ TEST(RandomTrees, UnlabelledTreesOfTenAreUniform) {
   const std::string lib = dir.File("ten.drg");
   ASSERT_EQ(RandomTrees(
                 {"--unlabelled", "--seed", "99", "--count", std::to_string(draws), lib, "10", "10", "1"}, dir)
-                .exitCode,
+                .status,
             0);
   std::map<std::string, int> observed;
   for (const Graph& g : ReadLibrary(lib)) {
@@ -600,7 +594,7 @@ TEST(RandomTrees, SmallEvenUnlabelledSizesAreUniform) {
     ASSERT_EQ(
         RandomTrees({"--unlabelled", "--seed", "5", "--count", std::to_string(draws), lib, size, size, "1"},
                     dir)
-            .exitCode,
+            .status,
         0);
     std::map<std::string, int> observed;
     for (const Graph& g : ReadLibrary(lib)) ++observed[CanonicalForm(g)];

@@ -16,7 +16,7 @@ namespace {
 using namespace plugin_test;
 
 struct FactsRun {
-  int exitCode = -1;
+  int status = -1;
   std::string text;
   std::string err;
 };
@@ -26,8 +26,8 @@ FactsRun RunFacts(const std::string& input, const TempDir& dir) {
   const std::string rep = dir.File("facts.rep");
   { std::ofstream(in, std::ios::binary) << input; }
   { std::ofstream(rep, std::ios::binary); }
-  Outcome run = Start(TREE_FACTS_PROGRAM, {in, rep}, dir);
-  return {run.exitCode, ReadAll(rep), run.err};
+  ProgramRun run = Start(TREE_FACTS_PROGRAM, {in, rep}, dir);
+  return {run.status, ReadAll(rep), run.err};
 }
 
 // The report's sections (one per graph) as "key: value" maps.
@@ -160,7 +160,7 @@ TEST(TreeFacts, AllSmallTrees) {
     input += GraphText(t) + GraphText(relabelled.back());
   }
   FactsRun run = RunFacts(input, dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
   const auto sections = Sections(run.text);
   ASSERT_EQ(sections.size(), 2 * trees.size());
 
@@ -190,7 +190,7 @@ TEST(TreeFacts, ReportOfATree) {
   TempDir dir;
   const Graph t = FromEdges("T7", 7, {{1, 2}, {1, 3}, {3, 4}, {3, 5}, {5, 6}, {5, 7}});
   FactsRun run = RunFacts(GraphText(t), dir);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.text,
             "Graph: T7\r\nVertices: 7\r\nEdges: 6\r\nComponents: 1\r\nTree: yes\r\n"
             "Degree sequence: 3 3 2 1 1 1 1\r\nLeaves (4): 2 4 6 7\r\nDiameter: 4\r\n"
@@ -202,11 +202,20 @@ TEST(TreeFacts, ReportOfAGraphWithCycles) {
   TempDir dir;
   const Graph g = FromEdges("G", 5, {{1, 2}, {2, 3}, {1, 3}, {4, 4}});
   FactsRun run = RunFacts(GraphText(g), dir);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.text,
             "Graph: G\r\nVertices: 5\r\nEdges: 4\r\nComponents: 3\r\nTree: no\r\n"
             "Component 1 (3 vertices): 1 2 3\r\nComponent 2 (1 vertex): 4\r\nComponent 3 (1 vertex): 5\r\n"
             "Cyclomatic number: 2\r\n");
+}
+
+// Numbers in a list that are no vertex are skipped, as the library window skips them.
+TEST(TreeFacts, NumbersThatAreNoVertexAreSkipped) {
+  TempDir dir;
+  FactsRun run = RunFacts("E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n", dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.text.starts_with("Graph: E\r\nVertices: 2\r\nEdges: 1\r\nComponents: 1\r\nTree: yes\r\n"))
+      << run.text;
 }
 
 TEST(TreeFacts, MalformedInputIsReported) {
@@ -215,7 +224,7 @@ TEST(TreeFacts, MalformedInputIsReported) {
                                 "A\r\n2\r\n2 0"};
   for (const std::string& input : inputs) {
     FactsRun run = RunFacts(input, dir);
-    EXPECT_NE(run.exitCode, 0) << input;
+    EXPECT_NE(run.status, 0) << input;
     EXPECT_TRUE(run.text.starts_with("Malformed input: ")) << input;
     EXPECT_FALSE(run.err.empty()) << input;
   }

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "TempDir.h"
 #include "plugins/PluginCommand.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
 #include "plugins/PluginRegistry.h"
+#include "support/TempDir.h"
 
 namespace {
 

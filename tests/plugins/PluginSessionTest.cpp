@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
 #include "plugins/PluginSession.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "FakePlugin.h"
-#include "TempDir.h"
 #include "formats/LibraryFile.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
 #include "widgets/MdiChild.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 
-// The two graphs of the worked example: a path P3 and a star S4.
+// Two small graphs to choose from: a path P3 and a star S4.
 inline const char* kExampleLibrary =
     "2\r\nP3 path on three vertices\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*1\r\nS4\r\n4\r\n2 3 4 0\r\n1 0\r\n1 "
     "0\r\n1 0\r\n";

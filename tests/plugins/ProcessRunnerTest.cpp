@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "FakePlugin.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "widgets/ProcessRunner.h"
 
 namespace {

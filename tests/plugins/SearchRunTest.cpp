@@ -48,7 +48,7 @@ class SearchRunTest : public testing::Test {
         std::string(kRecordArguments) +
             "wc -c < \"$1\" > library-size\nprintf '1\\r\\nT2\\r\\n2\\r\\n2 0\\r\\n1 0\\r\\n' > \"$1\"");
     const std::string search = app.AppDir() + "Plugins/Search/";
-    // Records what it received, then writes the two substitutions of the worked example,
+    // Records what it received, then writes the two substitutions of P3 in S4,
     // leaving its last line open.
     WriteScript(search + "embed.sh",
                 std::string(kRecordArguments) +
@@ -94,10 +94,10 @@ class SearchRunTest : public testing::Test {
     StatFigures figures;
     bool seen = false;
     OnModal<TfmStat>([&](TfmStat* stat) {
-      figures = {stat->lbTotProc->text(), stat->lbCurProc->text(), stat->lbTime->text(),
-                 stat->lbTime->isEnabled()};
+      figures = {Named<QLabel>(*stat, "lbTotProc")->text(), Named<QLabel>(*stat, "lbCurProc")->text(),
+                 Named<QLabel>(*stat, "lbTime")->text(), Named<QLabel>(*stat, "lbTime")->isEnabled()};
       seen = true;
-      stat->bClose->click();
+      Named<QPushButton>(*stat, "bClose")->click();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !main->Run().processHandle; }, 20000));
     return figures;
@@ -238,12 +238,12 @@ TEST_F(SearchRunTest, WindowStaysResponsiveAndCompletionClosesTheMenuStatistics)
   const qint64 pid = main->Run().processHandle->ProcessId();
   QString menuProcess, completionCount;
   OnModal<TfmStat>([&](TfmStat* menuStat) {
-    menuProcess = menuStat->lbCurProc->text();
+    menuProcess = Named<QLabel>(*menuStat, "lbCurProc")->text();
     OnModal<TfmStat>(
         [&, menuStat](TfmStat* stat) {
-          completionCount = stat->lbTotProc->text();
+          completionCount = Named<QLabel>(*stat, "lbTotProc")->text();
           EXPECT_TRUE(menuStat->isVisible());  // the older one goes only after the new one
-          stat->bClose->click();
+          Named<QPushButton>(*stat, "bClose")->click();
         },
         menuStat);
     kill(static_cast<pid_t>(pid), SIGKILL);
@@ -267,7 +267,7 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
     EXPECT_FALSE(d->cbDefRep->isEnabled());
     Choose(d->cbLib1, 0);
     // The run completes while the chooser shows and opens its report window.
-    OnModal<TfmStat>([](TfmStat* stat) { stat->bClose->click(); }, d);
+    OnModal<TfmStat>([](TfmStat* stat) { Named<QPushButton>(*stat, "bClose")->click(); }, d);
     std::ofstream(app.path / "go");
     EXPECT_TRUE(QTest::qWaitFor([&] { return ReportWindows() == 1; }, 20000));
     Choose(d->cbTree1, 1);

@@ -11,6 +11,7 @@
 
 #include "force/ForceModel.h"
 #include "formats/LibraryFile.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -21,17 +22,14 @@ struct Output {
   std::string text;
 };
 
+// The force command with the words of arguments (split at blanks); standard output and
+// error together.
 Output RunCli(const std::string& arguments) {
-  Output out;
-  const std::string command = std::string(QUENLOR_CLI) + " force " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.text.append(buffer, got);
-  const int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  std::vector<std::string> words{"force"};
+  std::istringstream split(arguments);
+  for (std::string word; split >> word;) words.push_back(word);
+  const ProgramRun run = RunProgram(QUENLOR_CLI, words);
+  return {run.status, run.out + run.err};
 }
 
 class ForceCommand : public testing::Test {

@@ -29,11 +29,14 @@ int32_t Farthest(const std::vector<int32_t>& dist) {
   return static_cast<int32_t>(std::max_element(dist.begin(), dist.end()) - dist.begin());
 }
 
-// A longest path from b back to a, where a is farthest from vertex 0 and b farthest from a;
-// leaves the search from a in s.
-std::vector<int32_t> PathBack(const SimpleGraph& t, TreeScratch& s) {
-  Search(t, 0, s);
-  Search(t, Farthest(s.dist), s);
+// A longest path from b back to a, where a is farthest from vertex 0 (found here when a < 0) and
+// b farthest from a; leaves the search from a in s.
+std::vector<int32_t> PathBack(const SimpleGraph& t, TreeScratch& s, int32_t a = -1) {
+  if (a < 0) {
+    Search(t, 0, s);
+    a = Farthest(s.dist);
+  }
+  Search(t, a, s);
   std::vector<int32_t> path;
   for (int32_t v = Farthest(s.dist); v >= 0; v = s.parent[v]) path.push_back(v);
   return path;
@@ -75,10 +78,12 @@ std::string Text128(unsigned __int128 v) {
 }
 
 // Subtree sizes from vertex 0: the centroids, the Wiener index, and the greedy matching and
-// dominating set taken from the leaves up, both optimal on trees.
-void Branches(const SimpleGraph& t, TreeValues& out, TreeScratch& s, std::vector<int32_t>* centroids) {
+// dominating set taken from the leaves up, both optimal on trees. Returns the first vertex
+// farthest from vertex 0, which the longest path starts from.
+int32_t Branches(const SimpleGraph& t, TreeValues& out, TreeScratch& s, std::vector<int32_t>* centroids) {
   const int32_t n = t.n;
   Search(t, 0, s);
+  const int32_t farthest = Farthest(s.dist);
   s.size.assign(n, 1);
   for (int32_t i = n - 1; i > 0; --i) s.size[s.parent[s.order[i]]] += s.size[s.order[i]];
   // Largest branch at each vertex, kept in dist (free once the search is done).
@@ -123,6 +128,7 @@ void Branches(const SimpleGraph& t, TreeValues& out, TreeScratch& s, std::vector
   // A tree is bipartite: a largest independent set is what a smallest vertex cover leaves,
   // and that cover is as large as a largest matching.
   out.independence = n - out.matching;
+  return farthest;
 }
 
 // Classes of isomorphic rooted subtrees with the tree hung from its centre (c2 < 0) or from the
@@ -301,9 +307,9 @@ std::string TreeCanonicalForm(const SimpleGraph& tree) {
 void ComputeTreeValues(const SimpleGraph& tree, const TreeWanted& wanted, TreeValues& out, TreeScratch& s) {
   out.leaves = 0;
   for (int32_t v = 0; v < tree.n; ++v) out.leaves += tree.Degree(v) == 1;
-  if (wanted.branches) Branches(tree, out, s, nullptr);
+  const int32_t farthest = wanted.branches ? Branches(tree, out, s, nullptr) : -1;
   if (!wanted.distances && !wanted.classes && !wanted.canonical) return;
-  PathBack(tree, s);
+  PathBack(tree, s, farthest);
   int32_t diameter = 0;
   const auto [c1, c2] = CentresFromSearch(s, diameter);
   out.diameter = diameter;

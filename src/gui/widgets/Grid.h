@@ -8,6 +8,8 @@
 #include <functional>
 
 class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+
  public:
   // row counts the data rows from 1, as the grid numbers them under its header.
   using CellText = std::function<QString(int row, int column)>;
@@ -30,6 +32,8 @@ class GridModel : public QAbstractTableModel {
 };
 
 class StringGrid : public QTableView {
+  Q_OBJECT
+
  public:
   StringGrid(int defaultColWidth, int defaultRowHeight, QWidget* parent = nullptr);
 

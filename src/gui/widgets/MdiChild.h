@@ -8,6 +8,8 @@ constexpr int kLibraryWindowTag = 0;
 constexpr int kReportWindowTag = 1;
 
 class MdiChild : public QWidget {
+  Q_OBJECT
+
  public:
   using QWidget::QWidget;
   int Tag() const { return tag_; }

@@ -8,6 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 class TAboutBox : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
 

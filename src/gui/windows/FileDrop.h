@@ -9,6 +9,8 @@
 #include "program/ProgramArguments.h"
 
 class FileDropFilter : public QObject {
+  Q_OBJECT
+
  public:
   using Opener = std::function<void(const FileToOpen&)>;
   // Installs itself on target (which then accepts drops) and is owned by it.

@@ -50,7 +50,7 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
 }  // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(" Quenlor (MDI Version)");
+  setWindowTitle(tr(" Quenlor (MDI Version)"));
   mdiArea = Named(new QMdiArea(this), "mdiArea");
   setCentralWidget(mdiArea);
   sbBar = Named(statusBar(), "sbBar");
@@ -60,25 +60,25 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TfmMain::BuildMenus() {
-  miFile = NamedMenu(menuBar()->addMenu("&File"), "miFile");
-  SetHint(miFile->menuAction(), "File related commands");
-  miOpen = NamedMenu(miFile->addMenu("&Open"), "miOpen");
-  SetHint(miOpen->menuAction(), "Open|Open a file");
+  miFile = NamedMenu(menuBar()->addMenu(tr("&File")), "miFile");
+  SetHint(miFile->menuAction(), tr("File related commands"));
+  miOpen = NamedMenu(miFile->addMenu(tr("&Open")), "miOpen");
+  SetHint(miOpen->menuAction(), tr("Open|Open a file"));
   // Shown beside the caption; the item has no command, so the key does nothing.
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  miLibrary = Named(miOpen->addAction("&Library", this, &TfmMain::miLibraryClick), "miLibrary");
-  miReport = Named(miOpen->addAction("&Report", this, &TfmMain::miReportClick), "miReport");
+  miLibrary = Named(miOpen->addAction(tr("&Library"), this, &TfmMain::miLibraryClick), "miLibrary");
+  miReport = Named(miOpen->addAction(tr("&Report"), this, &TfmMain::miReportClick), "miReport");
   miFile->addSeparator();
-  miExit = Named(miFile->addAction("&Exit", this, &TfmMain::miExitClick), "miExit");
-  SetHint(miExit, "Exit|Exit application");
+  miExit = Named(miFile->addAction(tr("&Exit"), this, &TfmMain::miExitClick), "miExit");
+  SetHint(miExit, tr("Exit|Exit application"));
 
-  miTools = NamedMenu(menuBar()->addMenu("&Tools"), "miTools");
-  SetHint(miTools->menuAction(), "Work Commands");
-  miRunSearch = NamedMenu(miTools->addMenu("&Run Search"), "miRunSearch");
-  miRunBatch = Named(miTools->addAction("Run &Batch"), "miRunBatch");
-  miGenerate = NamedMenu(miTools->addMenu("&Generate"), "miGenerate");
-  miDraw = Named(miTools->addAction("&Draw", this, &TfmMain::miDrawClick), "miDraw");
-  miStat = Named(miTools->addAction("&Statistics", this, &TfmMain::miStatClick), "miStat");
+  miTools = NamedMenu(menuBar()->addMenu(tr("&Tools")), "miTools");
+  SetHint(miTools->menuAction(), tr("Work Commands"));
+  miRunSearch = NamedMenu(miTools->addMenu(tr("&Run Search")), "miRunSearch");
+  miRunBatch = Named(miTools->addAction(tr("Run &Batch")), "miRunBatch");
+  miGenerate = NamedMenu(miTools->addMenu(tr("&Generate")), "miGenerate");
+  miDraw = Named(miTools->addAction(tr("&Draw"), this, &TfmMain::miDrawClick), "miDraw");
+  miStat = Named(miTools->addAction(tr("&Statistics"), this, &TfmMain::miStatClick), "miStat");
   miTools->setDefaultAction(miStat);
   // The plug-in menus stay disabled until plug-ins are registered in them.
   miRunSearch->menuAction()->setEnabled(false);
@@ -86,26 +86,29 @@ void TfmMain::BuildMenus() {
   miGenerate->menuAction()->setEnabled(false);
   miDraw->setEnabled(false);
 
-  miWindow = NamedMenu(menuBar()->addMenu("&Window"), "miWindow");
-  SetHint(miWindow->menuAction(), "Window related commands");
-  miCascade = Named(new QAction("&Cascade", this), "miCascade");
-  SetHint(miCascade, "Cascade");
+  miWindow = NamedMenu(menuBar()->addMenu(tr("&Window")), "miWindow");
+  SetHint(miWindow->menuAction(), tr("Window related commands"));
+  miCascade = Named(new QAction(tr("&Cascade"), this), "miCascade");
+  SetHint(miCascade, tr("Cascade"));
   connect(miCascade, &QAction::triggered, this, &TfmMain::miCascadeClick);
-  miTileH = Named(new QAction("Tile ", this), "miTileH");
-  SetHint(miTileH, "Tile Horizontally");
+  miTileH = Named(new QAction(tr("Tile "), this), "miTileH");
+  SetHint(miTileH, tr("Tile Horizontally"));
   connect(miTileH, &QAction::triggered, this, &TfmMain::miTileHClick);
   miWindow->addAction(miCascade);
   miWindow->addAction(miTileH);
   connect(miWindow, &QMenu::aboutToShow, this, &TfmMain::miWindowPopup);
 
-  miHelp = NamedMenu(menuBar()->addMenu("&Help"), "miHelp");
-  SetHint(miHelp->menuAction(), "Help topics");
-  miAbout = Named(miHelp->addAction("&About...", this, &TfmMain::miAboutClick), "miAbout");
-  SetHint(miAbout, "About|Displays program information, version number, and copyright");
+  miHelp = NamedMenu(menuBar()->addMenu(tr("&Help")), "miHelp");
+  SetHint(miHelp->menuAction(), tr("Help topics"));
+  miAbout = Named(miHelp->addAction(tr("&About..."), this, &TfmMain::miAboutClick), "miAbout");
+  SetHint(miAbout, tr("About|Displays program information, version number, and copyright"));
 
   // Ours, after the classic menus so that each of them keeps its place.
   miExtras = NamedMenu(menuBar()->addMenu(tr("&Extras")), "miExtras");
   miExtras->menuAction()->setVisible(false);
+  miGraphInfo = Named(new QAction("&Graph Info...", this), "miGraphInfo");
+  connect(miGraphInfo, &QAction::triggered, this, &TfmMain::miGraphInfoClick);
+  AddExtrasCommand(miGraphInfo);
 }
 
 void TfmMain::AddExtrasCommand(QAction* command) {
@@ -138,7 +141,7 @@ bool TfmMain::event(QEvent* event) {
 QList<MdiChild*> TfmMain::ChildWindows() const {
   QList<MdiChild*> children;
   for (QMdiSubWindow* window : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    if (auto* child = dynamic_cast<MdiChild*>(window->widget())) children.append(child);
+    if (auto* child = qobject_cast<MdiChild*>(window->widget())) children.append(child);
   }
   return children;
 }
@@ -147,7 +150,7 @@ QList<TfmLibrary*> TfmMain::LibraryWindows() const {
   QList<TfmLibrary*> libraries;
   for (MdiChild* child : ChildWindows()) {
     if (child->Tag() != kLibraryWindowTag) continue;
-    if (auto* library = dynamic_cast<TfmLibrary*>(child)) libraries.append(library);
+    if (auto* library = qobject_cast<TfmLibrary*>(child)) libraries.append(library);
   }
   return libraries;
 }
@@ -161,7 +164,10 @@ QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
 
 TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    refusedLibrary_ = path;
+    return nullptr;
+  }
   auto* form = new TfmLibrary(path);
   connect(form, &TfmLibrary::Closing, this, [this] {
     if (mdiArea->subWindowList().size() == 1) UpdateTools(ToolsEvent::LastLibraryClosed);
@@ -170,6 +176,7 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
   if (!form->Fill()) {
     // An empty or unreadable library: the window goes again, without a message.
     delete window;
+    refusedLibrary_ = path;
     return nullptr;
   }
   return form;
@@ -184,7 +191,8 @@ TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   }
   auto* form = new TfmReport;
   form->SetTag(kReportWindowTag);
-  form->setWindowTitle(FromPath(path) + "   Opened at: " + QString::fromStdString(TimeText(NowDateTime())));
+  form->setWindowTitle(FromPath(path) + tr("   Opened at: ") +
+                       QString::fromStdString(TimeText(NowDateTime())));
   QMdiSubWindow* window = AddChildWindow(form, {696, 480});
   const QRect area = mdiArea->viewport()->rect();
   window->move(std::max(0, (area.width() - window->width()) / 2),
@@ -224,7 +232,7 @@ void TfmMain::ShowStatusText(const QString& text) { sbBar->showMessage(text); }
 
 void TfmMain::miLibraryClick() {
   const QString file =
-      chooseFile({"Graph Library (*.drg);;Any File (*)", FromPath(appDir_ + "data"), "drg", ".drg"});
+      chooseFile({tr("Graph Library (*.drg);;Any File (*)"), FromPath(appDir_ + "data"), "drg", ".drg"});
   if (file.isEmpty()) return;
   OpenLibraryWindow(ToPath(file));
   // Also when no window could be opened.
@@ -232,7 +240,8 @@ void TfmMain::miLibraryClick() {
 }
 
 void TfmMain::miReportClick() {
-  const QString file = chooseFile({"Report File (*.rep);;Any File (*)", FromPath(appDir_), "rep", ".rep"});
+  const QString file =
+      chooseFile({tr("Report File (*.rep);;Any File (*)"), FromPath(appDir_), "rep", ".rep"});
   if (!file.isEmpty()) OpenReportWindow(ToPath(file));
 }
 
@@ -267,7 +276,7 @@ void TfmMain::miStatClick() {
   TfmStat stat(run.IsRunning(), sessionStart_, run.processStart, this);
   menuStatWindow_ = &stat;
   if (!run.IsRunning()) {
-    stat.Fill(run.processCount, "None.", "0:0:0::0", false);
+    stat.Fill(run.processCount, tr("None."), "0:0:0::0", false);
   } else {
     stat.currentTime = NowDateTime();
     stat.Fill(run.processCount, QString::fromStdString(run.processName),
@@ -286,6 +295,18 @@ void TfmMain::miDrawClick() {
   auto* view = new TfmView;
   AddChildWindow(view, {696, 480})->showMaximized();
   view->OpenGraph(chosen->first);
+}
+
+void TfmMain::miGraphInfoClick() {
+  QMdiSubWindow* current = mdiArea->currentSubWindow();
+  if (auto* library = current ? dynamic_cast<TfmLibrary*>(current->widget()) : nullptr) {
+    library->miGraphInfoClick();
+    return;
+  }
+  std::string text = "No library window is active.";
+  if (!refusedLibrary_.empty())
+    text += "\n\n" + refusedLibrary_ + " opened no window: it holds no graphs, or it cannot be read.";
+  ShowMessage({.caption = "Graph Info", .text = text});
 }
 
 void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,
@@ -336,7 +357,7 @@ void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
 void TfmMain::RunFinished() {
   const PluginRun& run = *run_;
   UpdateTools(ToolsEvent::PluginCompleted);
-  ShowStatusText("Done!!!");
+  ShowStatusText(tr("Done!!!"));
 
   // The statistics window opened from the menu closes once the new one has been dismissed.
   QPointer<TfmStat> menuStat = menuStatWindow_;

@@ -12,6 +12,8 @@
 class RasterCanvas;
 
 class PictureView : public QAbstractScrollArea, public DrawingSurface {
+  Q_OBJECT
+
  public:
   // state is the window's drawing state; the view repaints its picture from it.
   PictureView(DrawStateTag& state, QWidget* parent = nullptr);

@@ -9,6 +9,8 @@ class QScrollArea;
 class StringGrid;
 
 class TfmReport : public MdiChild {
+  Q_OBJECT
+
  public:
   explicit TfmReport(QWidget* parent = nullptr);
 

@@ -11,7 +11,7 @@ TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, Q
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       processStart_(processStart) {
-  setWindowTitle("Processes Information");
+  setWindowTitle(tr("Processes Information"));
   setFixedSize(342, 199);
   QFont small = font();
   small.setPointSize(8);
@@ -19,44 +19,52 @@ TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, Q
 
   // Fixed places, as a dialog of fixed size has them; the values start where the
   // longest caption ends.
-  const int valueLeft = 8 + fontMetrics().horizontalAdvance("Running Process:") + 8;
+  const int valueLeft = 8 + fontMetrics().horizontalAdvance(tr("Running Process:")) + 8;
   auto place = [](QWidget* widget, QWidget* parent, int left, int top) {
     widget->setParent(parent);
     widget->move(left, top);
   };
 
-  auto* GroupBox1 = new QGroupBox("Total for Session:", this);
+  auto* GroupBox1 = new QGroupBox(tr("Total for Session:"), this);
   GroupBox1->setGeometry(4, 4, 334, 70);
-  place(new QLabel("Processes :"), GroupBox1, 8, 22);
+  place(new QLabel(tr("Processes :")), GroupBox1, 8, 22);
   lbTotProc = new QLabel("0");
+  lbTotProc->setObjectName("lbTotProc");
   place(lbTotProc, GroupBox1, valueLeft, 22);
   lbTotProc->setFixedWidth(100);
-  place(new QLabel("Time in Work:"), GroupBox1, 8, 44);
+  place(new QLabel(tr("Time in Work:")), GroupBox1, 8, 44);
   lbWTime = new QLabel("0:0:0");
+  lbWTime->setObjectName("lbWTime");
   place(lbWTime, GroupBox1, valueLeft, 44);
   lbWTime->setFixedWidth(200);
 
-  auto* GroupBox2 = new QGroupBox("Current Process:", this);
+  auto* GroupBox2 = new QGroupBox(tr("Current Process:"), this);
   GroupBox2->setGeometry(4, 78, 334, 90);
-  place(new QLabel("Running Process:"), GroupBox2, 8, 22);
-  lbCurProc = new QLabel("No Processes running.");
+  place(new QLabel(tr("Running Process:")), GroupBox2, 8, 22);
+  lbCurProc = new QLabel(tr("No Processes running."));
+  lbCurProc->setObjectName("lbCurProc");
   place(lbCurProc, GroupBox2, valueLeft, 22);
   lbCurProc->setFixedSize(230, 35);
   lbCurProc->setWordWrap(true);
   lbCurProc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lbTimeEl = new QLabel("Time Elapsed:");
+  lbTimeEl = new QLabel(tr("Time Elapsed:"));
+  lbTimeEl->setObjectName("lbTimeEl");
   place(lbTimeEl, GroupBox2, 8, 62);
   lbTime = new QLabel("0:0:0");
+  lbTime->setObjectName("lbTime");
   place(lbTime, GroupBox2, valueLeft, 62);
   lbTime->setFixedWidth(200);
 
-  bClose = new QPushButton("Close.", this);
+  bClose = new QPushButton(tr("Close."), this);
+  bClose->setObjectName("bClose");
   bClose->setGeometry(133, 171, 75, 25);
   connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
   bClose->setFocus();
 
   tTimer = new QTimer(this);
+  tTimer->setObjectName("tTimer");
   tTotal = new QTimer(this);
+  tTotal->setObjectName("tTotal");
   connect(tTimer, &QTimer::timeout, this, &TfmStat::tTimerTimer);
   connect(tTotal, &QTimer::timeout, this, &TfmStat::tTotalTimer);
   if (runInProgress) tTimer->start(1);

@@ -22,20 +22,20 @@ class TfmStat : public QDialog {
   // The moment of the last elapsed-time update.
   double currentTime = 0;
 
+ public slots:
+  void tTimerTimer();
+  void tTotalTimer();
+
+ private:
+  // Named as the controls are, so that tests find them.
   QLabel* lbTotProc;
   QLabel* lbWTime;
   QLabel* lbCurProc;
   QLabel* lbTimeEl;
   QLabel* lbTime;
   QPushButton* bClose;
-  QTimer* tTimer;
-  QTimer* tTotal;
-
- public slots:
-  void tTimerTimer();
-  void tTotalTimer();
-
- private:
+  QTimer* tTimer;  // the elapsed time, while a run is in progress
+  QTimer* tTotal;  // the time in work, each second
   double processStart_;
   double timeInWork_;
 };

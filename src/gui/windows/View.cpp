@@ -20,8 +20,17 @@
 
 namespace {
 
+// The image control's designed size, and the least size at which the picture still shows
+// a graph: without a layout the frame's arrangements would shrink the form to its title bar.
+constexpr QSize kDesignedImage(688, 449);
+constexpr QSize kLeastImage(320, 200);
+
 constexpr int kFirstTickMs = 100;
 constexpr int kTickMs = 10;
+
+// From this size a step (quadratic in the vertices) may outlast a frame on a machine of few
+// cores, about 6 ms for 1,000 vertices on one: it is computed on a thread of its own.
+constexpr int kStepOffThreadFrom = 1000;
 
 // A QTimer restarts when its interval is set, even to the same value; only a
 // change may restart it, or every frame would wait its own duration longer.
@@ -38,6 +47,43 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Where a coefficient's submenu stands in the menu.
+enum class CoefficientPlace : uint8_t { FrictionForce, Menu, SpringParameters };
+
+// The seven coefficients of the menu in its order: the force parameter, the submenu's
+// caption and object name, the prefix of its items' names, the Increase and Decrease
+// handlers, and the member that keeps its "Current:" item.
+struct CoefficientItem {
+  ForceKnob knob;
+  CoefficientPlace place;
+  const char* caption;
+  const char* name;
+  const char* items;
+  void (TfmView::*increase)();
+  void (TfmView::*decrease)();
+  QAction* TfmView::*current;
+};
+
+const CoefficientItem kCoefficients[] = {
+    {ForceKnob::FrictionStandby, CoefficientPlace::FrictionForce,
+     QT_TRANSLATE_NOOP("TfmView", "Stand-by coeff."), "Standby1", "miFrSt", &TfmView::miFrStInClick,
+     &TfmView::miFrStDeClick, &TfmView::miFrStCur},
+    {ForceKnob::FrictionMovement, CoefficientPlace::FrictionForce,
+     QT_TRANSLATE_NOOP("TfmView", "Movenent coeff."), "Movenentcoeff1", "miFrMo", &TfmView::miFrMoInClick,
+     &TfmView::miFrMoDeClick, &TfmView::miFrMoCur},
+    {ForceKnob::Kulon, CoefficientPlace::Menu, QT_TRANSLATE_NOOP("TfmView", "Kulon Coefficient"),
+     "KulonCoefficient1", "miKu", &TfmView::miKuInClick, &TfmView::miKuDeClick, &TfmView::miKuCur},
+    {ForceKnob::Gook, CoefficientPlace::Menu, QT_TRANSLATE_NOOP("TfmView", "Gook Coefficient"),
+     "GukCoefficient1", "miGo", &TfmView::miGoInClick, &TfmView::miGoDeClick, &TfmView::miGoCur},
+    {ForceKnob::SpringNormal, CoefficientPlace::SpringParameters,
+     QT_TRANSLATE_NOOP("TfmView", "Normal Length"), "NormalLength1", "miSpNo", &TfmView::miSpNoInClick,
+     &TfmView::miSpNoDeClick, &TfmView::miSpNoCur},
+    {ForceKnob::SpringMax, CoefficientPlace::SpringParameters, QT_TRANSLATE_NOOP("TfmView", "Max. Length"),
+     "Maxlength1", "miSpMa", &TfmView::miSpMaInClick, &TfmView::miSpMaDeClick, &TfmView::miSpMaCur},
+    {ForceKnob::SpringMin, CoefficientPlace::SpringParameters, QT_TRANSLATE_NOOP("TfmView", "Min. Length"),
+     "MinLength1", "miSpMi", &TfmView::miSpMiInClick, &TfmView::miSpMiDeClick, &TfmView::miSpMiCur},
+};
+
 }  // namespace
 
 ViewImage::ViewImage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -50,7 +96,15 @@ Canvas& ViewImage::CanvasForDrawing() {
   return *canvas_;
 }
 
+void ViewImage::DrawingDone() {
+  drawn_ = true;
+  exposed_ = false;
+  update();
+}
+
 void ViewImage::paintEvent(QPaintEvent*) {
+  if (!drawn_) exposed_ = true;
+  drawn_ = false;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (canvas_) painter.drawImage(0, 0, canvas_->Image());
@@ -61,6 +115,7 @@ TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
   setWindowTitle("View: ");
   setFocusPolicy(Qt::StrongFocus);
   resize(696, 480);
+  setMinimumSize(kLeastImage);
 
   imView = new ViewImage(this);
   imView->setGeometry(0, 0, 2000, 2000);
@@ -77,46 +132,42 @@ TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
 
 TfmView::~TfmView() {
   tTime->stop();
+  stepper_.Stop();
   FreeGraph(graph_);
 }
+
+QSize TfmView::sizeHint() const { return kDesignedImage; }
 
 void TfmView::BuildMenu() {
   pmOpts = new QMenu(this);
   connect(pmOpts, &QMenu::aboutToShow, this, &TfmView::pmOptsPopup);
-  QMenu* miFrFor = pmOpts->addMenu("Friction Force");
-  miFrFor->menuAction()->setObjectName("miFrFor");
-  miFrStCur = AddKnob(miFrFor, "Stand-by coeff.", "Standby1", "miFrSt", &TfmView::miFrStInClick,
-                      &TfmView::miFrStDeClick);
-  miFrMoCur = AddKnob(miFrFor, "Movenent coeff.", "Movenentcoeff1", "miFrMo", &TfmView::miFrMoInClick,
-                      &TfmView::miFrMoDeClick);
-  miKuCur = AddKnob(pmOpts, "Kulon Coefficient", "KulonCoefficient1", "miKu", &TfmView::miKuInClick,
-                    &TfmView::miKuDeClick);
-  miGoCur = AddKnob(pmOpts, "Gook Coefficient", "GukCoefficient1", "miGo", &TfmView::miGoInClick,
-                    &TfmView::miGoDeClick);
-  QMenu* springs = pmOpts->addMenu("Spring Parameters");
-  springs->menuAction()->setObjectName("SpringParameters1");
-  miSpNoCur = AddKnob(springs, "Normal Length", "NormalLength1", "miSpNo", &TfmView::miSpNoInClick,
-                      &TfmView::miSpNoDeClick);
-  miSpMaCur = AddKnob(springs, "Max. Length", "Maxlength1", "miSpMa", &TfmView::miSpMaInClick,
-                      &TfmView::miSpMaDeClick);
-  miSpMiCur = AddKnob(springs, "Min. Length", "MinLength1", "miSpMi", &TfmView::miSpMiInClick,
-                      &TfmView::miSpMiDeClick);
-  pmOpts->addAction("Pause", this, &TfmView::miPauseClick)->setObjectName("miPause");
-  pmOpts->addAction("Centralize", this, &TfmView::miCenterClick)->setObjectName("miCenter");
-  pmOpts->addAction("Zoom In", this, &TfmView::miInClick)->setObjectName("miIn");
-  pmOpts->addAction("Zoom Out", this, &TfmView::miOutClick)->setObjectName("miOut");
-}
-
-QAction* TfmView::AddKnob(QMenu* parent, const char* caption, const char* name, const QString& items,
-                          void (TfmView::*increase)(), void (TfmView::*decrease)()) {
-  QMenu* sub = parent->addMenu(caption);
-  sub->menuAction()->setObjectName(name);
-  sub->addAction("Increase", this, increase)->setObjectName(items + "In");
-  sub->addAction("Decrease", this, decrease)->setObjectName(items + "De");
-  // Shows the value from the first popup on; it has no command.
-  QAction* current = sub->addAction("Current:");
-  current->setObjectName(items + "Cur");
-  return current;
+  QMenu* friction = pmOpts->addMenu(tr("Friction Force"));
+  friction->menuAction()->setObjectName("miFrFor");
+  QMenu* springs = nullptr;
+  for (const CoefficientItem& item : kCoefficients) {
+    QMenu* parent = pmOpts;
+    if (item.place == CoefficientPlace::FrictionForce) parent = friction;
+    if (item.place == CoefficientPlace::SpringParameters) {
+      if (!springs) {
+        springs = pmOpts->addMenu(tr("Spring Parameters"));
+        springs->menuAction()->setObjectName("SpringParameters1");
+      }
+      parent = springs;
+    }
+    QMenu* sub = parent->addMenu(tr(item.caption));
+    sub->menuAction()->setObjectName(item.name);
+    const QString items = item.items;
+    sub->addAction(tr("Increase"), this, item.increase)->setObjectName(items + "In");
+    sub->addAction(tr("Decrease"), this, item.decrease)->setObjectName(items + "De");
+    // Shows the value from the first popup on; it has no command.
+    QAction* current = sub->addAction(tr("Current:"));
+    current->setObjectName(items + "Cur");
+    this->*item.current = current;
+  }
+  pmOpts->addAction(tr("Pause"), this, &TfmView::miPauseClick)->setObjectName("miPause");
+  pmOpts->addAction(tr("Centralize"), this, &TfmView::miCenterClick)->setObjectName("miCenter");
+  pmOpts->addAction(tr("Zoom In"), this, &TfmView::miInClick)->setObjectName("miIn");
+  pmOpts->addAction(tr("Zoom Out"), this, &TfmView::miOutClick)->setObjectName("miOut");
 }
 
 void TfmView::OpenGraph(const RunningProcDataTag& ref) {
@@ -156,9 +207,26 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
 }
 
 void TfmView::tTimeTimer() {
-  stepForces(layout_, ProgramForceParameters());
+  if (stepping_) return;
+  if (graph_.vertexCount < kStepOffThreadFrom) {
+    stepForces(layout_, ProgramForceParameters());
+    FinishFrame();
+    return;
+  }
+  // One frame at a time: the timer waits until this one is drawn. Keys, wheel and menu are
+  // served meanwhile; they read only the positions, which the step leaves alone.
+  tTime->stop();
+  stepping_ = true;
+  stepper_.Start(layout_, ProgramForceParameters(),
+                 [this] { QMetaObject::invokeMethod(this, &TfmView::FinishFrame, Qt::QueuedConnection); });
+}
+
+void TfmView::FinishFrame() {
   movePositions(layout_);
-  Redraw();
+  // Where no pixel changed and the picture was neither cleared nor exposed, it already shows
+  // this frame.
+  const bool moved = MapToScreen();
+  if (moved || pictureCleared_ || imView->Exposed()) RepaintPicture();
   SetInterval(tTime, kTickMs);
   ++frameCount_;
   if (frameCount_ % 10 == 0) {
@@ -166,21 +234,40 @@ void TfmView::tTimeTimer() {
     if (seconds > 0)
       setWindowTitle(captionPrefix_ + LocalNumberText(GeneralNumberText(frameCount_ / seconds)) + " fps");
   }
+  if (stepping_) {
+    stepping_ = false;
+    if (running_) tTime->start();
+  }
 }
 
 void TfmView::ClearPicture() {
   drawState_.canvas = &imView->CanvasForDrawing();
   ClearDrawing(drawState_);
   imView->DrawingDone();
+  pictureCleared_ = true;
+}
+
+bool TfmView::MapToScreen() {
+  bool changed = false;
+  for (int v = 1; v <= graph_.vertexCount; ++v) {
+    const ScreenPoint pixel = toScreen(transform_, layout_, v);
+    const PixelPoint before = GetVertexPixel(graph_, v);
+    changed = changed || before.x != pixel.x || before.y != pixel.y;
+    SetVertexPixel(graph_, v, pixel.x, pixel.y);
+  }
+  return changed;
+}
+
+void TfmView::RepaintPicture() {
+  RepaintGraph(drawState_);
+  imView->DrawingDone();
+  pictureCleared_ = false;
+  ++repaintCount_;
 }
 
 void TfmView::Redraw() {
-  for (int v = 1; v <= graph_.vertexCount; ++v) {
-    const ScreenPoint pixel = toScreen(transform_, layout_, v);
-    SetVertexPixel(graph_, v, pixel.x, pixel.y);
-  }
-  RepaintGraph(drawState_);
-  imView->DrawingDone();
+  MapToScreen();
+  RepaintPicture();
 }
 
 void TfmView::PauseOrResume() {
@@ -190,7 +277,8 @@ void TfmView::PauseOrResume() {
     state_ = ViewState::Paused;
     return;
   }
-  tTime->start();
+  // A frame still stepping starts the timer once it is drawn.
+  if (!stepping_) tTime->start();
   frameCount_ = 0;
   startTime_.start();
   running_ = true;
@@ -256,16 +344,9 @@ void TfmView::FormClose() { setAttribute(Qt::WA_DeleteOnClose); }
 
 void TfmView::pmOptsPopup() {
   const ForceParameters& p = ProgramForceParameters();
-  const std::pair<QAction*, ForceKnob> shown[] = {
-      {miFrStCur, ForceKnob::FrictionStandby},
-      {miFrMoCur, ForceKnob::FrictionMovement},
-      {miKuCur, ForceKnob::Kulon},
-      {miGoCur, ForceKnob::Gook},
-      {miSpNoCur, ForceKnob::SpringNormal},
-      {miSpMaCur, ForceKnob::SpringMax},
-      {miSpMiCur, ForceKnob::SpringMin},
-  };
-  for (const auto& [item, knob] : shown) item->setText(LocalNumberText(ForceParameterText(p, knob)));
+  for (const CoefficientItem& item : kCoefficients) {
+    (this->*item.current)->setText(LocalNumberText(ForceParameterText(p, item.knob)));
+  }
 }
 
 void TfmView::miFrStInClick() {

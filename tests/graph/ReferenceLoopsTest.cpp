@@ -1,4 +1,4 @@
-// The checks against the algorithms as first written (pair loops, recursion), on many
+// The checks against plain reference loops (pair loops, recursion), on many
 // small random graphs: the fast forms must give the same results in every field.
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ Lists RandomLists(std::mt19937& random, int n) {
   return lists;
 }
 
-TEST(WrittenAlgorithms, SymmetryAndTreeTestAgreeOnRandomLists) {
+TEST(ReferenceLoops, SymmetryAndTreeTestAgreeOnRandomLists) {
   std::mt19937 random(7);
   MessageRecorder recorder;
   for (int round = 0; round < 3000; ++round) {
@@ -184,7 +184,7 @@ TEST(WrittenAlgorithms, SymmetryAndTreeTestAgreeOnRandomLists) {
   }
 }
 
-TEST(WrittenAlgorithms, RootingAndLevelsAgreeOnRandomTrees) {
+TEST(ReferenceLoops, RootingAndLevelsAgreeOnRandomTrees) {
   std::mt19937 random(11);
   for (int round = 0; round < 2000; ++round) {
     const int n = std::uniform_int_distribution<int>(1, 40)(random);

@@ -1,6 +1,6 @@
-// The window tests run on the offscreen platform: no display, and no test ever
-// waits on a real message box (they go to the recorder of AppTest.h).
-
+// The main of the test programs with windows or pictures: the suite runs inside a
+// QApplication on the offscreen platform, so no test needs a display, and message boxes go
+// to a recorder, so no test waits on one.
 #include <gtest/gtest.h>
 
 #include <QApplication>

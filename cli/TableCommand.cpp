@@ -1,0 +1,239 @@
+// table: one row of invariants per graph of a library; duplicates: its graphs grouped up to
+// isomorphism. Both compute on every core.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "Commands.h"
+#include "GraphArgument.h"
+#include "formats/GraphFormats.h"
+#include "formats/LibraryFile.h"
+#include "invariants/Filter.h"
+#include "invariants/LibraryBatch.h"
+
+namespace {
+
+enum class Format { Tsv, Csv, Json };
+
+struct TableOptions {
+  std::string library;
+  std::vector<Column> columns = DefaultColumns();
+  Filter filter;
+  std::optional<Column> sort;
+  bool sortByName = false, descending = false;
+  Format format = Format::Tsv;
+};
+
+// The graph6 line of a record; sparse6 where graph6 cannot hold it (loops, a pair listed
+// twice, more than graph6's vertices); empty for lists that are not symmetric.
+std::string NautyText(const TreeTag& g) {
+  PlainGraph plain;
+  std::string line, error;
+  if (!PlainFromTree(g, plain, error)) return {};
+  if (!EncodeGraph6(plain, line, error)) line = EncodeSparse6(plain);
+  return line;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+nlohmann::ordered_json JsonValue(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::Empty:
+      return nullptr;
+    case Value::Kind::Integer:
+      return v.integer;
+    case Value::Kind::Boolean:
+      return v.integer != 0;
+    case Value::Kind::BigInteger:  // beyond what JSON readers take as a number
+    case Value::Kind::Text:
+      return v.text;
+  }
+  return nullptr;
+}
+
+std::string Line(const TableOptions& o, int64_t number, const std::string& name,
+                 const std::vector<Value>& row, const std::string& graph6) {
+  if (o.format == Format::Json) {
+    nlohmann::ordered_json object{{"number", number}, {"name", name}};
+    for (size_t i = 0; i < o.columns.size(); ++i) object[InfoOf(o.columns[i]).name] = JsonValue(row[i]);
+    object["graph6"] = graph6;
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  const bool csv = o.format == Format::Csv;
+  const char separator = csv ? ',' : '\t';
+  std::string line = std::to_string(number) + separator + (csv ? CsvField(name) : name);
+  for (size_t i = 0; i < o.columns.size(); ++i)
+    line += separator + (csv ? CsvField(row[i].Text()) : row[i].Text());
+  return line + separator + (csv ? CsvField(graph6) : graph6);
+}
+
+bool Refuse(const std::string& text) {
+  Fail(text);
+  return false;
+}
+
+bool ParseTableArgs(const Args& args, TableOptions& o) {
+  std::string error;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--columns" && hasValue) {
+      if (!ParseColumnList(args[++i], o.columns, error)) return Refuse("--columns: " + error);
+    } else if (a == "--where" && hasValue) {
+      if (!CompileFilter(args[++i], o.filter, error)) return Refuse("--where: " + error);
+    } else if (a == "--sort" && hasValue) {
+      std::string name = args[++i];
+      o.descending = name.starts_with('-');
+      if (o.descending) name.erase(0, 1);
+      o.sortByName = name == "name";
+      if (name != "number" && !o.sortByName) {
+        o.sort = FindColumn(name);
+        if (!o.sort) return Refuse("--sort: unknown column '" + name + "'");
+      }
+    } else if (a == "--format" && hasValue) {
+      const std::string& f = args[++i];
+      if (f != "tsv" && f != "csv" && f != "json")
+        return Refuse("--format: tsv, csv or json, not '" + f + "'");
+      o.format = f == "tsv" ? Format::Tsv : (f == "csv" ? Format::Csv : Format::Json);
+    } else if (!a.starts_with("--") && o.library.empty()) {
+      o.library = a;
+    } else {
+      return Refuse(a.starts_with("--") && !hasValue ? a + " needs a value"
+                                                     : "unexpected argument '" + a + "'");
+    }
+  }
+  if (o.library.empty())
+    return Refuse(
+        "usage: table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]");
+  return true;
+}
+
+// Where each wanted column sits in the computed row, adding it when missing.
+size_t Slot(std::vector<Column>& computed, Column c) {
+  const auto found = std::find(computed.begin(), computed.end(), c);
+  if (found != computed.end()) return static_cast<size_t>(found - computed.begin());
+  computed.push_back(c);
+  return computed.size() - 1;
+}
+
+}  // namespace
+
+int RunTable(const Args& args) {
+  TableOptions o;
+  if (!ParseTableArgs(args, o)) return 1;
+  LibraryIndex index;
+  if (!ReadLibraryIndex(o.library, index)) return Fail("cannot open the library " + o.library);
+
+  std::vector<Column> computed = o.columns;
+  std::vector<size_t> filterSlots;
+  for (Column c : o.filter.Columns()) filterSlots.push_back(Slot(computed, c));
+  const size_t sortSlot = o.sort ? Slot(computed, *o.sort) : 0;
+
+  // Rows are made a block at a time, so that an unsorted table streams in bounded memory.
+  struct Row {
+    bool kept = false;
+    Value key;
+    std::string line;
+  };
+  const int64_t count = static_cast<int64_t>(index.entries.size());
+  const int64_t kBlock = int64_t{1} << 18;
+  std::vector<Row> sorted;
+  std::vector<Row> block;
+  const bool sorting = o.sort || o.sortByName || o.descending;
+  std::string out;
+  bool first = true;
+  auto emit = [&](const std::string& line) {
+    if (o.format == Format::Json) out += first ? "[\n" : ",\n";
+    out += line;
+    if (o.format != Format::Json) out += '\n';
+    first = false;
+    if (out.size() > (1u << 20)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  };
+  if (o.format != Format::Json) {
+    std::string header = o.format == Format::Csv ? "number,name" : "number\tname";
+    for (Column c : o.columns) header += (o.format == Format::Csv ? "," : "\t") + std::string(InfoOf(c).name);
+    out = header + (o.format == Format::Csv ? ",graph6\n" : "\tgraph6\n");
+  }
+  for (int64_t begin = 0; begin < count; begin += kBlock) {
+    const int64_t end = std::min(count, begin + kBlock);
+    block.assign(static_cast<size_t>(end - begin), Row());
+    auto sink = [&](int64_t k, const TreeTag& graph, std::vector<Value>& row) {
+      std::vector<Value> cells;
+      for (size_t slot : filterSlots) cells.push_back(row[slot]);
+      Row& r = block[static_cast<size_t>(k - begin)];
+      if (!o.filter.Matches(cells)) return;
+      r.kept = true;
+      const std::string name(index.entries.Name(static_cast<size_t>(k)));
+      if (o.sort) r.key = row[sortSlot];
+      if (o.sortByName) r.key = {Value::Kind::Text, 0, name};
+      r.line = Line(o, k + 1, name, row, NautyText(graph));
+    };
+    if (!ForEachGraph(o.library, index.entries, begin, end, computed, sink))
+      return Fail("cannot read the library " + o.library);
+    for (Row& r : block) {
+      if (!r.kept) continue;
+      if (sorting)
+        sorted.push_back(std::move(r));
+      else
+        emit(r.line);
+    }
+  }
+  // Ties keep library order, also when descending.
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+    const int c = CompareValues(a.key, b.key);
+    return o.descending && !a.key.Empty() && !b.key.Empty() ? c > 0 : c < 0;
+  });
+  for (const Row& r : sorted) emit(r.line);
+  if (o.format == Format::Json) out += first ? "[]\n" : "\n]\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int RunDuplicates(const Args& args) {
+  if (args.size() != 1) return Fail("usage: duplicates LIB");
+  LibraryIndex index;
+  if (!ReadLibraryIndex(args[0], index)) return Fail("cannot open the library " + args[0]);
+  const int64_t count = static_cast<int64_t>(index.entries.size());
+  std::vector<std::string> forms(static_cast<size_t>(count));
+  const Column form = Column::CanonicalForm;
+  auto sink = [&](int64_t k, const TreeTag&, std::vector<Value>& row) { forms[k] = std::move(row[0].text); };
+  if (!ForEachGraph(args[0], index.entries, 0, count, {&form, 1}, sink))
+    return Fail("cannot read the library " + args[0]);
+  // Graphs without a form (lists that are not symmetric, too large for nauty) are not judged.
+  std::map<std::string_view, std::vector<int64_t>> classes;
+  nlohmann::ordered_json unjudged = nlohmann::ordered_json::array();
+  for (int64_t k = 0; k < count; ++k) {
+    if (forms[k].empty())
+      unjudged.push_back(
+          {{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
+    else
+      classes[forms[k]].push_back(k);
+  }
+  std::vector<const std::vector<int64_t>*> repeated;
+  for (const auto& [text, members] : classes)
+    if (members.size() > 1) repeated.push_back(&members);
+  std::sort(repeated.begin(), repeated.end(), [](auto* a, auto* b) { return a->front() < b->front(); });
+  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  for (const auto* members : repeated) {
+    nlohmann::ordered_json group = nlohmann::ordered_json::array();
+    for (int64_t k : *members)
+      group.push_back({{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
+    groups.push_back(std::move(group));
+  }
+  PrintJson({{"fileName", index.fileName},
+             {"count", count},
+             {"classes", classes.size()},
+             {"groups", std::move(groups)},
+             {"unjudged", std::move(unjudged)}});
+  return 0;
+}
