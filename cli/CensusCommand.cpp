@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -106,9 +107,11 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
       } else if (a == "--checkpoint") {
         run.checkpoint = v;
       } else if (a == "--checkpoint-every") {
-        auto s = WholeNumber(v);
-        if (!s || *s < 1 || *s > 86400) return "--checkpoint-every needs whole seconds from 1 to 86400";
-        run.checkpointSeconds = static_cast<double>(*s);
+        char* end = nullptr;
+        const double seconds = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !(seconds >= 0.05 && seconds <= 86400))
+          return "--checkpoint-every needs seconds from 0.05 to 86400";
+        run.checkpointSeconds = seconds;
       } else if (a == "--out") {
         run.out = v;
       } else if (a == "--threads") {
