@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # quenlor-cli census against nauty-gentreeg piped into census-pipeline (a small C++ program
-# computing the same five columns), on the same orders, in one run; then the census's scaling
-# over 1, 2, 4 and all cores with --part shards, and from it the time for all trees of 31
-# vertices on 15 cores. Both sides' histograms are compared before any time is printed.
+# computing the same five columns) and against census-floor (the census's enumerator with the
+# five columns in one pass over each parent array, the least an in-process census costs), on the
+# same orders, in one run; then the census's scaling over 1, 2, 4 and all cores with --part
+# shards, and from it the time for all trees of 31 vertices on 15 cores. The histograms of all
+# three are compared before any time is printed.
 # usage: bench/census/census-bench.sh [BUILD_DIR] [N1 N2]   (default build 10 24; configure with
 #        -DQUENLOR_BENCH=ON)
 set -euo pipefail
@@ -11,7 +13,8 @@ lo=${2:-10}
 hi=${3:-24}
 cli=$build/cli/quenlor-cli
 pipeline=$build/bench/census/census-pipeline
-for p in "$cli" "$pipeline"; do [ -x "$p" ] || { echo "no $p: build with -DQUENLOR_BENCH=ON" >&2; exit 1; }; done
+floor=$build/bench/census/census-floor
+for p in "$cli" "$pipeline" "$floor"; do [ -x "$p" ] || { echo "no $p: build with -DQUENLOR_BENCH=ON" >&2; exit 1; }; done
 command -v nauty-gentreeg > /dev/null || { echo "nauty-gentreeg missing (Debian package nauty)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,16 +30,18 @@ wall() { awk '{ printf "%.3f", $1 }' <<< "$1"; }
 
 ours=$(measure "$cli" census "$lo" "$hi" --columns "$columns" --threads 1 --out "$work/ours.json")
 theirs=$(measure sh -c "nauty-gentreeg -q $lo:$hi | '$pipeline' > '$work/theirs.txt'")
-/usr/bin/python3 - "$work/ours.json" "$work/theirs.txt" <<'PY' || { echo "the two sides disagree" >&2; exit 1; }
+least=$(measure sh -c "'$floor' $lo $hi > '$work/floor.txt'")
+/usr/bin/python3 - "$work/ours.json" "$work/theirs.txt" "$work/floor.txt" <<'PY' || { echo "the runs disagree" >&2; exit 1; }
 import json, sys
 ours = json.load(open(sys.argv[1]))
-theirs = {}
-for line in open(sys.argv[2]):
-    n, column, *cells = line.split()
-    theirs[(int(n), column)] = [[int(x) for x in c.split(":")] for c in cells]
-for order in ours["orders"]:
-    for column, tally in order["columns"].items():
-        assert tally["histogram"] == theirs[(order["order"], column)], (order["order"], column)
+for path in sys.argv[2:]:
+    theirs = {}
+    for line in open(path):
+        n, column, *cells = line.split()
+        theirs[(int(n), column)] = [[int(x) for x in c.split(":")] for c in cells]
+    for order in ours["orders"]:
+        for column, tally in order["columns"].items():
+            assert tally["histogram"] == theirs[(order["order"], column)], (path, order["order"], column)
 PY
 trees=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["manifest"]["total_trees"])' "$work/ours.json")
 rate() { awk -v t="$trees" -v s="$1" 'BEGIN { printf "%.2f", t / s / 1e6 }'; }
@@ -46,7 +51,9 @@ echo "| run | wall s | CPU s | M trees per CPU second |"
 echo "| --- | --- | --- | --- |"
 echo "| quenlor-cli census --threads 1 | $(wall "$ours") | $(cpu "$ours") | $(rate "$(cpu "$ours")") |"
 echo "| nauty-gentreeg -q $lo:$hi \| census-pipeline | $(wall "$theirs") | $(cpu "$theirs") | $(rate "$(cpu "$theirs")") |"
-awk -v a="$(cpu "$theirs")" -v b="$(cpu "$ours")" 'BEGIN { printf "\nper core, the census is %.1fx the pipeline\n\n", a / b }'
+echo "| census-floor (enumerator and one pass per tree) | $(wall "$least") | $(cpu "$least") | $(rate "$(cpu "$least")") |"
+awk -v a="$(cpu "$theirs")" -v b="$(cpu "$ours")" -v f="$(cpu "$least")" \
+  'BEGIN { printf "\nper core, the census is %.2fx as fast as the pipeline; the floor is %.1fx\n\n", a / b, a / f }'
 
 # Scaling: k processes, each a --part r/k shard on one thread, then merged.
 cores=$(nproc)
