@@ -18,3 +18,4 @@ int RunConvert(const Args& args);  // convert IN OUT
 // table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default
 int RunTable(const Args& args);
 int RunDuplicates(const Args& args);  // duplicates LIB
+int RunBatch(const Args& args);       // batch PATTERN_LIB K LIB [--reverse] [--out FILE]

@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"table", RunTable,
      "table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]"},
     {"duplicates", RunDuplicates, "duplicates LIB"},
+    {"batch", RunBatch, "batch PATTERN_LIB K LIB [--reverse] [--out FILE]"},
 };
 
 void PrintUsage(std::FILE* to) {
