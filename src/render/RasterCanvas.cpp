@@ -49,15 +49,26 @@ Glyph MakeGlyph(unsigned char c) {
   return glyph;
 }
 
-// Every character is set once, at the first use, so that canvases on several threads only read.
-const Glyph& GlyphOf(unsigned char c) {
-  static const std::vector<Glyph> glyphs = [] {
-    std::vector<Glyph> all;
-    for (int code = 0; code < 256; ++code) all.push_back(MakeGlyph(static_cast<unsigned char>(code)));
-    return all;
+// The font's measures and every character, set once at the first use, so that canvases on
+// several threads only read them.
+struct Face {
+  int height = 0;
+  int ascent = 0;
+  std::vector<Glyph> glyphs;
+};
+
+const Face& TheFace() {
+  static const Face face = [] {
+    Face made;
+    made.height = Metrics().height();
+    made.ascent = Metrics().ascent();
+    for (int code = 0; code < 256; ++code) made.glyphs.push_back(MakeGlyph(static_cast<unsigned char>(code)));
+    return made;
   }();
-  return glyphs[c];
+  return face;
 }
+
+const Glyph& GlyphOf(unsigned char c) { return TheFace().glyphs[c]; }
 
 // Pixels of the ellipse inscribed in a box, row by row: the span of row y,
 // empty when first > last.
@@ -118,7 +129,7 @@ QFont RasterCanvas::TextFont() {
 }
 
 TextBox RasterCanvas::MeasureText(const std::string& text) {
-  TextBox box{0, Metrics().height(), Metrics().ascent()};
+  TextBox box{0, TheFace().height, TheFace().ascent};
   for (unsigned char c : text) box.width += GlyphOf(c).advance;
   return box;
 }
@@ -271,7 +282,7 @@ void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
 
 void RasterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (image_.isNull() || text.empty() || x >= area_.right || y >= area_.bottom ||
-      int64_t{y} + Metrics().height() <= area_.top) {
+      int64_t{y} + TheFace().height <= area_.top) {
     return;
   }
   const TextBox box = MeasureText(text);
