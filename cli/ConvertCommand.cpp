@@ -267,10 +267,11 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
       case GraphFormat::Sparse6:
       case GraphFormat::EdgeList:
         // What we would not read back we do not write.
-        if (g.vertexCount > kMaxPlainVertices) {
+        if (g.vertexCount > kMaxPlainVertices || static_cast<int64_t>(g.edges.size()) > kMaxPlainEdges) {
           failure = inPath + " graph " + std::to_string(count) + " (" + name +
-                    "): " + std::to_string(g.vertexCount) + " vertices; at most " +
-                    std::to_string(kMaxPlainVertices) + " are supported";
+                    "): " + std::to_string(g.vertexCount) + " vertices and " +
+                    std::to_string(g.edges.size()) + " edges; at most " + std::to_string(kMaxPlainVertices) +
+                    " and " + std::to_string(kMaxPlainEdges) + " are read back";
           return false;
         }
         if (outFormat == GraphFormat::Sparse6)
