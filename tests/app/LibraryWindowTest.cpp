@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/PictureView.h"
+#include "windows/Report.h"
 
 namespace {
 
@@ -317,6 +319,39 @@ TEST_F(LibraryWindowTest, GraphInfoNamesTheLibraryThatOpenedNoWindow) {
                                            " opened no window: it holds no graphs, or it cannot be read.");
 }
 
+// Each new library window opens inside the frame's visible area, down and right of the last
+// by a step, and back at the top left corner where the next step would leave the area.
+TEST_F(LibraryWindowTest, NewLibraryWindowsCascadeInsideTheVisibleArea) {
+  const std::string path = folder.Write("lib.drg", kLibrary);
+  auto* area = main.findChild<QMdiArea*>();
+  QApplication::processEvents();
+  const QRect visible = area->viewport()->rect();
+  QPoint last;
+  int wraps = 0;
+  for (int k = 0; k < 16; ++k) {
+    ASSERT_NE(main.OpenLibraryWindow(path), nullptr);
+    const QRect placed = area->subWindowList(QMdiArea::CreationOrder).back()->geometry();
+    EXPECT_EQ(placed.size(), QSize(600, 400));
+    EXPECT_TRUE(visible.contains(placed)) << k << ": " << placed.x() << "," << placed.y();
+    if (k == 0) {
+      EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+    } else if (placed.topLeft() == QPoint(0, 0)) {
+      ++wraps;
+    } else {
+      const QPoint step = placed.topLeft() - last;
+      EXPECT_EQ(step.x(), step.y()) << k;
+      EXPECT_GT(step.x(), 10) << k;
+    }
+    last = placed.topLeft();
+  }
+  EXPECT_GE(wraps, 1);
+  // A report keeps its place in the middle of the frame.
+  TfmReport* report = main.OpenReportWindow(folder.Write("r.rep", "1\nx\n"));
+  ASSERT_NE(report, nullptr);
+  const QRect middle = area->subWindowList(QMdiArea::CreationOrder).back()->geometry();
+  EXPECT_LE(std::abs(middle.center().x() - visible.center().x()), 1);
+}
+
 constexpr QRgb kYellow = 0xFFFFFF00;
 
 // The colour the library window shows at the centre of vertex v's mark.
@@ -450,3 +485,63 @@ TEST(OpenDialogTest, StaysOpenForAnotherExtension) {
 }
 
 }  // namespace
+
+class NautyWindowTest : public LibraryWindowTest {
+ protected:
+  TfmLibrary* OpenNauty(const std::string& path) {
+    main.chooseFile = [&](const OpenFileRequest& request) {
+      asked = request;
+      return QString::fromStdString(path);
+    };
+    const qsizetype before = main.ChildWindows().size();
+    NamedAction(main, "miNauty")->trigger();
+    const QList<MdiChild*> children = main.ChildWindows();
+    return children.size() > before ? dynamic_cast<TfmLibrary*>(children.back()) : nullptr;
+  }
+};
+
+TEST_F(NautyWindowTest, OpensGraph6AndSparse6FilesAfterTheClassicEntries) {
+  const QList<QAction*> entries = NamedMenu(main, "miOpen")->actions();
+  ASSERT_EQ(entries.size(), 3);
+  EXPECT_EQ(entries[0], NamedAction(main, "miLibrary"));
+  EXPECT_EQ(entries[1], NamedAction(main, "miReport"));
+  EXPECT_EQ(entries[2]->text(), "Open nauty File...");
+
+  // P3 and the star S4 (graph6, then sparse6), with a line between them that holds no graph.
+  const std::string path = folder.Write("two.g6", "Bg\r\nBgx\r\n:Ccf\r\n");
+  TfmLibrary* library = OpenNauty(path);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(asked.filter, "nauty Files (*.g6 *.s6 *.edges);;Any File (*)");
+  EXPECT_EQ(library->FileName(), path);
+  ASSERT_EQ(library->Index().count, 2);
+  EXPECT_EQ(library->sgList->Cell(0, 2), " G2");
+  EXPECT_EQ(library->sgList->Cell(1, 2), "4");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
+  EXPECT_NE(messages.messages[0].text.find("\nline 2: graph6 of 3 vertices needs 1 bytes"), std::string::npos)
+      << messages.messages[0].text;
+  EXPECT_TRUE(ToolsEnabled());
+
+  // Each graph is drawn exactly as its .drg twin, and the skipped line is not said again.
+  TfmLibrary* twin = main.OpenLibraryWindow(folder.Write(
+      "two.drg", "2\r\nG1\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*1\r\nG2\r\n4\r\n2 3 4 0\r\n1 0\r\n1 0\r\n1 0\r\n"));
+  ASSERT_NE(twin, nullptr);
+  for (int row : {1, 2}) {
+    library->sgListSelectCell(1, row);
+    twin->sgListSelectCell(1, row);
+    EXPECT_EQ(library->CurrentGraph()->neighbours, twin->CurrentGraph()->neighbours) << row;
+    EXPECT_EQ(WholePicture(*library), WholePicture(*twin)) << row;
+  }
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(NautyWindowTest, RefusesOtherFilesWithAMessage) {
+  EXPECT_EQ(OpenNauty(folder.Write("lib.drg", kLibrary)), nullptr);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Open nauty File");
+  // A file of nothing but bad lines says so and opens no window.
+  messages.messages.clear();
+  EXPECT_EQ(OpenNauty(folder.Write("bad.s6", "no graph here\n")), nullptr);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
+}

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <filesystem>
 
 #include "FileNames.h"
+#include "formats/NautyLibrary.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
@@ -55,6 +57,7 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdiArea);
   sbBar = Named(statusBar(), "sbBar");
   BuildMenus();
+  BuildChildKeys();
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   FormCreate();
 }
@@ -68,6 +71,8 @@ void TfmMain::BuildMenus() {
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   miLibrary = Named(miOpen->addAction(tr("&Library"), this, &TfmMain::miLibraryClick), "miLibrary");
   miReport = Named(miOpen->addAction(tr("&Report"), this, &TfmMain::miReportClick), "miReport");
+  miNauty = Named(miOpen->addAction(tr("Open nauty File..."), this, &TfmMain::miNautyClick), "miNauty");
+  SetHint(miNauty, tr("Open a graph6, sparse6 or edge-list file as a library"));
   miFile->addSeparator();
   miExit = Named(miFile->addAction(tr("&Exit"), this, &TfmMain::miExitClick), "miExit");
   SetHint(miExit, tr("Exit|Exit application"));
@@ -109,6 +114,24 @@ void TfmMain::BuildMenus() {
   miGraphInfo = Named(new QAction("&Graph Info...", this), "miGraphInfo");
   connect(miGraphInfo, &QAction::triggered, this, &TfmMain::miGraphInfoClick);
   AddExtrasCommand(miGraphInfo);
+}
+
+void TfmMain::BuildChildKeys() {
+  const auto key = [this](const char* name, QList<QKeySequence> keys, auto command) {
+    QAction* action = Named(new QAction(this), name);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, command);
+    addAction(action);
+  };
+  key("miCloseChild", {QKeySequence(Qt::CTRL | Qt::Key_F4)}, [this] {
+    if (QMdiSubWindow* current = mdiArea->currentSubWindow()) current->close();
+  });
+  key("miNextChild", {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { mdiArea->activateNextSubWindow(); });
+  // Shift turns Tab into Backtab.
+  key("miPreviousChild",
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+      [this] { mdiArea->activatePreviousSubWindow(); });
 }
 
 void TfmMain::AddExtrasCommand(QAction* command) {
@@ -157,6 +180,13 @@ QList<TfmLibrary*> TfmMain::LibraryWindows() const {
 
 QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
   QMdiSubWindow* window = mdiArea->addSubWindow(form);
+  // A child binds its system menu's keys (Ctrl+F4) in the whole frame, so that two children
+  // make them ambiguous: the menu keeps showing them, the frame's own keys act.
+  if (QMenu* system = window->systemMenu()) {
+    for (QAction* item : system->actions()) {
+      if (!item->shortcuts().isEmpty()) window->removeAction(item);
+    }
+  }
   window->resize(size);
   window->show();
   return window;
@@ -179,7 +209,17 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
     refusedLibrary_ = path;
     return nullptr;
   }
+  PlaceLibraryWindow(window);
   return form;
+}
+
+void TfmMain::PlaceLibraryWindow(QMdiSubWindow* window) {
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint place(0, 0);
+  if (lastLibraryWindow_) place = lastLibraryWindow_->pos() + QPoint(step, step);
+  if (!mdiArea->viewport()->rect().contains(QRect(place, window->size()))) place = QPoint(0, 0);
+  window->move(place);
+  lastLibraryWindow_ = window;
 }
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
@@ -235,6 +275,20 @@ void TfmMain::miLibraryClick() {
   if (file.isEmpty()) return;
   OpenLibraryWindow(ToPath(file));
   // Also when no window could be opened.
+  UpdateTools(ToolsEvent::LibraryChosen);
+}
+
+void TfmMain::miNautyClick() {
+  const QString file = chooseFile({tr("nauty Files (*.g6 *.s6 *.edges);;Any File (*)"),
+                                   FromPath(appDir_ + "data"), "", "", tr("Open nauty File")});
+  if (file.isEmpty()) return;
+  const std::string path = ToPath(file);
+  // The format follows from the extension, as for quenlor FILE and quenlor-cli.
+  if (!IsNautyLibrary(path)) {
+    ShowMessage({.caption = "Open nauty File", .text = path + " is not a .g6, .s6 or .edges file."});
+    return;
+  }
+  OpenLibraryWindow(path);
   UpdateTools(ToolsEvent::LibraryChosen);
 }
 
