@@ -27,6 +27,8 @@ record() {
 "$gener/random-trees" --seed 11 --count 300 labelled.drg 1 40 3
 "$gener/random-trees" --seed 12 --count 200 --unlabelled unlabelled.drg 1 90 1
 "$gener/random-trees" --seed 13 --count 20 --unlabelled big-unlabelled.drg 100 130 10
+"$gener/random-trees" --seed 15 --count 300 --unlabelled wide-unlabelled.drg 40 80 4
+"$gener/random-trees" --seed 16 --count 100 --unlabelled edge-unlabelled.drg 75 90 1
 "$gener/all-trees" all.drg 1 12 1
 "$gener/all-trees" --max-degree 3 deg3.drg 1 14 1
 "$gener/random-trees" --seed 14 --count 1 path-like.drg 3000 3000 1

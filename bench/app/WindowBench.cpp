@@ -103,7 +103,7 @@ TfmMain& Main() {
 }
 
 void CloseAll() {
-  Main().mdiArea->closeAllSubWindows();
+  Main().findChild<QMdiArea*>()->closeAllSubWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

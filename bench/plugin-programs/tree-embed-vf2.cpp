@@ -15,7 +15,7 @@ namespace {
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
 
-Graph ToBoost(const PluginGraph& g) {
+Graph ToBoost(const SimpleGraph& g) {
   Graph b(g.n);
   for (int32_t v = 0; v < g.n; ++v)
     for (int32_t w : g.Neighbours(v))
@@ -61,12 +61,11 @@ int main(int argc, char** argv) {
     else
       files.push_back(argv[i]);
   }
-  std::string text, error;
-  if (files.size() != 2 || !ReadWholeFile(files[0], text, error)) {
+  if (files.size() != 2) {
     std::fprintf(stderr, "usage: tree-embed-vf2 [--count-only] [--max-lines N] INPUT REPORT\n");
     return 2;
   }
-  GraphTextResult parsed = ParseGraphTexts(text);
+  const GraphTexts parsed = ReadGraphTexts(files[0]);
   if (!parsed.error.empty() || parsed.graphs.size() != 2) {
     std::fprintf(stderr, "tree-embed-vf2: bad input\n");
     return 1;

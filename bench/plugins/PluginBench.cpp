@@ -1,6 +1,7 @@
 // The plug-in side's costs, offscreen.
 //   bench-plugins --benchmark_filter=TreeBox   choosing a library of 1,000,000 graphs in the chooser,
-//                                              against filling the box item by item
+//                                              against filling the box item by item; opening its
+//                                              tree box's list, against a list of ten
 //   bench-plugins --benchmark_filter=Ini       reading a 1 MiB INI file of 20,000 sections
 //   bench-plugins --benchmark_filter=RunTrip   start of a plug-in until its completion is delivered
 
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <string>
 
@@ -39,6 +41,37 @@ void TreeBoxOverIndex(benchmark::State& state) {
   }
 }
 BENCHMARK(TreeBoxOverIndex)->Unit(benchmark::kMillisecond);
+
+// Time to open the tree box's list and close it again over an index of `count` graphs.
+double TreeBoxOpening(const LibraryIndex& index, int times) {
+  MdiChild window;
+  window.setWindowTitle("/data/library.drg");
+  TfmChoose chooser("/q/", 1, true, nullptr);
+  chooser.show();
+  chooser.AddLibrary(1, &window, &index);
+  chooser.cbLib1Change(0);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < times; ++i) {
+    chooser.cbTree1->showPopup();
+    chooser.cbTree1->hidePopup();
+  }
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6 / times;
+}
+
+// Opening the list of a million names, as a ratio to opening one of ten.
+void TreeBoxOpens(benchmark::State& state) {
+  LibraryIndex ten;
+  ten.count = 10;
+  for (int k = 1; k <= ten.count; ++k) ten.entries.Append("T" + std::to_string(k), k, 20);
+  for (auto _ : state) {
+    const double floor = TreeBoxOpening(ten, 5);
+    const double million = TreeBoxOpening(MillionGraphIndex(), 1);
+    state.counters["ms"] = million;
+    state.counters["vs_ten"] = million / floor;
+  }
+}
+BENCHMARK(TreeBoxOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void TreeBoxItemByItem(benchmark::State& state) {
   for (auto _ : state) {

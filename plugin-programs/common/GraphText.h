@@ -1,45 +1,26 @@
 #pragma once
 // The plug-in input file: one or more graph texts (name line, vertex count, one list per vertex
-// closed by 0, a `*` line), read strictly, because a plug-in must not guess at what it was given.
+// closed by 0, a `*` line). Each is read by the library window's own reader, so a plug-in sees
+// what the window shows: numbers in a list that are no vertex (above N, negative) are skipped.
+// What the reader cannot take (no count, a list cut short, no `*` line) is refused, because a
+// plug-in must not guess at what it was given.
 
-#include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// One graph as the plug-ins work on it. Vertex v of the file is index v-1 here. Each list is
-// sorted, holds every neighbour once and never the vertex itself; a vertex that lists itself
-// has a loop instead.
-struct PluginGraph {
-  std::string name;
-  int32_t n = 0;
-  std::vector<int32_t> offsets;  // n+1 entries
-  std::vector<int32_t> neighbours;
-  std::vector<uint8_t> loop;
+#include "graph/SimpleGraph.h"
 
-  std::span<const int32_t> Neighbours(int32_t v) const {
-    return {neighbours.data() + offsets[v], neighbours.data() + offsets[v + 1]};
-  }
-  int32_t Degree(int32_t v) const { return offsets[v + 1] - offsets[v]; }
-  // Each pair once, each loop once.
-  int64_t EdgeCount() const;
-  int64_t LoopCount() const;
+struct GraphTexts {
+  std::vector<std::string> names;
+  std::vector<SimpleGraph> graphs;  // the lists made plain, 0-based
+  std::string error;                // empty when the whole file was well formed; names no file
 };
 
-struct GraphTextResult {
-  std::vector<PluginGraph> graphs;
-  std::string error;  // empty when the whole text was well formed
-};
+// Reads every graph text of the file at path. Refused: a file that cannot be read (or is no
+// regular file), a missing count, list end or `*` line, lists that a neighbour does not return
+// (asymmetric), and anything after the last `*` line other than blanks.
+GraphTexts ReadGraphTexts(const std::string& path);
 
-// Reads every graph text in text. Rejected: a missing name, count, list end or `*` line,
-// anything that is not a plain decimal number, a neighbour outside 1..N, a list that its
-// neighbour does not return (asymmetric), and text after the last `*` line other than blanks.
-GraphTextResult ParseGraphTexts(std::string_view text);
-
-// The whole file at path; false with a message when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
-
-// A graph built from an edge list of 0-based vertices, through the same normalisation as the
-// reader (for programs that make graphs of their own).
-PluginGraph MakeGraph(std::string name, int32_t n, const std::vector<std::pair<int32_t, int32_t>>& edges);
+// A graph from the 1-based lists of each vertex, made plain (for programs that make graphs
+// of their own).
+SimpleGraph GraphFromLists(const std::vector<std::vector<int>>& lists);

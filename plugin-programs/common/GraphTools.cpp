@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-Components FindComponents(const PluginGraph& g) {
+Components FindComponents(const SimpleGraph& g) {
   Components c;
   c.of.assign(g.n, -1);
   std::vector<int32_t> stack;
@@ -25,16 +25,18 @@ Components FindComponents(const PluginGraph& g) {
   return c;
 }
 
-bool IsForestIgnoringLoops(const PluginGraph& g) {
+bool IsForestIgnoringLoops(const SimpleGraph& g) {
   const int64_t pairs = static_cast<int64_t>(g.neighbours.size()) / 2;
   return pairs == g.n - FindComponents(g).count;
 }
 
-bool IsTree(const PluginGraph& g) {
-  return g.n >= 1 && g.EdgeCount() == g.n - 1 && FindComponents(g).count == 1;
+bool IsTree(const SimpleGraph& g) {
+  std::vector<int32_t> stack;
+  std::vector<uint8_t> seen;
+  return IsSimpleTree(g, stack, seen);
 }
 
-std::vector<int32_t> Distances(const PluginGraph& g, int32_t source) {
+std::vector<int32_t> Distances(const SimpleGraph& g, int32_t source) {
   std::vector<int32_t> dist(g.n, -1);
   std::vector<int32_t> queue{source};
   dist[source] = 0;
@@ -50,7 +52,7 @@ std::vector<int32_t> Distances(const PluginGraph& g, int32_t source) {
   return dist;
 }
 
-RootedTree RootAt(const PluginGraph& g, int32_t root) {
+RootedTree RootAt(const SimpleGraph& g, int32_t root) {
   RootedTree t;
   t.root = root;
   t.parent.assign(g.n, -1);

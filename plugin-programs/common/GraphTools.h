@@ -5,21 +5,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "GraphText.h"
+#include "graph/SimpleGraph.h"
 
 struct Components {
   std::vector<int32_t> of;  // component of each vertex, numbered 0.. in order of the lowest vertex
   int32_t count = 0;
 };
-Components FindComponents(const PluginGraph& g);
+Components FindComponents(const SimpleGraph& g);
 
-// Connected, at least one vertex, no cycle and no loop.
-bool IsTree(const PluginGraph& g);
+// Connected, at least one vertex, no cycle and no loop: the kernels' tree test.
+bool IsTree(const SimpleGraph& g);
 // No cycle once loops are left out.
-bool IsForestIgnoringLoops(const PluginGraph& g);
+bool IsForestIgnoringLoops(const SimpleGraph& g);
 
 // Edge counts from source; -1 where unreachable.
-std::vector<int32_t> Distances(const PluginGraph& g, int32_t source);
+std::vector<int32_t> Distances(const SimpleGraph& g, int32_t source);
 
 // A tree (or the component of root in a forest) hung from root.
 struct RootedTree {
@@ -28,7 +28,7 @@ struct RootedTree {
   std::vector<int32_t> order;                  // breadth-first from root: parents before children
   std::vector<std::vector<int32_t>> children;  // ascending vertex order
 };
-RootedTree RootAt(const PluginGraph& g, int32_t root);
+RootedTree RootAt(const SimpleGraph& g, int32_t root);
 
 // Classes of isomorphic rooted subtrees: type[v] == type[w] exactly when the subtrees below v
 // and w are isomorphic as rooted trees. Types are numbered by subtree height first, then by the

@@ -43,7 +43,7 @@ class ReportWriter {
   std::FILE* file_ = nullptr;
   std::string path_;
   std::string error_;
-  std::vector<char> buffer_ = std::vector<char>(1 << 16);
+  std::vector<char> buffer_ = std::vector<char>(1 << 18);
   size_t used_ = 0;
   bool failed_ = false;
 };

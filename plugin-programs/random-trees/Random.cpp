@@ -45,6 +45,20 @@ uint64_t Xoshiro256::Below(uint64_t bound) {
   return static_cast<uint64_t>(product >> 64);
 }
 
+unsigned __int128 DrawBelow(Xoshiro256& rng, unsigned __int128 bound) {
+  if (bound >> 64 == 0) return rng.Below(static_cast<uint64_t>(bound));
+  // As for the big numbers below: two words, the less significant drawn first.
+  const int topBits = 128 - __builtin_clzll(static_cast<uint64_t>(bound >> 64)) - 64;
+  const uint64_t topMask = topBits == 64 ? ~uint64_t{0} : (uint64_t{1} << topBits) - 1;
+  unsigned __int128 value;
+  do {
+    const uint64_t low = rng.Next();
+    const uint64_t high = rng.Next() & topMask;
+    value = (static_cast<unsigned __int128>(high) << 64) | low;
+  } while (value >= bound);
+  return value;
+}
+
 mpz_class DrawBelow(Xoshiro256& rng, const mpz_class& bound) {
   static_assert(sizeof(unsigned long) == 8, "mpz_get_ui must hold 64 bits");
   if (mpz_fits_ulong_p(bound.get_mpz_t())) return mpz_class(rng.Below(bound.get_ui()));

@@ -21,4 +21,5 @@ class Xoshiro256 {
 // Uniform in [0, bound), bound >= 1. Bounds below 2^64 take the same draws as the 64-bit Below;
 // larger ones fill the bound's bit length with whole 64-bit words and reject values >= bound.
 inline uint64_t DrawBelow(Xoshiro256& rng, uint64_t bound) { return rng.Below(bound); }
+unsigned __int128 DrawBelow(Xoshiro256& rng, unsigned __int128 bound);
 mpz_class DrawBelow(Xoshiro256& rng, const mpz_class& bound);

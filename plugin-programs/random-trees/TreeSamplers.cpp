@@ -162,15 +162,24 @@ void UnlabelledTreeSampler<Num>::Draw(int32_t n, Xoshiro256& rng, std::vector<in
   }
 }
 
-int32_t LargestSizeFor64Bits() {
-  // The largest count held is (n-1) * a(n) (the last weight of forests of n-1 vertices).
-  constexpr int32_t kEnough = 64;
+namespace {
+
+// The largest count held is (n-1) * a(n) (the last weight of forests of n-1 vertices); below
+// 2^(bits-1) every sum and product stays in range.
+int32_t LargestSizeFor(int bits) {
+  constexpr int32_t kEnough = 128;
   UnlabelledTreeSampler<mpz_class> counts(kEnough);
-  const mpz_class limit = mpz_class(1) << 63;
+  const mpz_class limit = mpz_class(1) << (bits - 1);
   int32_t n = 1;
   while (n < kEnough && mpz_class(n) * counts.RootedTreeCount(n + 1) < limit) ++n;
   return n;
 }
 
+}  // namespace
+
+int32_t LargestSizeFor64Bits() { return LargestSizeFor(64); }
+int32_t LargestSizeFor128Bits() { return LargestSizeFor(128); }
+
 template class UnlabelledTreeSampler<uint64_t>;
+template class UnlabelledTreeSampler<unsigned __int128>;
 template class UnlabelledTreeSampler<mpz_class>;

@@ -54,8 +54,10 @@ class UnlabelledTreeSampler {
   int32_t next_ = 0;  // the next vertex number to hand out
 };
 
-// The largest size for which every count the sampler uses fits in 64 bits.
+// The largest size for which every count the sampler uses fits in 64 bits, and in 128.
 int32_t LargestSizeFor64Bits();
+int32_t LargestSizeFor128Bits();
 
 extern template class UnlabelledTreeSampler<uint64_t>;
+extern template class UnlabelledTreeSampler<unsigned __int128>;
 extern template class UnlabelledTreeSampler<mpz_class>;

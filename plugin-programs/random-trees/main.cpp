@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   }
   if (unlabelled && args.maxSize <= LargestSizeFor64Bits()) {
     WriteUnlabelled<uint64_t>(args, count, seed, writer);
+  } else if (unlabelled && args.maxSize <= LargestSizeFor128Bits()) {
+    WriteUnlabelled<unsigned __int128>(args, count, seed, writer);
   } else if (unlabelled) {
     WriteUnlabelled<mpz_class>(args, count, seed, writer);
   } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The report's embedding lines, "1->h1 2->h2 ... k->hk", from 0-based images. The pieces are
-// formatted once, so a line costs a few copies.
+// formatted once, so a line costs two fixed-size copies per pattern vertex.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,14 @@ class EmbeddingLines {
   int32_t patternSize_;
   uint64_t maxLines_;
   uint64_t written_ = 0;
-  std::string text_;          // "1->", " 2->", ... then "1", "2", ... for the host vertices
-  std::vector<uint32_t> at_;  // where each piece starts in text_; one more entry for the end
-  size_t longest_ = 0;        // the longest line, its end included
+  struct Piece {
+    uint32_t start;   // in text_
+    uint32_t length;  // at most kPieceCopy
+  };
+  // " 2147483647->" is the longest piece.
+  static constexpr size_t kPieceCopy = 16;
+
+  std::string text_;           // "1->", " 2->", ... then "1", "2", ... for the host vertices
+  std::vector<Piece> pieces_;  // the labels of the pattern's vertices, then the host numbers
+  size_t longest_ = 0;         // room for the longest line
 };

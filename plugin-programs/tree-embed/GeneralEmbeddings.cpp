@@ -2,15 +2,28 @@
 
 #include <algorithm>
 
-GeneralEmbeddings::GeneralEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
+namespace {
+
+// first * (first - 1) * ... * (first - count + 1), halves multiplied together so that the
+// numbers multiplied stay of like size: near-linear in the digits of the result.
+mpz_class FallingProduct(int64_t first, int64_t count) {
+  if (count <= 0) return 1;
+  if (count == 1) return mpz_class(static_cast<unsigned long>(first));
+  const int64_t half = count / 2;
+  return FallingProduct(first, half) * FallingProduct(first - half, count - half);
+}
+
+}  // namespace
+
+GeneralEmbeddings::GeneralEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host)
     : pattern_(pattern), host_(host), image_(pattern.n, -1), owner_(host.n, -1) {}
 
 bool GeneralEmbeddings::CannotFit() const {
   return pattern_.n > host_.n || pattern_.neighbours.size() > host_.neighbours.size() ||
-         pattern_.LoopCount() > host_.LoopCount();
+         pattern_.loopCount > host_.loopCount;
 }
 
-bool GeneralEmbeddings::Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const {
+bool GeneralEmbeddings::Fits(int32_t v, int32_t h, std::span<const int32_t> placedNeighbours) const {
   if (owner_[h] >= 0 || host_.Degree(h) < pattern_.Degree(v) || (pattern_.loop[v] && !host_.loop[h]))
     return false;
   for (int32_t w : placedNeighbours) {
@@ -27,15 +40,19 @@ void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete compl
     complete();
     return;
   }
-  // Per level: the pattern neighbours placed at earlier levels; the first of them (if any)
-  // gives the candidates, the neighbours of its image.
-  std::vector<std::vector<int32_t>> placedNeighbours(levels);
+  // Per level: the pattern neighbours placed at earlier levels, placed[from[p] .. from[p+1]-1];
+  // the first of them (if any) gives the candidates, the neighbours of its image.
+  std::vector<int32_t> placed, from{0};
   std::vector<int32_t> level(pattern_.n, -1);
   for (size_t p = 0; p < levels; ++p) {
     for (int32_t w : pattern_.Neighbours(order[p]))
-      if (level[w] >= 0) placedNeighbours[p].push_back(w);
+      if (level[w] >= 0) placed.push_back(w);
+    from.push_back(static_cast<int32_t>(placed.size()));
     level[order[p]] = static_cast<int32_t>(p);
   }
+  auto placedNeighbours = [&](size_t p) {
+    return std::span<const int32_t>(placed.data() + from[p], placed.data() + from[p + 1]);
+  };
   std::vector<int32_t> cursor(levels, 0);
   size_t p = 0;
   for (;;) {
@@ -44,15 +61,16 @@ void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete compl
       owner_[image_[v]] = -1;
       image_[v] = -1;
     }
-    const bool anchored = !placedNeighbours[p].empty();
+    const std::span<const int32_t> earlier = placedNeighbours(p);
+    const bool anchored = !earlier.empty();
     std::span<const int32_t> around;
-    if (anchored) around = host_.Neighbours(image_[placedNeighbours[p].front()]);
+    if (anchored) around = host_.Neighbours(image_[earlier.front()]);
     const int32_t end = anchored ? static_cast<int32_t>(around.size()) : host_.n;
     int32_t h = -1;
     while (cursor[p] < end) {
       int32_t c = anchored ? around[cursor[p]] : cursor[p];
       ++cursor[p];
-      if (Fits(v, c, placedNeighbours[p])) {
+      if (Fits(v, c, earlier)) {
         h = c;
         break;
       }
@@ -83,6 +101,7 @@ mpz_class GeneralEmbeddings::Count() {
   std::vector<int32_t> isolated;
   std::vector<uint8_t> seen(pattern_.n, 0);
   std::vector<std::vector<int32_t>> components;
+  std::vector<uint8_t> inBfs(pattern_.n, 0);
   for (int32_t s = 0; s < pattern_.n; ++s) {
     if (seen[s]) continue;
     if (pattern_.Degree(s) == 0 && !pattern_.loop[s]) {
@@ -101,9 +120,8 @@ mpz_class GeneralEmbeddings::Count() {
     int32_t start = *std::max_element(component.begin(), component.end(), [&](int32_t a, int32_t b) {
       return pattern_.Degree(a) < pattern_.Degree(b) || (pattern_.Degree(a) == pattern_.Degree(b) && a > b);
     });
-    // Breadth-first again, from the chosen start.
+    // Breadth-first again, from the chosen start; one table serves every component.
     std::vector<int32_t> bfs{start};
-    std::vector<uint8_t> inBfs(pattern_.n, 0);
     inBfs[start] = 1;
     for (size_t head = 0; head < bfs.size(); ++head)
       for (int32_t w : pattern_.Neighbours(bfs[head]))
@@ -123,11 +141,10 @@ mpz_class GeneralEmbeddings::Count() {
     return true;
   });
   // Each full placement leaves the same number of free host vertices for the isolated ones.
-  mpz_class count(static_cast<unsigned long>(placements));
   const int64_t free = host_.n - static_cast<int64_t>(order.size());
-  for (int64_t i = 0; i < static_cast<int64_t>(isolated.size()); ++i)
-    count *= static_cast<unsigned long>(free - i > 0 ? free - i : 0);
-  return count;
+  const int64_t isolatedCount = static_cast<int64_t>(isolated.size());
+  if (placements == 0 || isolatedCount > free) return 0;
+  return mpz_class(static_cast<unsigned long>(placements)) * FallingProduct(free, isolatedCount);
 }
 
 void GeneralEmbeddings::List(EmbeddingLines& lines) {

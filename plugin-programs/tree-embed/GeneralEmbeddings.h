@@ -6,14 +6,15 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "EmbeddingLines.h"
-#include "GraphText.h"
+#include "graph/SimpleGraph.h"
 
 class GeneralEmbeddings {
  public:
-  GeneralEmbeddings(const PluginGraph& pattern, const PluginGraph& host);
+  GeneralEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host);
   // Searches in an order that keeps the placed part connected; isolated pattern vertices are
   // not searched but counted as the ways to pick them from the free host vertices.
   mpz_class Count();
@@ -26,11 +27,11 @@ class GeneralEmbeddings {
   // false to stop.
   template <typename Complete>
   void Search(const std::vector<int32_t>& order, Complete complete);
-  bool Fits(int32_t v, int32_t h, const std::vector<int32_t>& placedNeighbours) const;
+  bool Fits(int32_t v, int32_t h, std::span<const int32_t> placedNeighbours) const;
   bool CannotFit() const;
 
-  const PluginGraph& pattern_;
-  const PluginGraph& host_;
+  const SimpleGraph& pattern_;
+  const SimpleGraph& host_;
   std::vector<int32_t> image_;  // per pattern vertex; -1 while unplaced
   std::vector<int32_t> owner_;  // per host vertex; -1 while free
 };

@@ -8,6 +8,8 @@ namespace {
 constexpr int64_t kMaxTableCells = int64_t{1} << 22;
 // Host vertices of more neighbours keep the lists of those that fit each class.
 constexpr int32_t kCachedDegree = 16;
+// A class whose cells are more than this share of the host's edges keeps a plain table.
+constexpr int64_t kDenseShare = 16;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
 // Sums and products are checked; on an overflow the whole count is done again in GMP. The
@@ -52,6 +54,23 @@ struct BigArithmetic {
 
 }  // namespace
 
+// down(t, ., .) over the cells of one class: a plain table over all edge positions when the
+// cells are many, else the cells' positions (ascending) with one value each.
+template <typename Number>
+struct TreeEmbeddings::CellTable {
+  std::vector<int32_t> cells;  // empty when dense
+  std::vector<Number> values;
+  bool dense = false;
+  // The value at an edge position; null where it is 0 or there is no cell.
+  const Number* Find(int32_t position) const {
+    if (dense) return values[position] == 0 ? nullptr : &values[position];
+    const auto at = std::lower_bound(cells.begin(), cells.end(), position);
+    if (at == cells.end() || *at != position) return nullptr;
+    const Number& value = values[static_cast<size_t>(at - cells.begin())];
+    return value == 0 ? nullptr : &value;
+  }
+};
+
 struct TreeEmbeddings::Frame {
   int32_t vertex = 0;
   std::vector<int32_t> path;         // placed together: the unplaced ancestors from the top, then vertex
@@ -63,22 +82,138 @@ struct TreeEmbeddings::Frame {
   bool placed = false;
 };
 
-TreeEmbeddings::TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host)
-    : pattern_(pattern), host_(host), tree_(RootAt(pattern, 0)), types_(ClassifySubtrees(tree_)) {
+TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host, bool forListing)
+    : pattern_(pattern),
+      host_(host),
+      tree_(RootAt(pattern, 0)),
+      types_(ClassifySubtrees(tree_)),
+      forListing_(forListing) {
   reverse_.resize(host.neighbours.size());
   // Lists are ascending, so the entries naming h in j's list come in the order of h.
   std::vector<int32_t> cursor(host.offsets.begin(), host.offsets.end() - 1);
   for (int32_t h = 0; h < host.n; ++h)
     for (int32_t e = host.offsets[h]; e < host.offsets[h + 1]; ++e)
       reverse_[e] = cursor[host.neighbours[e]]++;
+  std::vector<int32_t> below(pattern.n, 1);
+  for (size_t i = tree_.order.size(); i-- > 1;) below[tree_.parent[tree_.order[i]]] += below[tree_.order[i]];
+  classSize_.assign(types_.Count(), 0);
+  for (int32_t v : tree_.order) classSize_[types_.type[v]] = below[v];
+  MeasureSides();
   WordArithmetic words;
   if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
+}
+
+void TreeEmbeddings::MeasureSides() {
+  const int32_t n = host_.n;
+  const size_t edges = host_.neighbours.size();
+  sideSize_.assign(edges, 0);
+  sideHeight_.assign(edges, 0);
+  componentSize_.assign(n, 0);
+  // Each component hung from its lowest vertex: subtree sizes and heights from the leaves up,
+  // then the heights above each vertex from the root down.
+  std::vector<int32_t> order, parentEdge(n, -1), height(n, 0), above(n, 0);
+  std::vector<uint8_t> seen(n, 0);
+  const int32_t k = pattern_.n;
+  slack_ = -1;
+  for (int32_t s = 0; s < n; ++s) {
+    if (seen[s]) continue;
+    order.assign(1, s);
+    seen[s] = 1;
+    for (size_t head = 0; head < order.size(); ++head) {
+      const int32_t u = order[head];
+      for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
+        const int32_t w = host_.neighbours[e];
+        if (seen[w]) continue;
+        seen[w] = 1;
+        parentEdge[w] = reverse_[e];  // in w's list, naming u
+        order.push_back(w);
+      }
+    }
+    const int32_t size = static_cast<int32_t>(order.size());
+    if (size >= k) slack_ = std::max(slack_, size - k);
+    std::vector<int32_t>& below = componentSize_;  // below[v] until the component is done
+    for (size_t i = order.size(); i-- > 0;) {
+      const int32_t v = order[i];
+      below[v] += 1;
+      if (parentEdge[v] < 0) continue;
+      const int32_t up = parentEdge[v];
+      const int32_t u = host_.neighbours[up];
+      sideSize_[up] = below[v];
+      sideHeight_[up] = height[v];
+      sideSize_[reverse_[up]] = size - below[v];
+      below[u] += below[v];
+      height[u] = std::max(height[u], height[v] + 1);
+    }
+    // The height on u's side of the edge to its child v: up through u's parent, or down
+    // through another child; the two tallest children tell which.
+    for (int32_t u : order) {
+      int32_t best = -1, second = -1, bestChild = -1;
+      for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
+        const int32_t c = host_.neighbours[e];
+        if (parentEdge[c] != reverse_[e]) continue;  // not a child of u
+        if (height[c] + 1 > best) {
+          second = best;
+          best = height[c] + 1;
+          bestChild = c;
+        } else {
+          second = std::max(second, height[c] + 1);
+        }
+      }
+      for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
+        const int32_t c = host_.neighbours[e];
+        if (parentEdge[c] != reverse_[e]) continue;
+        const int32_t without = std::max({above[u], c == bestChild ? second : best, 0});
+        sideHeight_[e] = without;
+        above[c] = without + 1;
+      }
+    }
+    for (int32_t v : order) componentSize_[v] = size;
+  }
+  // Counting sorts of the edge positions by side size and by side height.
+  auto sortBy = [&](const std::vector<int32_t>& key, std::vector<int32_t>& sorted,
+                    std::vector<int32_t>& from) {
+    from.assign(static_cast<size_t>(n) + 2, 0);
+    for (size_t e = 0; e < edges; ++e) ++from[key[e] + 1];
+    for (int32_t v = 0; v <= n; ++v) from[v + 1] += from[v];
+    sorted.resize(edges);
+    std::vector<int32_t> next(from.begin(), from.end() - 1);
+    for (size_t e = 0; e < edges; ++e) sorted[next[key[e]]++] = static_cast<int32_t>(e);
+  };
+  sortBy(sideSize_, bySize_, sizeFrom_);
+  sortBy(sideHeight_, byHeight_, heightFrom_);
+}
+
+void TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
+  cells.clear();
+  if (slack_ < 0) return;
+  const int32_t n = host_.n;
+  const int32_t size = classSize_[t];
+  const int32_t height = types_.height[t];
+  int32_t children = 0;
+  for (const auto& [s, m] : types_.childTypes[t]) children += m;
+  if (size > n || height > n) return;
+  // Whichever order names fewer edges is walked; each edge is then checked in full.
+  const int32_t sizeEnd = sizeFrom_[std::min<int64_t>(int64_t{size} + slack_ + 1, n + 1)];
+  const int32_t bySize = sizeEnd - sizeFrom_[size];
+  const int32_t byHeight = static_cast<int32_t>(byHeight_.size()) - heightFrom_[height];
+  const int32_t* first =
+      bySize <= byHeight ? bySize_.data() + sizeFrom_[size] : byHeight_.data() + heightFrom_[height];
+  const int32_t* last = first + std::min(bySize, byHeight);
+  const int32_t rest = pattern_.n - size;
+  for (const int32_t* at = first; at < last; ++at) {
+    const int32_t e = *at;
+    const int32_t h = host_.neighbours[reverse_[e]];
+    if (sideSize_[e] >= size && sideHeight_[e] >= height && componentSize_[h] - sideSize_[e] >= rest &&
+        host_.Degree(h) - 1 >= children)
+      cells.push_back(e);
+  }
+  std::sort(cells.begin(), cells.end());
 }
 
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
-  std::vector<std::vector<Number>> down(types_.Count());
+  std::vector<CellTable<Number>> down(types_.Count());
   fits_.assign(types_.Count(), {});
   rootCandidates_.clear();
   Number total = 0;
@@ -89,14 +224,14 @@ bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   for (int32_t t = 0; t < types_.Count(); ++t) {
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
     for (const auto& [s, m] : types_.childTypes[t])
-      if (lastUse[s] == t) std::vector<Number>().swap(down[s]);
+      if (lastUse[s] == t) down[s] = {};
   }
   count_ = arithmetic.Big(total);
   return true;
 }
 
 template <typename Arithmetic, typename Number>
-bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vector<Number>>& down,
+bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down,
                                 Number& total) {
   const auto& groups = types_.childTypes[t];
   const bool isRoot = t == types_.type[tree_.root];
@@ -124,27 +259,50 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
     for (int32_t i = 0; i < classes; ++i)
       hasDigit[idx * classes + i] = (idx / stride[i]) % (groups[i].second + 1) > 0;
 
+  // The root is tried on every host vertex; any other class on its cells, grouped by their
+  // vertex h (positions are grouped so).
+  std::vector<int32_t> cells;
+  CellTable<Number>& table = down[t];
   if (!isRoot) {
-    down[t].assign(host_.neighbours.size(), Number(0));
-    fits_[t].assign(host_.neighbours.size(), false);
+    CellsOf(t, cells);
+    table.dense =
+        static_cast<int64_t>(cells.size()) * kDenseShare > static_cast<int64_t>(host_.neighbours.size());
+    if (table.dense) {
+      table.values.assign(host_.neighbours.size(), Number(0));
+    } else {
+      table.values.assign(cells.size(), Number(0));
+      table.cells = cells;
+    }
   }
   const Number one = 1;
   std::vector<Number> f(states), g(states);
   std::vector<const Number*> coef;  // per neighbour and class; null for 0
   Number value;
-  for (int32_t h = 0; h < host_.n; ++h) {
-    const int32_t begin = host_.offsets[h];
-    const int32_t degree = host_.Degree(h);
-    if (degree < children || (!isRoot && degree - 1 < children)) continue;
+  size_t next = 0;  // the first cell not yet done
+  for (int32_t h = isRoot ? 0 : -1;;) {
+    // The next host vertex to work on, and for a class other than the root its cells there.
+    size_t cellsEnd = next;
+    if (isRoot) {
+      if (h >= host_.n) break;
+    } else {
+      if (next == cells.size()) break;
+      h = host_.neighbours[reverse_[cells[next]]];
+      while (cellsEnd < cells.size() && cells[cellsEnd] < host_.offsets[h + 1]) ++cellsEnd;
+    }
+    const int32_t here = h;
+    const size_t hereCells = next;
+    next = cellsEnd;
+    if (isRoot) ++h;
+    const int32_t begin = host_.offsets[here];
+    const int32_t degree = host_.Degree(here);
+    if (degree < children || (isRoot && componentSize_[here] < pattern_.n)) continue;
     coef.assign(static_cast<size_t>(degree) * classes, nullptr);
     int32_t useful = 0;
     for (int32_t e = 0; e < degree; ++e) {
       bool any = false;
       for (int32_t i = 0; i < classes; ++i) {
         const int32_t s = groups[i].first;
-        const int32_t back = reverse_[begin + e];
-        const Number* c =
-            types_.childTypes[s].empty() ? &one : (a.IsZero(down[s][back]) ? nullptr : &down[s][back]);
+        const Number* c = types_.childTypes[s].empty() ? &one : down[s].Find(reverse_[begin + e]);
         coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
@@ -169,11 +327,12 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
     if (isRoot) {
       a.Mul(value, f[states - 1], factorials);
       a.Add(total, value);
-      rootCandidates_.push_back(h);
+      rootCandidates_.push_back(here);
       continue;
     }
     // Without neighbour p: divide by p's factor, coefficient by coefficient.
-    for (int32_t e = 0; e < degree; ++e) {
+    for (size_t cell = hereCells; cell < cellsEnd; ++cell) {
+      const int32_t e = cells[cell] - begin;
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
       const Number* top = &f[states - 1];
       if (std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
@@ -186,8 +345,20 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<std::vecto
         top = &g[states - 1];
       }
       if (a.IsZero(*top)) continue;
-      a.Mul(down[t][begin + e], *top, factorials);
-      fits_[t][begin + e] = true;
+      a.Mul(table.values[table.dense ? static_cast<size_t>(cells[cell]) : cell], *top, factorials);
+    }
+  }
+  if (forListing_ && !isRoot) {
+    FitTable& fits = fits_[t];
+    fits.dense = table.dense;
+    if (fits.dense) fits.bits.assign(host_.neighbours.size(), false);
+    for (size_t cell = 0; cell < cells.size(); ++cell) {
+      const Number& v = table.values[table.dense ? static_cast<size_t>(cells[cell]) : cell];
+      if (a.IsZero(v)) continue;
+      if (fits.dense)
+        fits.bits[cells[cell]] = true;
+      else
+        fits.cells.push_back(cells[cell]);
     }
   }
   return true;
@@ -204,7 +375,7 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h, std::vect
   }
   list->clear();
   for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-    if (fits_[t][reverse_[e]]) list->push_back(host_.neighbours[e]);
+    if (fits_[t].Has(reverse_[e])) list->push_back(host_.neighbours[e]);
   return *list;
 }
 

@@ -3,8 +3,11 @@
 //
 // Counting: the pattern hangs from vertex 1. For every class t of isomorphic pattern subtrees
 // and every host edge (p, h), down(t, h, p) counts the embeddings of such a subtree with its
-// root on h and nothing on p's side. Its children go to distinct neighbours of h other than p;
-// grouping the children by class turns the choice into the coefficient of x^m (m: how many
+// root on h and nothing on p's side. Only the edges where it can be part of a whole embedding
+// get a cell: h's side must hold the subtree (as many vertices, as tall) and p's side the rest
+// of the pattern. A long pattern thus has few cells per class (a path in itself: two), a short
+// one in a large host about one per edge, kept then in a plain table. Its children go to distinct neighbours
+// of h other than p; grouping the children by class turns the choice into the coefficient of x^m (m: how many
 // children of each class) in the product over the neighbours j of (1 + sum_s down(s, j, h) x_s),
 // truncated to degrees <= m. The product over all neighbours is built once per host vertex and
 // divided by one factor for each p, so the work per host vertex is linear in its degree.
@@ -28,8 +31,9 @@
 
 class TreeEmbeddings {
  public:
-  // pattern: a tree; host: a forest once loops are left out. Counts at once.
-  TreeEmbeddings(const PluginGraph& pattern, const PluginGraph& host);
+  // pattern: a tree; host: a forest once loops are left out. Counts at once; keeps what List
+  // needs only when forListing.
+  TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host, bool forListing);
   // False when a pattern vertex has children of so many different kinds that the tables
   // would not fit; then nothing else here may be called.
   bool Counted() const { return counted_; }
@@ -38,12 +42,28 @@ class TreeEmbeddings {
 
  private:
   struct Frame;
+  template <typename Number>
+  struct CellTable;
+  // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, or
+  // the positions themselves when they are few.
+  struct FitTable {
+    std::vector<bool> bits;
+    std::vector<int32_t> cells;  // ascending
+    bool dense = false;
+    bool Has(int32_t position) const {
+      return dense ? bits[position] : std::binary_search(cells.begin(), cells.end(), position);
+    }
+  };
+  // Sizes and heights of both sides of every host edge, and the edges ordered by them.
+  void MeasureSides();
+  // The edge positions where class t may have a cell, ascending.
+  void CellsOf(int32_t t, std::vector<int32_t>& cells) const;
   // Fills count_, fits_ and rootCandidates_; false when the numbers outgrew the arithmetic or
   // the tables would not fit (counted_ false).
   template <typename Arithmetic>
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
-  bool CountClass(int32_t t, Arithmetic& a, std::vector<std::vector<Number>>& down, Number& total);
+  bool CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down, Number& total);
   // The neighbours of h where a subtree of class t fits (below h), ascending; in scratch, or
   // kept for the program's run when h has many neighbours.
   std::span<const int32_t> Fitting(int32_t t, int32_t h, std::vector<int32_t>& scratch);
@@ -60,16 +80,23 @@ class TreeEmbeddings {
     image_[v] = -1;
   }
 
-  const PluginGraph& pattern_;
-  const PluginGraph& host_;
+  const SimpleGraph& pattern_;
+  const SimpleGraph& host_;
   RootedTree tree_;
   SubtreeTypes types_;
   bool counted_ = true;
   mpz_class count_;
+  bool forListing_;
   std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
-  // Per class, per host edge position (h -> p): down(t, h, p) > 0; empty for leaves, which fit
-  // everywhere. Bits, as classes times edges grows with the pattern and the host together.
-  std::vector<std::vector<bool>> fits_;
+  // Per host edge position (h -> p): the vertices on h's side, and the longest path from h there.
+  std::vector<int32_t> sideSize_, sideHeight_;
+  std::vector<int32_t> componentSize_;          // per host vertex
+  std::vector<int32_t> bySize_, byHeight_;      // edge positions by side size, by side height
+  std::vector<int32_t> sizeFrom_, heightFrom_;  // where each value starts in bySize_, byHeight_
+  int32_t slack_ = -1;                          // largest component's size minus the pattern's
+  std::vector<int32_t> classSize_;              // per class: vertices of its subtrees
+  // Per class: where down(t, h, p) > 0; empty for leaves, which fit everywhere. Only for listing.
+  std::vector<FitTable> fits_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
 
   // Listing state.

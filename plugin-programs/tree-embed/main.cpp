@@ -77,17 +77,16 @@ int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
   if (!args.error.empty()) return Fail(args, args.error, 2);
 
-  std::string text, error;
-  if (!ReadWholeFile(args.input, text, error)) return Fail(args, error, 1);
-  GraphTextResult parsed = ParseGraphTexts(text);
-  if (!parsed.error.empty()) return Fail(args, args.input + ": " + parsed.error, 1);
+  const GraphTexts parsed = ReadGraphTexts(args.input);
+  if (!parsed.error.empty())
+    return Fail(args, (args.input.empty() ? "" : args.input + ": ") + parsed.error, 1);
   if (parsed.graphs.size() != 2)
     return Fail(args,
                 args.input + ": expected two graphs (pattern and host), found " +
                     std::to_string(parsed.graphs.size()),
                 1);
-  const PluginGraph& pattern = parsed.graphs[0];
-  const PluginGraph& host = parsed.graphs[1];
+  const SimpleGraph& pattern = parsed.graphs[0];
+  const SimpleGraph& host = parsed.graphs[1];
 
   ReportWriter out;
   if (!out.Open(args.report)) {
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
   EmbeddingLines lines(out, pattern.n, host.n, args.maxLines);
   std::unique_ptr<TreeEmbeddings> tree;
   if (IsTree(pattern) && IsForestIgnoringLoops(host)) {
-    tree = std::make_unique<TreeEmbeddings>(pattern, host);
+    tree = std::make_unique<TreeEmbeddings>(pattern, host, !args.countOnly);
     if (!tree->Counted()) tree.reset();
   }
   if (tree) {

@@ -13,14 +13,7 @@ std::string Join(const std::vector<int32_t>& vertices) {
   return text;
 }
 
-// The plug-in's graph as the invariants read it (the same sorted 0-based lists).
-SimpleGraph Simple(const PluginGraph& g) {
-  SimpleGraph simple;
-  MakeSimple({g.n, g.offsets.data(), g.neighbours.data(), 0}, simple);
-  return simple;
-}
-
-void DescribeTree(const PluginGraph& tree, std::vector<std::string>& out) {
+void DescribeTree(const SimpleGraph& tree, std::vector<std::string>& out) {
   const int32_t n = tree.n;
   std::vector<int32_t> degrees(n);
   std::vector<int32_t> leaves;
@@ -34,7 +27,7 @@ void DescribeTree(const PluginGraph& tree, std::vector<std::string>& out) {
   out.push_back("Degree sequence: " + sequence);
   out.push_back("Leaves (" + std::to_string(leaves.size()) + "): " + Join(leaves));
 
-  const SimpleGraph simple = Simple(tree);
+  const SimpleGraph& simple = tree;
   const std::vector<int32_t> path = LongestPath(simple);
   out.push_back("Diameter: " + std::to_string(path.size() - 1));
   out.push_back("A longest path: " + Join(path));
@@ -54,11 +47,11 @@ void DescribeTree(const PluginGraph& tree, std::vector<std::string>& out) {
 
 }  // namespace
 
-std::string CanonicalForm(const PluginGraph& tree) { return TreeCanonicalForm(Simple(tree)); }
+std::string CanonicalForm(const SimpleGraph& tree) { return TreeCanonicalForm(tree); }
 
-std::vector<std::string> DescribeGraph(const PluginGraph& g) {
+std::vector<std::string> DescribeGraph(const std::string& name, const SimpleGraph& g) {
   std::vector<std::string> out;
-  out.push_back("Graph: " + g.name);
+  out.push_back("Graph: " + name);
   out.push_back("Vertices: " + std::to_string(g.n));
   out.push_back("Edges: " + std::to_string(g.EdgeCount()));
   const Components components = FindComponents(g);

@@ -18,13 +18,9 @@ int main(int argc, char** argv) {
   }
   const std::string& input = files[0];
   const std::string& report = files[1];
-  std::string text, error;
-  GraphTextResult parsed;
-  if (ReadWholeFile(input, text, error)) {
-    parsed = ParseGraphTexts(text);
-    error = parsed.error.empty() ? (parsed.graphs.empty() ? input + ": no graph" : "")
-                                 : input + ": " + parsed.error;
-  }
+  const GraphTexts parsed = ReadGraphTexts(input);
+  const std::string error = parsed.error.empty() ? (parsed.graphs.empty() ? input + ": no graph" : "")
+                                                 : (input.empty() ? "" : input + ": ") + parsed.error;
   if (!error.empty()) {
     std::fprintf(stderr, "tree-facts: %s\n", error.c_str());
     if (!WriteOneLineReport(report, "Malformed input: " + error))
@@ -38,7 +34,7 @@ int main(int argc, char** argv) {
   }
   for (size_t i = 0; i < parsed.graphs.size(); ++i) {
     if (i > 0) out.EndLine();
-    for (const std::string& line : DescribeGraph(parsed.graphs[i])) out.Line(line);
+    for (const std::string& line : DescribeGraph(parsed.names[i], parsed.graphs[i])) out.Line(line);
   }
   if (!out.Close()) {
     std::fprintf(stderr, "tree-facts: %s\n", out.Error().c_str());

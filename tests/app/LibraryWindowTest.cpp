@@ -6,12 +6,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "AppTest.h"
 #include "draw/Layout.h"
@@ -205,6 +212,109 @@ TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
   EXPECT_EQ(library->sgList->RowCount(), 20001);
   EXPECT_EQ(library->sgList->Cell(0, 20000), " T20000");
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
+}
+
+// The list has a vertical scroll bar only: a click in the Sizes column, Ctrl+End, the arrow
+// keys or a sideways wheel must not shift the columns under the header.
+TEST_F(LibraryWindowTest, TheListNeverScrollsSideways) {
+  std::string text = "200\n";
+  for (int k = 1; k <= 200; ++k)
+    text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("tall.drg", text));
+  ASSERT_NE(library, nullptr);
+  StringGrid* list = library->sgList;
+  QApplication::processEvents();
+  ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+  list->setFocus();
+  const auto inPlace = [list] {
+    return list->horizontalScrollBar()->value() == 0 && list->columnViewportPosition(0) == 0 &&
+           list->horizontalHeader()->offset() == 0;
+  };
+  const QRect sizes = list->visualRect(list->Model().index(3, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sizes.center());
+  EXPECT_TRUE(inPlace()) << "click";
+  EXPECT_EQ(library->Index().selected, 4);
+  QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(inPlace()) << "Ctrl+End";
+  EXPECT_EQ(library->Index().selected, 200);
+  QTest::keyClick(list, Qt::Key_Right);
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_TRUE(inPlace()) << "keys";
+  const QPointF at = list->viewport()->rect().center();
+  QWheelEvent sideways(at, list->viewport()->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &sideways);
+  EXPECT_TRUE(inPlace()) << "wheel";
+}
+
+// Graph Info states what the window leaves silent: why a picture shows less, or nothing.
+TEST_F(LibraryWindowTest, GraphInfoSaysWhatTheLibraryAndTheSelectedGraphAre) {
+  // D5: two components, {1, 2} and {3, 4, 5}; E0: no vertices; F4: a forest of two edges.
+  const std::string more =
+      folder.Write("more.drg",
+                   "3\r\nD5\r\n5\r\n2 0\r\n1 0\r\n4 0\r\n3 5 0\r\n4 0\r\n*1\r\nE0\r\n0\r\n*1\r\n"
+                   "F4\r\n4\r\n2 0\r\n1 0\r\n4 0\r\n3 0\r\n");
+  struct Case {
+    const std::string* path;
+    int row;
+    std::vector<std::string> facts;
+  };
+  const std::string path = folder.Write("lib.drg", kLibrary);
+  const Case cases[] = {
+      {&path,
+       1,
+       {"Graphs: 4", "Graph 1: P3", "Vertices: 3", "Lists: symmetric", "Edges: 2", "Components: 1",
+        "Tree: yes, a chain", "Picture: the tree rooted at vertex 1, in layers, all 3 vertices.",
+        "Tools > Draw: an animation of all 3 vertices."}},
+      {&path, 2, {"Tree: yes, a star", "Picture: the star as a wheel about its centre, all 4 vertices."}},
+      {&path, 3, {"Edges: 3", "Tree: no", "Picture: on a circle, drawn from vertex 1: all 3 vertices."}},
+      {&path,
+       4,
+       {"Graph 4: BAD", "Vertices: 2", "Lists: not symmetric: vertex 1 lists 2, which does not list 1",
+        "not examined", "Picture: not drawn; the picture still shows C3.", "Tools > Draw: an empty view."}},
+      {&more,
+       1,
+       {"Graphs: 3", "Components: 2", "Tree: no",
+        "drawn from vertex 1: 2 of the 5 vertices, the component of vertex 1",
+        "an animation of all 5 vertices, of which the 2 reachable from vertex 1 are drawn."}},
+      {&more,
+       2,
+       {"Vertices: 0", "Picture: empty: the graph has no vertex to draw.", "Tools > Draw: an empty view."}},
+      {&more, 3, {"Edges: 2", "Components: 2", "Tree: no", "2 of the 4 vertices"}},
+  };
+  std::map<const std::string*, TfmLibrary*> windows;
+  for (const Case& c : cases) {
+    TfmLibrary*& library = windows[c.path];
+    if (!library) library = main.OpenLibraryWindow(*c.path);
+    ASSERT_NE(library, nullptr);
+    library->sgListSelectCell(1, c.row);
+    messages.messages.clear();
+    library->miGraphInfo->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Graph Info");
+    const std::string& text = messages.messages[0].text;
+    EXPECT_NE(text.find("Library: " + *c.path), std::string::npos) << text;
+    for (const std::string& fact : c.facts)
+      EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
+  }
+  EXPECT_TRUE(windows[&path]->imView->actions().contains(windows[&path]->miGraphInfo));
+
+  // Extras > Graph Info speaks of the current library window.
+  messages.messages.clear();
+  NamedAction(main, "miGraphInfo")->trigger();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, windows[&more]->GraphInfo());
+}
+
+// A library that opens no window is named when no library window is there to ask.
+TEST_F(LibraryWindowTest, GraphInfoNamesTheLibraryThatOpenedNoWindow) {
+  const std::string empty = folder.Write("empty.drg", "0\r\n");
+  EXPECT_EQ(OpenFromMenu(empty), nullptr);
+  NamedAction(main, "miGraphInfo")->trigger();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Graph Info");
+  EXPECT_EQ(messages.messages[0].text, "No library window is active.\n\n" + empty +
+                                           " opened no window: it holds no graphs, or it cannot be read.");
 }
 
 constexpr QRgb kYellow = 0xFFFFFF00;

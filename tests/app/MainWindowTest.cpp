@@ -36,7 +36,8 @@ QStringList Captions(const QList<QAction*>& actions) {
 TEST(MainWindowTest, BuildsTheMenuTree) {
   TfmMain main;
   EXPECT_EQ(main.windowTitle(), " Quenlor (MDI Version)");
-  EXPECT_EQ(Captions(main.menuBar()->actions()), (QStringList{"&File", "&Tools", "&Window", "&Help"}));
+  EXPECT_EQ(Captions(main.menuBar()->actions()),
+            (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miFile")->actions()), (QStringList{"&Open", "-", "&Exit"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miOpen")->actions()), (QStringList{"&Library", "&Report"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miTools")->actions()),
@@ -51,13 +52,13 @@ TEST(MainWindowTest, ExtrasFollowTheClassicMenusOnceTheyHoldACommand) {
   TfmMain main;
   QMenu* extras = NamedMenu(main, "miExtras");
   ASSERT_NE(extras, nullptr);
-  EXPECT_FALSE(extras->menuAction()->isVisible());
+  EXPECT_EQ(Captions(extras->actions()), QStringList{"&Graph Info..."});
   auto* command = new QAction("Command", &main);
   main.AddExtrasCommand(command);
   EXPECT_TRUE(extras->menuAction()->isVisible());
   EXPECT_EQ(Captions(main.menuBar()->actions()),
             (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
-  EXPECT_EQ(extras->actions(), QList<QAction*>{command});
+  EXPECT_EQ(extras->actions().back(), command);
 }
 
 TEST(MainWindowTest, ShowsTheLongPartOfEachHint) {

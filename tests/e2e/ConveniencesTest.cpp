@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "support/Named.h"
 #include "widgets/Grid.h"
 #include "widgets/RowCopy.h"
+#include "windows/About.h"
 #include "windows/FileDrop.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -92,7 +94,9 @@ TEST_F(ConveniencesTest, ProgramStartsWithWhatItCannotUseLeftOut) {
   version.start(QUENLOR_PROGRAM, {"--bogus", "--version"});
   ASSERT_TRUE(version.waitForFinished(60000));
   EXPECT_EQ(version.exitCode(), 0);
-  EXPECT_TRUE(version.readAllStandardOutput().startsWith("quenlor "));
+  // The About box's version, whose text stays as it is.
+  EXPECT_EQ(version.readAllStandardOutput(), "quenlor 2.1\n");
+  EXPECT_EQ(TAboutBox().Version->text(), "Version: 2.1.");
 }
 
 TEST_F(ConveniencesTest, DroppedLibrariesAndReportsOpenOthersAreRefused) {

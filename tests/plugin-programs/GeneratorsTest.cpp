@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphText.h"
 #include "ProgramRun.h"
 #include "TreeFacts.h"
 #include "TreeSamplers.h"
@@ -88,15 +89,7 @@ int MaxDegree(const Graph& g) {
 }
 
 // Equal exactly for isomorphic trees.
-std::string CanonicalForm(const Graph& g) {
-  std::vector<std::pair<int32_t, int32_t>> edges;
-  for (int v = 1; v <= static_cast<int>(g.lists.size()); ++v) {
-    for (int w : g.lists[v - 1]) {
-      if (w > v) edges.emplace_back(v - 1, w - 1);
-    }
-  }
-  return CanonicalForm(MakeGraph(g.name, static_cast<int32_t>(g.lists.size()), edges));
-}
+std::string CanonicalForm(const Graph& g) { return CanonicalForm(GraphFromLists(g.lists)); }
 
 // The edges, each as (smaller, larger), in order: equal exactly for equal labelled trees.
 std::string EdgeSet(const Graph& g) {
@@ -633,6 +626,44 @@ TEST(RandomTrees, BothNumberTypesAgree) {
       big.Draw(n, b, pb);
       ASSERT_EQ(pa, pb) << n;
     }
+  }
+}
+
+std::string Decimal(unsigned __int128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
+// The same for 128-bit numbers, up to the largest size they hold, where draws need two words.
+TEST(RandomTrees, WideNumbersAgreeWithBigOnes) {
+  const int32_t largest = LargestSizeFor128Bits();
+  EXPECT_EQ(largest, 84);
+  UnlabelledTreeSampler<unsigned __int128> wide(largest);
+  UnlabelledTreeSampler<mpz_class> big(largest);
+  for (int n = 1; n <= largest; ++n) {
+    EXPECT_EQ(Decimal(wide.FreeTreeCount(n)), big.FreeTreeCount(n).get_str()) << n;
+    EXPECT_EQ(Decimal(wide.RootedTreeCount(n)), big.RootedTreeCount(n).get_str()) << n;
+  }
+  Xoshiro256 a(9), b(9);
+  std::vector<int32_t> pa, pb;
+  for (int n = 1; n <= largest; ++n) {
+    for (int i = 0; i < 20; ++i) {
+      wide.Draw(n, a, pa);
+      big.Draw(n, b, pb);
+      ASSERT_EQ(pa, pb) << n;
+    }
+  }
+  // Bounds of one and of two words draw alike.
+  for (const char* decimal : {"1", "18446744073709551615", "18446744073709551616",
+                              "340282366920938463463374607431768211455", "3802951800684688204490109616128"}) {
+    const mpz_class bound(decimal);
+    unsigned __int128 wideBound = 0;
+    for (char c : bound.get_str()) wideBound = wideBound * 10 + static_cast<unsigned>(c - '0');
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(Decimal(DrawBelow(a, wideBound)), DrawBelow(b, bound).get_str());
   }
 }
 

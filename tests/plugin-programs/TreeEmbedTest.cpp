@@ -240,6 +240,54 @@ TEST(TreeEmbed, StarsInStarsAndPathsInPaths) {
   }
 }
 
+// A long pattern has few places where a whole embedding can pass: a path in itself two per
+// subtree class. The counting keeps cells only there, so it ends at once however long the path,
+// and the listing finds its lines through the same cells.
+TEST(TreeEmbed, LongPathsInPaths) {
+  TempDir dir;
+  std::mt19937 random(7);
+  struct Case {
+    Graph pattern, host;
+    std::string count;
+  };
+  const Case cases[] = {
+      {Path(20000), Path(20000), "2"},
+      {Path(19998), Path(20000), "6"},
+      {Path(19999), Union({Path(20000), Path(19999)}, random), "6"},
+      {Relabel(Path(20000), random), Relabel(Path(20000), random), "2"},
+  };
+  for (const Case& c : cases) {
+    EmbedRun run = RunEmbed(c.pattern, c.host, {"--count-only"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.text, c.count + "\r\n") << c.pattern.lists.size() << " in " << c.host.lists.size();
+  }
+  // A path of k vertices in one of k + 1: up from 1 and 2, down from k and k + 1.
+  const int k = 3000;
+  std::vector<std::string> lines(4);
+  for (int v = 1; v <= k; ++v) {
+    const std::string gap = v > 1 ? " " : "";
+    lines[0] += gap + std::to_string(v) + "->" + std::to_string(v);
+    lines[1] += gap + std::to_string(v) + "->" + std::to_string(v + 1);
+    lines[2] += gap + std::to_string(v) + "->" + std::to_string(k + 1 - v);
+    lines[3] += gap + std::to_string(v) + "->" + std::to_string(k + 2 - v);
+  }
+  EmbedRun run = RunEmbed(Path(k), Path(k + 1), {}, dir);
+  EXPECT_EQ(run.report.countText, "4");
+  EXPECT_EQ(run.report.lines, lines);
+}
+
+// Vertices without edges are not searched but counted as the ways to pick their images.
+TEST(TreeEmbed, ManyIsolatedVertices) {
+  TempDir dir;
+  const Graph many = FromEdges("E", 100000, {});
+  const Graph half = FromEdges("E", 50000, {});
+  mpz_class all, rest;
+  mpz_fac_ui(all.get_mpz_t(), 100000);
+  mpz_fac_ui(rest.get_mpz_t(), 50000);
+  EXPECT_EQ(RunEmbed(many, many, {"--count-only"}, dir).text, all.get_str() + "\r\n");
+  EXPECT_EQ(RunEmbed(half, many, {"--count-only"}, dir).text, mpz_class(all / rest).get_str() + "\r\n");
+}
+
 // The bound applies to the lines, never to the count on line 1.
 TEST(TreeEmbed, LineBound) {
   TempDir dir;
@@ -308,8 +356,7 @@ TEST(TreeEmbed, MalformedInputGivesZeroAndAMessage) {
       {"one graph", p3},
       {"three graphs", p3 + p3 + p3},
       {"asymmetric lists", p3 + "A\r\n2\r\n2 0\r\n0\r\n*\r\n"},
-      {"neighbour above N", p3 + "A\r\n2\r\n3 0\r\n1 0\r\n*\r\n"},
-      {"negative number", p3 + "A\r\n2\r\n-1 0\r\n1 0\r\n*\r\n"},
+      {"asymmetric once the numbers that are no vertex are skipped", p3 + "A\r\n2\r\n3 0\r\n1 0\r\n*\r\n"},
       {"not a number", p3 + "A\r\n2\r\nx 0\r\n1 0\r\n*\r\n"},
       {"no star line", p3 + "A\r\n2\r\n2 0\r\n1 0\r\n"},
       {"list cut short", p3 + "A\r\n2\r\n2 0\r\n1"},
@@ -323,6 +370,18 @@ TEST(TreeEmbed, MalformedInputGivesZeroAndAMessage) {
     EXPECT_EQ(run.text, "0\r\n") << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
   }
+}
+
+// The library window skips the numbers in a list that are no vertex and shows such a graph as
+// the tree it is; its graph text keeps them as they stand, and the search reads them as the
+// window does.
+TEST(TreeEmbed, NumbersThatAreNoVertexAreSkippedAsTheWindowSkipsThem) {
+  TempDir dir;
+  const std::string edge = "E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n";
+  const std::string path = "P3\r\n3\r\n2 99 0\r\n1 3 -7 0\r\n2 2147483647 0\r\n*\r\n";
+  EmbedRun run = RunEmbed(edge + path, {}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.text, "4\r\n1->1 2->2\r\n1->2 2->1\r\n1->2 2->3\r\n1->3 2->2\r\n");
 }
 
 TEST(TreeEmbed, BadCommandLines) {

@@ -209,6 +209,15 @@ TEST(TreeFacts, ReportOfAGraphWithCycles) {
             "Cyclomatic number: 2\r\n");
 }
 
+// Numbers in a list that are no vertex are skipped, as the library window skips them.
+TEST(TreeFacts, NumbersThatAreNoVertexAreSkipped) {
+  TempDir dir;
+  FactsRun run = RunFacts("E\r\n2\r\n2 3 0\r\n-1 1 0\r\n*\r\n", dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.text.starts_with("Graph: E\r\nVertices: 2\r\nEdges: 1\r\nComponents: 1\r\nTree: yes\r\n"))
+      << run.text;
+}
+
 TEST(TreeFacts, MalformedInputIsReported) {
   TempDir dir;
   const std::string inputs[] = {"", "A\r\n2\r\n2 0\r\n0\r\n*\r\n", "A\r\n2\r\n3 0\r\n1 0\r\n*\r\n",

@@ -1,9 +1,11 @@
 // The tree chooser driven through its handlers, over real library windows.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <string>
 
 #include "PluginWindows.h"
 #include "windows/ChooseGraph.h"
@@ -123,6 +125,41 @@ TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
   ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
   EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
   EXPECT_FALSE(main->Run().plugins.ShowReport);
+}
+
+// The tree box drops a list of a few rows below itself, as a drop-down list does: a list over
+// the whole screen would measure every name first, seconds for a million.
+TEST_F(ChooserTest, TheTreeBoxDropsDownAFewRowsOfTheIndex) {
+  LibraryIndex index;
+  index.count = 5000;
+  for (int k = 1; k <= index.count; ++k) index.entries.push_back({"T" + std::to_string(k), k, 20});
+  MdiChild window;
+  window.setWindowTitle("/data/many.drg");
+  TfmChoose d("/q/", 1, false, nullptr);
+  d.show();
+  d.AddLibrary(1, &window, &index);
+  d.cbLib1Change(0);
+  ASSERT_EQ(d.cbTree1->count(), 5000);
+  EXPECT_EQ(d.cbTree1->itemText(4999), "T5000");
+  d.cbTree1->showPopup();
+  QWidget* list = d.cbTree1->view()->window();
+  ASSERT_TRUE(list->isVisible());
+  const int row = d.cbTree1->view()->sizeHintForRow(0);
+  EXPECT_LE(list->height(), (d.cbTree1->maxVisibleItems() + 2) * row) << list->height();
+  EXPECT_GE(list->geometry().top(), d.cbTree1->mapToGlobal(QPoint(0, d.cbTree1->height())).y() - 1);
+  d.cbTree1->hidePopup();
+}
+
+// The report path shows in Draw mode too; there its tool tip says that no report is written.
+TEST_F(ChooserTest, InDrawModeTheReportPathSaysItIsNotUsed) {
+  for (const bool reportOptions : {false, true}) {
+    TfmChoose d("/q/", 1, reportOptions, nullptr);
+    EXPECT_EQ(d.lbRepPath->text(), "/q/~defrep.rep");
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+      if (label != d.lbRepPath && label->text() != "Report Path:") continue;
+      EXPECT_EQ(label->toolTip().contains("writes no report"), !reportOptions) << label->text().toStdString();
+    }
+  }
 }
 
 TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {

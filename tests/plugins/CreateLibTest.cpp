@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <initializer_list>
 
 #include "PluginWindows.h"
 #include "widgets/UpDown.h"
@@ -40,6 +42,19 @@ TEST_F(CreateLibTest, OpensWithTheFormsValuesAndLimits) {
   EXPECT_EQ(d.UpDown4->maximum(), 10);
   EXPECT_EQ(d.eMinNum->maxLength(), 3);
   EXPECT_EQ(d.windowTitle(), "Creating Library...");
+}
+
+// The caption stays; its tool tip says what the number is.
+TEST_F(CreateLibTest, TheNumberSaysItCountsTheSizes) {
+  for (QWidget* w : std::initializer_list<QWidget*>{d.eNum, d.UpDown4}) {
+    EXPECT_TRUE(w->toolTip().contains("number of sizes")) << w->toolTip().toStdString();
+    EXPECT_TRUE(w->toolTip().contains("not passed to the generator"));
+  }
+  const QList<QLabel*> labels = d.findChildren<QLabel*>();
+  const auto caption = std::find_if(labels.begin(), labels.end(),
+                                    [](QLabel* l) { return l->text() == "Number of trees to create:"; });
+  ASSERT_NE(caption, labels.end());
+  EXPECT_EQ((*caption)->toolTip(), d.eNum->toolTip());
 }
 
 TEST_F(CreateLibTest, ArrowsRecomputeNumberAndStep) {

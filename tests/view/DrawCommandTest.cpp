@@ -89,4 +89,23 @@ TEST_F(DrawCommand, DuringARunTheRunKeepsItsGraph) {
   EXPECT_EQ(Views().front()->Graph().name, "P3");
 }
 
+// Cascade sizes a window by its size hint and Tile by the frame: neither may take the
+// view below a size whose picture still shows a graph.
+TEST_F(DrawCommand, CascadeAndTileLeaveTheViewAPicture) {
+  main->resize(900, 700);
+  main->show();
+  Draw(1);
+  for (int k = 0; k < 4; ++k) main->OpenLibraryWindow(app.Library());
+  TfmView* view = Views().front();
+  for (const char* arrange : {"miCascade", "miTileH"}) {
+    NamedAction(*main, arrange)->trigger();
+    EXPECT_GE(view->width(), 320) << arrange;
+    EXPECT_GE(view->height(), 200) << arrange;
+    EXPECT_EQ(view->imView->size(), view->size()) << arrange;
+  }
+  // Cascade gives the view its designed size, as it gives each window its own.
+  NamedAction(*main, "miCascade")->trigger();
+  EXPECT_EQ(view->size(), QSize(688, 449));
+}
+
 }  // namespace

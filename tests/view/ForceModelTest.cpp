@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "GraphFixture.h"
 #include "force/ForceModel.h"
+#include "force/ForceStepThread.h"
 
 namespace {
 
@@ -240,6 +246,85 @@ TEST(ForceModel, ParallelStepGivesTheSerialBits) {
     EXPECT_TRUE(SameBits(serial.posX, parallel.posX)) << n;
     EXPECT_TRUE(SameBits(serial.posY, parallel.posY)) << n;
   }
+}
+
+// A layout of n vertices of a random tree, placed with a fixed seed.
+struct Scene {
+  TreeTag g;
+  ForceLayout layout;
+  explicit Scene(int n) : g(MakeRandomTree(n, static_cast<uint32_t>(n))) {
+    SetUpForceLayout(layout, g);
+    placeRandomly(layout, 3);
+  }
+  // frames serial steps and moves of a copy of the layout.
+  ForceLayout SerialFrames(int frames) const {
+    ForceLayout copy = layout;
+    for (int frame = 0; frame < frames; ++frame) {
+      stepForcesSerial(copy, ForceParameters());
+      movePositions(copy);
+    }
+    return copy;
+  }
+};
+
+TEST(ForceModel, StepsOnSeveralThreadsAtOnceGiveTheSerialBits) {
+  std::vector<std::unique_ptr<Scene>> scenes;
+  for (const int n : {1001, 1200, 300}) scenes.push_back(std::make_unique<Scene>(n));
+  std::vector<ForceLayout> expected;
+  for (const auto& scene : scenes) expected.push_back(scene->SerialFrames(10));
+  std::vector<std::thread> threads;
+  for (const auto& scene : scenes) {
+    threads.emplace_back([&layout = scene->layout] {
+      for (int frame = 0; frame < 10; ++frame) {
+        stepForces(layout, ForceParameters());
+        movePositions(layout);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (size_t k = 0; k < scenes.size(); ++k) {
+    EXPECT_TRUE(SameBits(scenes[k]->layout.velX, expected[k].velX)) << k;
+    EXPECT_TRUE(SameBits(scenes[k]->layout.posY, expected[k].posY)) << k;
+  }
+}
+
+TEST(ForceStepThread, StepsWithTheParametersOfItsStart) {
+  Scene scene(1100);
+  const ForceLayout expected = scene.SerialFrames(3);
+  ForceStepThread thread;
+  ForceParameters p;
+  for (int frame = 0; frame < 3; ++frame) {
+    std::promise<std::thread::id> done;
+    thread.Start(scene.layout, p, [&done] { done.set_value(std::this_thread::get_id()); });
+    // Changed while the step runs: the next step takes it, this one does not.
+    p.kulon = 7;
+    EXPECT_NE(done.get_future().get(), std::this_thread::get_id());
+    p.kulon = ForceParameters().kulon;
+    movePositions(scene.layout);
+  }
+  EXPECT_TRUE(SameBits(scene.layout.velX, expected.velX));
+  EXPECT_TRUE(SameBits(scene.layout.velY, expected.velY));
+  EXPECT_TRUE(SameBits(scene.layout.posX, expected.posX));
+}
+
+TEST(ForceStepThread, StopEndsAStepWithoutItsCompletion) {
+  // A step of 30,000 vertices takes far longer than starting and stopping it.
+  Scene scene(30000);
+  std::atomic<bool> completed{false};
+  {
+    ForceStepThread thread;
+    thread.Start(scene.layout, ForceParameters(), [&completed] { completed = true; });
+    thread.Stop();
+    EXPECT_FALSE(completed);
+    // Stopped, it starts again as new.
+    Scene small(50);
+    std::promise<void> done;
+    thread.Start(small.layout, ForceParameters(), [&done] { done.set_value(); });
+    done.get_future().wait();
+    thread.Start(scene.layout, ForceParameters(), [&completed] { completed = true; });
+  }
+  // The thread's end stops its step too.
+  EXPECT_FALSE(completed);
 }
 
 TEST(ForceModel, MoveAddsTheVelocity) {

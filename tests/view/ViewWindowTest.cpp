@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "RasterCanvas.h"
 #include "app/AppTest.h"
@@ -23,10 +25,10 @@ namespace {
 const Color kYellow{255, 255, 0};
 
 // T5: a tree of five vertices; A2: asymmetric; P1: one vertex; E0: no vertex;
-// L1: one vertex that lists itself.
+// L1: one vertex that lists itself; I3: three isolated vertices, which soon stand still.
 const char* const kLibrary =
-    "5\r\nT5\r\n5\r\n2 3 0\r\n1 4 5 0\r\n1 0\r\n2 0\r\n2 0\r\n*1\r\nA2\r\n2\r\n2 0\r\n0\r\n*1\r\n"
-    "P1\r\n1\r\n0\r\n*1\r\nE0\r\n0\r\n*1\r\nL1\r\n1\r\n1 0\r\n";
+    "6\r\nT5\r\n5\r\n2 3 0\r\n1 4 5 0\r\n1 0\r\n2 0\r\n2 0\r\n*1\r\nA2\r\n2\r\n2 0\r\n0\r\n*1\r\n"
+    "P1\r\n1\r\n0\r\n*1\r\nE0\r\n0\r\n*1\r\nL1\r\n1\r\n1 0\r\n*1\r\nI3\r\n3\r\n0\r\n0\r\n0\r\n";
 
 class ViewWindow : public testing::Test {
  protected:
@@ -301,6 +303,130 @@ TEST_F(ViewWindow, ResizeClearsTheNewAreaAndKeepsTheTimersState) {
   EXPECT_EQ(view->imView->Picture()->Image().size(), QSize(640, 480));
   EXPECT_FALSE(view->tTime->isActive());
   EXPECT_EQ(view->tTime->interval(), 10);
+}
+
+std::vector<PixelPoint> Pixels(const TfmView& view) {
+  std::vector<PixelPoint> pixels;
+  for (int v = 1; v <= view.Graph().vertexCount; ++v) pixels.push_back(GetVertexPixel(view.Graph(), v));
+  return pixels;
+}
+
+// A frame whose vertices keep their pixels leaves the picture as it is, unless it was cleared
+// or exposed since: the step still runs and the frame still counts.
+TEST_F(ViewWindow, ASettledPictureIsNotDrawnAgain) {
+  auto view = Open(6);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->tTimeTimer();
+  EXPECT_EQ(view->RepaintCount(), 1);
+  int still = 0;
+  for (int frame = 2; frame <= 5000 && still < 12; ++frame) {
+    const std::vector<PixelPoint> before = Pixels(*view);
+    const int repaints = view->RepaintCount();
+    view->tTimeTimer();
+    const bool moved = Pixels(*view) != before;
+    EXPECT_EQ(view->RepaintCount(), repaints + (moved ? 1 : 0)) << frame;
+    still = moved ? 0 : still + 1;
+  }
+  ASSERT_EQ(still, 12) << "three lone vertices come to rest";
+  // The rate is still shown for the frames that drew nothing.
+  EXPECT_TRUE(view->windowTitle().endsWith(" fps"));
+  const int frames = view->FrameCount();
+  const int repaints = view->RepaintCount();
+  const QImage settled = view->imView->Picture()->Image();
+  view->tTimeTimer();
+  EXPECT_EQ(view->FrameCount(), frames + 1);
+  EXPECT_EQ(view->RepaintCount(), repaints);
+
+  // The paint the last drawing asked for is no exposure; a paint of the window's own is:
+  // the next frame draws, the one after it does not.
+  QApplication::processEvents();
+  view->tTimeTimer();
+  EXPECT_EQ(view->RepaintCount(), repaints);
+  view->imView->repaint();
+  view->tTimeTimer();
+  EXPECT_EQ(view->RepaintCount(), repaints + 1);
+  view->tTimeTimer();
+  EXPECT_EQ(view->RepaintCount(), repaints + 1);
+  // Cleared by a resize: drawn again, to the same pixels as before.
+  view->resize(500, 350);
+  view->resize(400, 300);
+  view->tTimeTimer();
+  EXPECT_EQ(view->RepaintCount(), repaints + 2);
+  EXPECT_EQ(view->imView->Picture()->Image(), settled);
+  // A key draws at once.
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  EXPECT_EQ(view->RepaintCount(), repaints + 3);
+}
+
+// A graph of 1,200 vertices in one line: its step runs off the window's thread.
+std::string LongPathLibrary() {
+  const int n = 1200;
+  std::string text = "1\r\nP1200\r\n" + std::to_string(n) + "\r\n";
+  for (int v = 1; v <= n; ++v) {
+    if (v > 1) text += std::to_string(v - 1) + " ";
+    if (v < n) text += std::to_string(v + 1) + " ";
+    text += "0\r\n";
+  }
+  return text;
+}
+
+TEST_F(ViewWindow, ALargeGraphStepsOffTheWindowsThread) {
+  const std::string path = folder_.Write("long.drg", LongPathLibrary());
+  LibraryIndex index;
+  ReadLibraryIndex(path, index);
+  auto view = std::make_unique<TfmView>();
+  view->resize(400, 300);
+  view->show();
+  view->OpenGraph({path, index.entries[0].offset});
+  ASSERT_EQ(view->State(), ViewState::Animating);
+  view->tTime->stop();
+
+  ForceLayout expected = view->Layout();
+  for (int frame = 1; frame <= 3; ++frame) {
+    const std::vector<double> before = view->Layout().posX;
+    view->tTimeTimer();
+    // The frame is under way and the window is free: the step's result comes later.
+    EXPECT_TRUE(view->Stepping());
+    EXPECT_FALSE(view->tTime->isActive());
+    EXPECT_EQ(view->FrameCount(), frame - 1);
+    EXPECT_EQ(view->Layout().posX, before);
+    // A tick while it steps starts no second step; a key is served at once.
+    view->tTimeTimer();
+    QTest::keyClick(view.get(), frame % 2 ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_EQ(view->Transform().originX, frame % 2 ? -10 : 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->FrameCount() == frame; }, 60000));
+    EXPECT_FALSE(view->Stepping());
+    EXPECT_TRUE(view->tTime->isActive());
+    EXPECT_EQ(view->tTime->interval(), 10);
+    view->tTime->stop();
+    stepForcesSerial(expected, ProgramForceParameters());
+    movePositions(expected);
+    EXPECT_EQ(view->Layout().velX, expected.velX) << frame;
+    EXPECT_EQ(view->Layout().velY, expected.velY) << frame;
+    EXPECT_EQ(view->Layout().posX, expected.posX) << frame;
+    EXPECT_EQ(view->Layout().posY, expected.posY) << frame;
+    for (int v = 1; v <= 1200; v += 97) {
+      const ScreenPoint pixel = toScreen(view->Transform(), view->Layout(), v);
+      EXPECT_EQ(GetVertexPixel(view->Graph(), v), (PixelPoint{pixel.x, pixel.y})) << v;
+    }
+  }
+
+  // Paused during a step: the frame is finished, the timer stays off until resumed.
+  view->tTimeTimer();
+  QTest::keyClick(view.get(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Stepping(); }, 60000));
+  EXPECT_EQ(view->FrameCount(), 4);
+  EXPECT_FALSE(view->tTime->isActive());
+  QTest::keyClick(view.get(), Qt::Key_Space);
+  EXPECT_TRUE(view->tTime->isActive());
+  // The timer drives it on its own, one step per frame.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->FrameCount() >= 3; }, 60000));
+
+  // Closed during a step: the step is stopped, the form goes.
+  view->tTime->stop();
+  view->tTimeTimer();
+  EXPECT_TRUE(view->Stepping());
+  view.reset();
 }
 
 TEST_F(ViewWindow, CloseStopsTheTimerAndFreesTheForm) {

@@ -208,8 +208,11 @@ class RowPool {
     for (std::thread& t : threads_) t.join();
   }
 
-  // Returns when every chunk of [0, count) has been run.
-  void Run(Job job, void* context, int count, int chunk) {
+  // Returns when every chunk of [0, count) has been run; false at once, with nothing run,
+  // while a call from another thread has the workers.
+  bool TryRun(Job job, void* context, int count, int chunk) {
+    const std::unique_lock<std::mutex> only(running_, std::try_to_lock);
+    if (!only.owns_lock()) return false;
     Task task{job, context, count, chunk, 0};
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -222,6 +225,7 @@ class RowPool {
     Drain(task);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return unfinished_.load() == 0; });
+    return true;
   }
 
  private:
@@ -267,6 +271,7 @@ class RowPool {
   }
 
   std::vector<std::thread> threads_;
+  std::mutex running_;  // held by the one caller whose job the workers run
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   bool quit_ = false;
@@ -282,20 +287,23 @@ RowPool& Pool() {
   return pool;
 }
 
-struct StepJob {
-  ForceLayout* layout;
-  const ForceParameters* p;
-};
-
-void RunStepJob(void* context, int first, int last) {
-  const StepJob& job = *static_cast<StepJob*>(context);
-  StepRows(*job.layout, *job.p, first, last);
-}
-
 // Below this size waking the workers costs more than the rows.
 constexpr int kParallelFrom = 256;
 // A multiple of four, so that chunks keep whole four-row groups.
 constexpr int kRowsPerChunk = 16;
+
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+struct StepJob {
+  ForceLayout* layout;
+  const ForceParameters* p;
+  const std::atomic<bool>* stop;
+};
+
+void RunStepJob(void* context, int first, int last) {
+  const StepJob& job = *static_cast<StepJob*>(context);
+  if (!Stopped(job.stop)) StepRows(*job.layout, *job.p, first, last);
+}
 
 }  // namespace
 
@@ -325,14 +333,13 @@ void placeRandomly(ForceLayout& layout, uint32_t seed) {
   }
 }
 
-void stepForces(ForceLayout& layout, const ForceParameters& p) {
+void stepForces(ForceLayout& layout, const ForceParameters& p, const std::atomic<bool>* stop) {
   const int n = static_cast<int>(layout.posX.size());
-  if (n < kParallelFrom) {
-    StepRows(layout, p, 0, n);
-    return;
-  }
-  StepJob job{&layout, &p};
-  Pool().Run(RunStepJob, &job, n, kRowsPerChunk);
+  StepJob job{&layout, &p, stop};
+  if (n >= kParallelFrom && Pool().TryRun(RunStepJob, &job, n, kRowsPerChunk)) return;
+  // Small, or another thread's step has the workers: the rows one chunk after another here.
+  for (int first = 0; first < n; first += kRowsPerChunk)
+    RunStepJob(&job, first, std::min(first + kRowsPerChunk, n));
 }
 
 void stepForcesSerial(ForceLayout& layout, const ForceParameters& p) {

@@ -3,6 +3,7 @@
 // vertices, friction for standing and moving vertices; and the view transform
 // that maps the model's plane onto the pixels of a view.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -53,8 +54,10 @@ void placeRandomly(ForceLayout& layout, uint32_t seed);
 
 // New velocities of all vertices from the current positions; positions are only read.
 // Costs O(n^2 + total list length); rows are computed in parallel on large graphs,
-// with the same results bit for bit as stepForcesSerial. Allocates nothing.
-void stepForces(ForceLayout& layout, const ForceParameters& p);
+// with the same results bit for bit as stepForcesSerial. Allocates nothing. Steps on
+// several threads at once are allowed: one has the workers, the others step alone.
+// Once *stop is set the step ends early, the velocities half computed.
+void stepForces(ForceLayout& layout, const ForceParameters& p, const std::atomic<bool>* stop = nullptr);
 // The same step, one vertex after another on the calling thread: the reference.
 void stepForcesSerial(ForceLayout& layout, const ForceParameters& p);
 

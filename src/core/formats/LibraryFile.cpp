@@ -47,11 +47,29 @@ void KeepCompleteLists(TreeTag& g) {
   g.neighbours.resize(static_cast<std::size_t>(kept));
 }
 
-void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
-  if (!in.ReadWord(g.name, kMaxNameLength)) return;
+// Emptied rather than replaced, so that a reader of many graphs reuses the tables' room.
+void EmptyKeepingRoom(TreeTag& g) {
+  TreeTag fresh;
+  fresh.offsets.swap(g.offsets);
+  fresh.neighbours.swap(g.neighbours);
+  fresh.vertices.swap(g.vertices);
+  fresh.name.swap(g.name);
+  fresh.offsets.clear();
+  fresh.neighbours.clear();
+  fresh.vertices.clear();
+  fresh.name.clear();
+  g = std::move(fresh);
+}
+
+}  // namespace
+
+RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g) {
+  EmptyKeepingRoom(g);
+  if (!in.ReadWord(g.name, kMaxNameLength)) return RecordRead::NoName;
   in.SkipLine();
   int32_t n = 0;
-  if (!in.ReadInt(n) || n <= 0) return;
+  if (!in.ReadInt(n)) return RecordRead::NoCount;
+  if (n <= 0) return RecordRead::Whole;
   // Reserve no more than the rest of the file can hold, whatever the count says.
   const int64_t room = (in.Size() - in.Position()) / kSmallestList + 1;
   Reserve(g.vertices, n, room);
@@ -73,9 +91,8 @@ void LoadGraphRecord(LibraryReader& in, TreeTag& g) {
   } else if (g.vertexCount < n) {
     KeepCompleteLists(g);
   }
+  return g.vertexCount < n ? RecordRead::CutShort : RecordRead::Whole;
 }
-
-}  // namespace
 
 LibraryIndexReader::LibraryIndexReader() = default;
 LibraryIndexReader::~LibraryIndexReader() = default;
@@ -136,18 +153,8 @@ void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, 
 }
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
-  // Emptied rather than replaced, so that a reader of many graphs reuses the tables' room.
-  TreeTag fresh;
-  fresh.offsets.swap(g.offsets);
-  fresh.neighbours.swap(g.neighbours);
-  fresh.vertices.swap(g.vertices);
-  fresh.name.swap(g.name);
-  fresh.offsets.clear();
-  fresh.neighbours.clear();
-  fresh.vertices.clear();
-  fresh.name.clear();
-  g = std::move(fresh);
-  if (in.Seek(offset)) LoadGraphRecord(in, g);
+  EmptyKeepingRoom(g);
+  if (in.Seek(offset)) ReadGraphRecord(in, g);
 }
 
 bool SkipToNextGraph(LibraryReader& in) { return in.SkipPast('*') && in.SkipInt(); }

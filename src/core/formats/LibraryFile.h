@@ -55,6 +55,15 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
 // whose lists end early holds the vertices whose lists were complete, without the neighbours
 // beyond them. Numbers outside 1..N in a list are skipped.
 void LoadGraph(TreeTag& g, const LibraryEntries& entries, int count, int k, const std::string& path);
+// Reads the record at in's position into g (cleared before) as LoadGraph does, and leaves in
+// after the last complete list: a name, its line, a vertex count, the lists.
+enum class RecordRead {
+  Whole,     // every list the count names (none for a count of 0 or less)
+  NoName,    // the data ends before a name
+  NoCount,   // no number where the vertex count belongs
+  CutShort,  // the data ends, or holds what is no number, before the last list's closing 0
+};
+RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g);
 // The same for the record at offset of in's file: many graphs of one file through one reader.
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g);
 // Skips past the next '*' and the integer after it, of any size. False at the end of data.

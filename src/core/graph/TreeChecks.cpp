@@ -6,65 +6,39 @@
 #include <vector>
 
 #include "graph/Messages.h"
+#include "graph/SimpleGraph.h"
 
 namespace {
 
-// Adjacency as offsets plus a flat list, each segment holding distinct vertices in
-// ascending order. Vertex v's segment is targets[offsets[v-1] .. offsets[v]-1].
-struct SortedLists {
-  std::vector<int32_t> offsets;
-  std::vector<int32_t> targets;
-};
-
-// Each vertex's segment without repeats and without entries outside 1..n, sorted. The
-// offsets have room for vertex 1 even when n is 0. Sorting each segment in place keeps the
-// memory access sequential, which matters for large graphs.
-SortedLists SortedNeighbours(const TreeTag& g) {
-  const int32_t n = g.vertexCount;
-  SortedLists lists;
-  lists.offsets = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
-  lists.targets = AllocateTable<int32_t>(g.neighbours.size(), 0);
-  const auto targets = lists.targets.begin();
-  int32_t kept = 0;
-  for (int32_t v = 1; v <= n; ++v) {
-    const int32_t first = kept;
-    for (int32_t p = g.offsets[v - 1]; p < g.offsets[v]; ++p) {
-      const int32_t u = g.neighbours[p];
-      if (u >= 1 && u <= n) lists.targets[kept++] = u;
-    }
-    std::sort(targets + first, targets + kept);
-    kept = static_cast<int32_t>(std::unique(targets + first, targets + kept) - targets);
-    lists.offsets[v] = kept;
+// The plain lists of g (0-based, sorted, without repeats or numbers outside 1..n, loops apart),
+// or the program's out-of-memory end.
+SimpleGraph PlainLists(const TreeTag& g) {
+  SimpleGraph lists;
+  try {
+    MakeSimple(ViewOf(g), lists);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   }
-  lists.targets.resize(static_cast<std::size_t>(kept));
   return lists;
 }
 
-bool Lists(const SortedLists& lists, int32_t i, int32_t j) {
-  const auto first = lists.targets.begin() + lists.offsets[i - 1];
-  const auto end = lists.targets.begin() + lists.offsets[i];
-  return std::binary_search(first, end, j);
-}
-
-// Spread (v), depth-first: marks every unmarked vertex reachable from v, taking the
+// Spread (v), depth-first: marks every unmarked vertex reachable from v (1-based), taking the
 // neighbours of each vertex in ascending order, as the recursive form does.
-void Spread(const SortedLists& adj, int32_t v, std::vector<int32_t>& marks) {
+void Spread(const SimpleGraph& adj, int32_t v, std::vector<int32_t>& marks) {
   struct Frame {
     int32_t vertex;
-    int32_t next;  // position in adj.targets of the next neighbour to look at
+    int32_t next;  // position in adj.neighbours of the next neighbour to look at
   };
   std::vector<Frame> stack{{v, adj.offsets[v - 1]}};
   while (!stack.empty()) {
     Frame& top = stack.back();
     const int32_t end = adj.offsets[top.vertex];
-    while (top.next < end && (adj.targets[top.next] == top.vertex || marks[adj.targets[top.next]] != 0)) {
-      ++top.next;
-    }
+    while (top.next < end && marks[adj.neighbours[top.next] + 1] != 0) ++top.next;
     if (top.next == end) {
       stack.pop_back();
       continue;
     }
-    const int32_t u = adj.targets[top.next++];
+    const int32_t u = adj.neighbours[top.next++] + 1;
     marks[u] = 1;
     ++marks[0];
     stack.push_back({u, adj.offsets[u - 1]});
@@ -73,7 +47,7 @@ void Spread(const SortedLists& adj, int32_t v, std::vector<int32_t>& marks) {
 
 // MarkComponent from vertex 1 on: one component per call, each started at the lowest
 // unmarked vertex. Returns the number of components.
-int32_t MarkComponents(const SortedLists& adj, int32_t n) {
+int32_t MarkComponents(const SimpleGraph& adj, int32_t n) {
   // marks[0] counts the marked vertices, marks[v] is vertex v. A graph without vertices
   // still marks vertex 1, so the table always has room for it.
   std::vector<int32_t> marks = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
@@ -82,10 +56,9 @@ int32_t MarkComponents(const SortedLists& adj, int32_t n) {
   for (;;) {
     ++marks[0];
     marks[start] = 1;
-    Spread(adj, start, marks);
+    if (start <= n) Spread(adj, start, marks);
     ++components;
     if (marks[0] > n) {
-      // This box words its caption as a text and its text as a caption.
       ShowMessage({.caption = "Error in data", .text = "Attention"});
       break;
     }
@@ -96,12 +69,11 @@ int32_t MarkComponents(const SortedLists& adj, int32_t n) {
 }
 
 // Pairs i < j with j in i's list, plus the vertices that list themselves.
-int32_t CountEdges(const SortedLists& adj, int32_t n) {
+int32_t CountEdges(const SimpleGraph& adj) {
   int32_t edges = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    const auto first = adj.targets.begin() + adj.offsets[i - 1];
-    const auto end = adj.targets.begin() + adj.offsets[i];
-    edges += static_cast<int32_t>(end - std::lower_bound(first, end, i));
+  for (int32_t i = 0; i < adj.n; ++i) {
+    const auto list = adj.Neighbours(i);
+    edges += static_cast<int32_t>(list.end() - std::upper_bound(list.begin(), list.end(), i)) + adj.loop[i];
   }
   return edges;
 }
@@ -218,20 +190,12 @@ int IsAdjacent(const TreeTag& g, int i, int j) {
   return std::find(first, end, j) != end ? 1 : 0;
 }
 
-int IsSymmetric(const TreeTag& g) {
-  const SortedLists lists = SortedNeighbours(g);
-  for (int32_t i = 1; i <= g.vertexCount; ++i) {
-    for (int32_t p = lists.offsets[i - 1]; p < lists.offsets[i]; ++p) {
-      if (!Lists(lists, lists.targets[p], i)) return 0;
-    }
-  }
-  return 1;
-}
+int IsSymmetric(const TreeTag& g) { return PlainLists(g).symmetric ? 1 : 0; }
 
 int IsTree(TreeTag& g) {
-  const SortedLists adj = SortedNeighbours(g);
+  const SimpleGraph adj = PlainLists(g);
   g.componentCount += MarkComponents(adj, g.vertexCount);
-  g.edgeCount += CountEdges(adj, g.vertexCount);
+  g.edgeCount += CountEdges(adj);
   g.cyclomaticNumber = g.edgeCount - g.vertexCount + g.componentCount;
   return g.componentCount == 1 && g.cyclomaticNumber == 0 ? 1 : 0;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "graph/SimpleGraph.h"
 #include "invariants/NautyForm.h"
-#include "invariants/SimpleGraph.h"
 #include "invariants/TreeInvariants.h"
 
 struct InvariantScratch::Impl {
@@ -91,16 +91,6 @@ bool Wants(std::span<const Column> columns, std::initializer_list<Column> any) {
 }
 
 }  // namespace
-
-GraphView ViewOf(const TreeTag& g) {
-  GraphView view;
-  if (g.offsets.empty()) return view;
-  view.n = std::clamp(g.vertexCount, 0, static_cast<int32_t>(g.offsets.size()) - 1);
-  view.offsets = g.offsets.data();
-  view.neighbours = g.neighbours.data();
-  view.base = 1;
-  return view;
-}
 
 std::span<const ColumnInfo> AllColumns() { return kColumns; }
 

@@ -22,19 +22,7 @@
 #include <vector>
 
 #include "graph/Graph.h"
-
-// Adjacency arrays: vertex i (0-based) lists neighbours[offsets[i] .. offsets[i+1]-1], each
-// neighbour numbered from base (1 in a TreeTag, 0 in 0-based arrays). Lists may repeat a
-// neighbour (counted once), list the vertex itself (a loop) or hold numbers outside the graph
-// (skipped, as the library reader skips them).
-struct GraphView {
-  int32_t n = 0;
-  const int32_t* offsets = nullptr;  // n+1 entries
-  const int32_t* neighbours = nullptr;
-  int32_t base = 1;
-};
-// The lists of a loaded library record, as the library window holds them.
-GraphView ViewOf(const TreeTag& g);
+#include "graph/SimpleGraph.h"
 
 enum class ColumnType : uint8_t { Integer, Boolean, Text };
 

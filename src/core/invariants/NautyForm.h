@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "invariants/SimpleGraph.h"
+#include "graph/SimpleGraph.h"
 
 struct NautyResult {
   std::string canonicalForm;  // graph6 of the canonically labelled graph; sparse6 when it has loops

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "invariants/SimpleGraph.h"
+#include "graph/SimpleGraph.h"
 
 struct TreeScratch;
 

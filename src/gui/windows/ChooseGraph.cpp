@@ -45,6 +45,10 @@ QComboBox* MakeBox(QWidget* parent, int x, int y, bool enabled) {
   box->setEnabled(enabled);
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+  // A list that drops down below the box, a few rows high with its own scroll bar. The style's
+  // other kind, a popup over the box as tall as the screen, measures every row before it
+  // opens: seconds for a library of a million graphs.
+  box->setStyleSheet("QComboBox { combobox-popup: 0; }");
   return box;
 }
 
@@ -83,9 +87,15 @@ TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidge
   bBrouse = new DialogButton("Brouse...", this);
   bBrouse->setGeometry(256, 120, 90, 25);
   bBrouse->setEnabled(false);
-  (new QLabel("Report Path:", this))->move(16, 152);
+  auto* Label5 = new QLabel("Report Path:", this);
+  Label5->move(16, 152);
   lbRepPath = new QLabel(DefaultReportPath(), this);
   lbRepPath->setGeometry(100, 152, 400, 17);
+  // Shown in every mode, the path reads as if Draw wrote a report too.
+  if (!reportOptions) {
+    for (QLabel* label : {Label5, lbRepPath})
+      label->setToolTip("Tools > Draw writes no report: this path is not used.");
+  }
 
   bOK = new DialogButton("Resume.", this);
   bOK->setGeometry(404, 172, 95, 25);

@@ -60,7 +60,7 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   AddLabel(this, "Minimum size of trees to create:  ", 10, 10);
   AddLabel(this, "Maximum size of trees to create:", 10, 36);
   AddLabel(this, "Step:", 10, 60);
-  AddLabel(this, "Number of trees to create:", 10, 85);
+  QLabel* Label4 = AddLabel(this, "Number of trees to create:", 10, 85);
   AddLabel(this, "Path:", 10, 110);
   // No caption: the chosen path is its tool tip.
   lbPath = new QLabel(this);
@@ -72,6 +72,13 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   UpDown2 = AddNumber(this, 35, eMaxNum, "20", 3, 20, 200);
   UpDown3 = AddNumber(this, 60, eStep, "1", 3, 1, 100);
   UpDown4 = AddNumber(this, 85, eNum, "1", 0, 1, 100);
+  // The caption reads as a count of trees; what the row holds is the count of sizes.
+  const QString numberHint =
+      "The number of sizes from the minimum to the maximum in steps of Step. It is not passed "
+      "to the generator, which decides how many trees of each size it writes.";
+  for (QWidget* w :
+       {static_cast<QWidget*>(Label4), static_cast<QWidget*>(eNum), static_cast<QWidget*>(UpDown4)})
+    w->setToolTip(numberHint);
   bBrouse = AddButton(this, "Brouse", 90);
   lbPath->setBuddy(bBrouse);
   bOK = AddButton(this, "OK", 10);

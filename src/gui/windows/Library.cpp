@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "FileNames.h"
+#include "draw/GraphInfo.h"
 #include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
@@ -27,6 +29,12 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgList->setSelectionMode(QAbstractItemView::SingleSelection);
   sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A vertical scroll bar only: the two columns are wider than the room it leaves, and a
+  // table would scroll them sideways to show a clicked cell whole. Their place stays fixed.
+  QScrollBar* sideways = sgList->horizontalScrollBar();
+  connect(sideways, &QScrollBar::rangeChanged, this, [sideways](int, int max) {
+    if (max != 0) sideways->setRange(0, 0);
+  });
   sgList->setToolTip("List of Graphs in Library");
   sgList->setStatusTip("List of Graphs in Library");
 
@@ -40,6 +48,11 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   imView->setContextMenuPolicy(Qt::ActionsContextMenu);
   miSavePng->setEnabled(false);
   miSaveSvg->setEnabled(false);
+  // On demand, since the window stays silent about what it leaves out.
+  miGraphInfo = new QAction("Graph Info...", this);
+  miGraphInfo->setObjectName("miGraphInfo");
+  connect(miGraphInfo, &QAction::triggered, this, &TfmLibrary::miGraphInfoClick);
+  imView->addAction(miGraphInfo);
 
   spSplit = new QSplitter(Qt::Horizontal);
   spSplit->setHandleWidth(3);
@@ -108,6 +121,21 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   miSavePng->setEnabled(true);
   miSaveSvg->setEnabled(true);
 }
+
+std::string TfmLibrary::GraphInfo() const {
+  if (!current_) return "Library: " + index_.fileName + "\nGraphs: " + std::to_string(index_.count);
+  GraphInfoSubject subject{index_.fileName, index_.count,     index_.selected,
+                           current_.get(),  GraphKind::Graph, nullptr};
+  if (state_ == LibraryState::Asymmetric) {
+    subject.kind = GraphKind::Asymmetric;
+    subject.pictured = pictured_.get();
+  } else if (current_->isTree == 1) {
+    subject.kind = GraphKind::Tree;
+  }
+  return GraphInfoText(subject);
+}
+
+void TfmLibrary::miGraphInfoClick() { ShowMessage({.caption = "Graph Info", .text = GraphInfo()}); }
 
 void TfmLibrary::spSplitMoved(int position) {
   const QList<int> sizes = spSplit->sizes();

@@ -54,6 +54,11 @@ class TfmLibrary : public MdiChild {
   // The graph loaded for the selected row; null before the first selection.
   const TreeTag* CurrentGraph() const { return current_.get(); }
 
+  // What the library and its selected graph are, and what the picture shows of it.
+  std::string GraphInfo() const;
+  // "Graph Info...": that text in a box captioned "Graph Info".
+  void miGraphInfoClick();
+
   // The save dialog goes through this; tests put the chosen name here.
   std::function<QString(PictureFormat)> chooseSaveFile;
 
@@ -63,6 +68,7 @@ class TfmLibrary : public MdiChild {
   PictureView* imView;
   QAction* miSavePng;
   QAction* miSaveSvg;
+  QAction* miGraphInfo;
 
  signals:
   // The window is about to close; it still counts among the frame's children.

@@ -106,6 +106,9 @@ void TfmMain::BuildMenus() {
   // Ours, after the classic menus so that each of them keeps its place.
   miExtras = NamedMenu(menuBar()->addMenu(tr("&Extras")), "miExtras");
   miExtras->menuAction()->setVisible(false);
+  miGraphInfo = Named(new QAction("&Graph Info...", this), "miGraphInfo");
+  connect(miGraphInfo, &QAction::triggered, this, &TfmMain::miGraphInfoClick);
+  AddExtrasCommand(miGraphInfo);
 }
 
 void TfmMain::AddExtrasCommand(QAction* command) {
@@ -168,7 +171,10 @@ QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
 
 TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    refusedLibrary_ = path;
+    return nullptr;
+  }
   auto* form = new TfmLibrary(path);
   connect(form, &TfmLibrary::Closing, this, [this] {
     if (mdiArea->subWindowList().size() == 1) UpdateTools(ToolsEvent::LastLibraryClosed);
@@ -177,6 +183,7 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
   if (!form->Fill()) {
     // An empty or unreadable library: the window goes again, without a message.
     delete window;
+    refusedLibrary_ = path;
     return nullptr;
   }
   emit LibraryWindowOpened(form);
@@ -296,6 +303,18 @@ void TfmMain::miDrawClick() {
   auto* view = new TfmView;
   AddChildWindow(view, {696, 480})->showMaximized();
   view->OpenGraph(chosen->first);
+}
+
+void TfmMain::miGraphInfoClick() {
+  QMdiSubWindow* current = mdiArea->currentSubWindow();
+  if (auto* library = current ? dynamic_cast<TfmLibrary*>(current->widget()) : nullptr) {
+    library->miGraphInfoClick();
+    return;
+  }
+  std::string text = "No library window is active.";
+  if (!refusedLibrary_.empty())
+    text += "\n\n" + refusedLibrary_ + " opened no window: it holds no graphs, or it cannot be read.";
+  ShowMessage({.caption = "Graph Info", .text = text});
 }
 
 void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,

@@ -96,6 +96,9 @@ class TfmMain : public QMainWindow {
   // process run whether or not the chooser is confirmed; while a plug-in runs, the run keeps
   // its graph.
   void miDrawClick();
+  // Extras > "Graph Info...": what the current library window's library and graph are, or why
+  // no library window shows.
+  void miGraphInfoClick();
 
  protected:
   bool event(QEvent* event) override;
@@ -129,6 +132,7 @@ class TfmMain : public QMainWindow {
   QMenu* miHelp;
   QAction* miAbout;
   QMenu* miExtras;
+  QAction* miGraphInfo;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;
 
@@ -138,4 +142,6 @@ class TfmMain : public QMainWindow {
   std::string appDir_;
   double sessionStart_ = 0;
   bool autoHint_ = true;
+  // The last library file that opened no window (missing, empty or unreadable).
+  std::string refusedLibrary_;
 };

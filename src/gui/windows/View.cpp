@@ -20,8 +20,17 @@
 
 namespace {
 
+// The image control's designed size, and the least size at which the picture still shows
+// a graph: without a layout the frame's arrangements would shrink the form to its title bar.
+constexpr QSize kDesignedImage(688, 449);
+constexpr QSize kLeastImage(320, 200);
+
 constexpr int kFirstTickMs = 100;
 constexpr int kTickMs = 10;
+
+// From this size a step (quadratic in the vertices) may outlast a frame on a machine of few
+// cores, about 6 ms for 1,000 vertices on one: it is computed on a thread of its own.
+constexpr int kStepOffThreadFrom = 1000;
 
 // A QTimer restarts when its interval is set, even to the same value; only a
 // change may restart it, or every frame would wait its own duration longer.
@@ -87,7 +96,15 @@ Canvas& ViewImage::CanvasForDrawing() {
   return *canvas_;
 }
 
+void ViewImage::DrawingDone() {
+  drawn_ = true;
+  exposed_ = false;
+  update();
+}
+
 void ViewImage::paintEvent(QPaintEvent*) {
+  if (!drawn_) exposed_ = true;
+  drawn_ = false;
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   if (canvas_) painter.drawImage(0, 0, canvas_->Image());
@@ -98,6 +115,7 @@ TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
   setWindowTitle("View: ");
   setFocusPolicy(Qt::StrongFocus);
   resize(696, 480);
+  setMinimumSize(kLeastImage);
 
   imView = new ViewImage(this);
   imView->setGeometry(0, 0, 2000, 2000);
@@ -114,8 +132,11 @@ TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
 
 TfmView::~TfmView() {
   tTime->stop();
+  stepper_.Stop();
   FreeGraph(graph_);
 }
+
+QSize TfmView::sizeHint() const { return kDesignedImage; }
 
 void TfmView::BuildMenu() {
   pmOpts = new QMenu(this);
@@ -186,9 +207,26 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
 }
 
 void TfmView::tTimeTimer() {
-  stepForces(layout_, ProgramForceParameters());
+  if (stepping_) return;
+  if (graph_.vertexCount < kStepOffThreadFrom) {
+    stepForces(layout_, ProgramForceParameters());
+    FinishFrame();
+    return;
+  }
+  // One frame at a time: the timer waits until this one is drawn. Keys, wheel and menu are
+  // served meanwhile; they read only the positions, which the step leaves alone.
+  tTime->stop();
+  stepping_ = true;
+  stepper_.Start(layout_, ProgramForceParameters(),
+                 [this] { QMetaObject::invokeMethod(this, &TfmView::FinishFrame, Qt::QueuedConnection); });
+}
+
+void TfmView::FinishFrame() {
   movePositions(layout_);
-  Redraw();
+  // Where no pixel changed and the picture was neither cleared nor exposed, it already shows
+  // this frame.
+  const bool moved = MapToScreen();
+  if (moved || pictureCleared_ || imView->Exposed()) RepaintPicture();
   SetInterval(tTime, kTickMs);
   ++frameCount_;
   if (frameCount_ % 10 == 0) {
@@ -196,21 +234,40 @@ void TfmView::tTimeTimer() {
     if (seconds > 0)
       setWindowTitle(captionPrefix_ + LocalNumberText(GeneralNumberText(frameCount_ / seconds)) + " fps");
   }
+  if (stepping_) {
+    stepping_ = false;
+    if (running_) tTime->start();
+  }
 }
 
 void TfmView::ClearPicture() {
   drawState_.canvas = &imView->CanvasForDrawing();
   ClearDrawing(drawState_);
   imView->DrawingDone();
+  pictureCleared_ = true;
+}
+
+bool TfmView::MapToScreen() {
+  bool changed = false;
+  for (int v = 1; v <= graph_.vertexCount; ++v) {
+    const ScreenPoint pixel = toScreen(transform_, layout_, v);
+    const PixelPoint before = GetVertexPixel(graph_, v);
+    changed = changed || before.x != pixel.x || before.y != pixel.y;
+    SetVertexPixel(graph_, v, pixel.x, pixel.y);
+  }
+  return changed;
+}
+
+void TfmView::RepaintPicture() {
+  RepaintGraph(drawState_);
+  imView->DrawingDone();
+  pictureCleared_ = false;
+  ++repaintCount_;
 }
 
 void TfmView::Redraw() {
-  for (int v = 1; v <= graph_.vertexCount; ++v) {
-    const ScreenPoint pixel = toScreen(transform_, layout_, v);
-    SetVertexPixel(graph_, v, pixel.x, pixel.y);
-  }
-  RepaintGraph(drawState_);
-  imView->DrawingDone();
+  MapToScreen();
+  RepaintPicture();
 }
 
 void TfmView::PauseOrResume() {
@@ -220,7 +277,8 @@ void TfmView::PauseOrResume() {
     state_ = ViewState::Paused;
     return;
   }
-  tTime->start();
+  // A frame still stepping starts the timer once it is drawn.
+  if (!stepping_) tTime->start();
   frameCount_ = 0;
   startTime_.start();
   running_ = true;

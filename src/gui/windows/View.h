@@ -12,6 +12,7 @@
 #include "draw/Render.h"
 #include "force/ForceModel.h"
 #include "force/ForceParameterMenu.h"
+#include "force/ForceStepThread.h"
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
 
@@ -38,15 +39,19 @@ class ViewImage : public QWidget, public DrawingSurface {
   void SetVerticalScrollRange(int32_t) override {}
   // A new white canvas of the widget's current size.
   Canvas& CanvasForDrawing() override;
-  void DrawingDone() override { update(); }
+  void DrawingDone() override;
   // The picture as last drawn; null before the first canvas.
   const RasterCanvas* Picture() const { return canvas_.get(); }
+  // Painted since the last drawing for a reason of its own (shown, uncovered).
+  bool Exposed() const { return exposed_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::unique_ptr<RasterCanvas> canvas_;
+  bool drawn_ = false;  // a drawing asked for the paint to come
+  bool exposed_ = false;
 };
 
 // The kind marker of view windows: not a library window, not a report window.
@@ -71,12 +76,19 @@ class TfmView : public MdiChild {
   // Loads the graph at ref and sets up its animation; once per view.
   void OpenGraph(const RunningProcDataTag& ref);
 
+  // The form's designed client size, which Window > Cascade gives it.
+  QSize sizeHint() const override;
+
   ViewState State() const { return state_; }
   const TreeTag& Graph() const { return graph_; }
   const ForceLayout& Layout() const { return layout_; }
   const ViewTransform& Transform() const { return transform_; }
   int FrameCount() const { return frameCount_; }
   bool Running() const { return running_; }
+  // Times the graph was drawn anew on the picture since set-up.
+  int RepaintCount() const { return repaintCount_; }
+  // A frame's step is being computed on the stepping thread.
+  bool Stepping() const { return stepping_; }
 
   // Handlers.
   void tTimeTimer();
@@ -131,8 +143,13 @@ class TfmView : public MdiChild {
  private:
   void BuildMenu();
   void PauseOrResume();
+  // The frame after its step: move, map, draw, count.
+  void FinishFrame();
   // Gives the drawing state a canvas of the image's current size and clears it.
   void ClearPicture();
+  // The positions mapped to pixels; true when a vertex's pixel changed.
+  bool MapToScreen();
+  void RepaintPicture();
   // One frame's picture without a step: the positions mapped to pixels and drawn.
   void Redraw();
   // The keys, the wheel and the view commands of the menu need a layout.
@@ -147,4 +164,9 @@ class TfmView : public MdiChild {
   QElapsedTimer startTime_;  // monotonic, so a run across midnight is measured right
   bool running_ = false;
   ViewState state_ = ViewState::Created;
+  // The picture needs the graph drawn anew even where no vertex moved: it was cleared.
+  bool pictureCleared_ = false;
+  int repaintCount_ = 0;
+  ForceStepThread stepper_;
+  bool stepping_ = false;
 };

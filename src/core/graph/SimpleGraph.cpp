@@ -1,6 +1,16 @@
-#include "invariants/SimpleGraph.h"
+#include "graph/SimpleGraph.h"
 
 #include <algorithm>
+
+GraphView ViewOf(const TreeTag& g) {
+  GraphView view;
+  if (g.offsets.empty()) return view;
+  view.n = std::clamp(g.vertexCount, 0, static_cast<int32_t>(g.offsets.size()) - 1);
+  view.offsets = g.offsets.data();
+  view.neighbours = g.neighbours.data();
+  view.base = 1;
+  return view;
+}
 
 void MakeSimple(const GraphView& g, SimpleGraph& out) {
   const int32_t n = std::max(g.n, 0);
@@ -8,6 +18,7 @@ void MakeSimple(const GraphView& g, SimpleGraph& out) {
   out.offsets.resize(static_cast<size_t>(n) + 1);
   out.offsets[0] = 0;
   out.neighbours.clear();
+  if (n > 0) out.neighbours.reserve(static_cast<size_t>(std::max(g.offsets[n] - g.offsets[0], 0)));
   out.loop.assign(n, 0);
   out.loopCount = 0;
   for (int32_t v = 0; v < n; ++v) {
@@ -27,15 +38,16 @@ void MakeSimple(const GraphView& g, SimpleGraph& out) {
     out.offsets[v + 1] = static_cast<int32_t>(out.neighbours.size());
     out.loopCount += out.loop[v];
   }
-  out.symmetric = true;
-  for (int32_t v = 0; v < n && out.symmetric; ++v)
-    for (int32_t w : out.Neighbours(v)) {
-      const auto list = out.Neighbours(w);
-      if (!std::binary_search(list.begin(), list.end(), v)) {
-        out.symmetric = false;
-        break;
-      }
+  out.symmetric = FirstAsymmetric(out) < 0;
+}
+
+int32_t FirstAsymmetric(const SimpleGraph& g) {
+  for (int32_t v = 0; v < g.n; ++v)
+    for (int32_t w : g.Neighbours(v)) {
+      const auto list = g.Neighbours(w);
+      if (!std::binary_search(list.begin(), list.end(), v)) return v;
     }
+  return -1;
 }
 
 int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen) {
