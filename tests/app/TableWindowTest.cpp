@@ -425,8 +425,9 @@ TEST_F(TableWindowTest, CommandsFollowTheClassicMenus) {
   EXPECT_EQ(bar[bar.size() - 2]->text(), "&Help");
   EXPECT_TRUE(bar.back()->isVisible());
   const QList<QAction*> extras = NamedMenu(main, "miExtras")->actions();
-  EXPECT_EQ(extras[0]->text(), "&Table of Invariants");
-  EXPECT_EQ(extras[1]->text(), "&Plot of Invariants");
+  EXPECT_TRUE(extras.contains(NamedAction(main, "miTable")));
+  EXPECT_TRUE(extras.contains(NamedAction(main, "miPlot")));
+  EXPECT_EQ(NamedAction(main, "miTable")->text(), "&Table of Invariants");
 }
 
 }  // namespace

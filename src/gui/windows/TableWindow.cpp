@@ -190,8 +190,10 @@ bool TableWindow::Start() {
   // Wide enough for each header: measuring the cells would read a million rows.
   const QFontMetrics metrics(view->horizontalHeader()->font());
   for (int c = 0; c < model_->columnCount(); ++c)
-    view->setColumnWidth(
-        c, std::max(60, metrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 24));
+    view->setColumnWidth(c,
+                         std::max(60, metrics.horizontalAdvance(
+                                          model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                          24));
   onEnd_ = [this] { ApplyFilter(filterBox->text()); };
   StartWork([this, path] {
     auto sink = [this](int64_t k, const TreeTag&, std::vector<Value>& row) {
