@@ -13,7 +13,7 @@ int RunInput(const Args& args) {
     if (SameFile(args[0], args[library]))
       return Fail(args[0] + " is the library " + args[library] + " itself");
   }
-  bool written = false;
+  InputWrite written = InputWrite::Written;
   if (args.size() == 3) {
     written = WriteSingleInput(first.fileName, first.offset, args[0]);
   } else {
@@ -21,5 +21,6 @@ int RunInput(const Args& args) {
     if (!ReadGraphArgument(args[3], args[4], second)) return 1;
     written = WritePairInput(first.fileName, first.offset, second.fileName, second.offset, args[0]);
   }
-  return written ? 0 : Fail("cannot write the input file " + args[0]);
+  if (written == InputWrite::GraphUnreadable) return Fail("a graph cannot be read from its library");
+  return written == InputWrite::Written ? 0 : Fail("cannot write the input file " + args[0]);
 }

@@ -61,6 +61,8 @@ TEST(ReportFileTest, ReadsOneLineForACountOfZeroAndStopsAtTheCount) {
   EXPECT_EQ(ParseReport("1\na\nb\nc\n").lines, (std::vector<std::string>{"a"}));
   // Fewer lines than the count: as many as there are.
   EXPECT_EQ(ParseReport("5\na\nb").lines, (std::vector<std::string>{"a", "b"}));
+  // No count: read as a count of 0, so the window fills its one row all the same.
+  EXPECT_EQ(ParseReport("none\nsecond\nthird\n").lines, (std::vector<std::string>{"second"}));
 }
 
 TEST(ReportFileTest, CutsOverlongLines) {

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <functional>
 
 #include "AppTest.h"
 #include "support/Named.h"
@@ -130,15 +131,38 @@ TEST_F(ReportWindowTest, ReadsACountBeyondAnyIntegerAsAboveTheLimit) {
   EXPECT_EQ(report->sgSubsts->height(), 240);
 }
 
-TEST_F(ReportWindowTest, OpensNoWindowForAFileWithoutACount) {
-  // A good report first: nothing of it may show up for the bad ones.
-  ASSERT_NE(Open(Substitutions(7)), nullptr);
-  EXPECT_EQ(main.OpenReportWindow(folder.File("missing.rep")), nullptr);
-  EXPECT_EQ(Open("no count here\nline\n"), nullptr);
-  EXPECT_EQ(Open(""), nullptr);
-  const Message box{"error in report", "Error"};
-  EXPECT_EQ(messages.messages, (std::vector<Message>{box, box, box}));
-  EXPECT_EQ(main.ChildWindows().size(), 1);
+// A window opens for every report: a file that cannot be read shows the box first, a first
+// line without a count none; both fill with the count 0.
+TEST_F(ReportWindowTest, OpensAWindowForEveryReport) {
+  ASSERT_NE(Open(Substitutions(7)), nullptr);  // a good one first: nothing of it shows later
+  struct Case {
+    const char* name;
+    std::function<std::string()> path;
+    bool box;
+    const char* firstRow;
+  } cases[] = {
+      {"missing", [&] { return folder.File("missing.rep"); }, true, ""},
+      {"a folder", [&] { return folder.File(""); }, true, ""},
+      {"no count", [&] { return folder.Write("r.rep", "no count here\nline\nnext\n"); }, false, "line"},
+      {"negative", [&] { return folder.Write("r.rep", "-3\nline\n"); }, false, "line"},
+      {"empty", [&] { return folder.Write("r.rep", ""); }, false, ""},
+  };
+  for (const Case& c : cases) {
+    messages.messages.clear();
+    const int before = static_cast<int>(main.ChildWindows().size());
+    TfmReport* report = main.OpenReportWindow(c.path());
+    ASSERT_NE(report, nullptr) << c.name;
+    EXPECT_TRUE(report->isVisible()) << c.name;
+    EXPECT_EQ(main.ChildWindows().size(), before + 1) << c.name;
+    EXPECT_EQ(report->Tag(), kReportWindowTag) << c.name;
+    const std::vector<Message> boxes =
+        c.box ? std::vector<Message>{{"error in report", "Error"}} : std::vector<Message>{};
+    EXPECT_EQ(messages.messages, boxes) << c.name;
+    EXPECT_EQ(report->sgSubsts->Cell(1, 0), " 0 Substitutions:") << c.name;
+    EXPECT_EQ(report->sgSubsts->RowCount(), 2) << c.name;
+    EXPECT_EQ(report->sgSubsts->Cell(1, 1).trimmed(), c.firstRow) << c.name;
+    EXPECT_EQ(report->sgSubsts->Cell(0, 1), "") << c.name;  // no numbered rows
+  }
 }
 
 TEST_F(ReportWindowTest, OpensThroughTheMenuWithAReportFilter) {

@@ -104,11 +104,13 @@ TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndTheReportError) {
+// The report window opens all the same, without a box, with the count 0.
+TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndAWindowWithoutACount) {
   EXPECT_EQ(RunFault("Garbage"), "garbage\r\n1->1\r\n\r\n" + kData);
-  EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
-  EXPECT_TRUE(ReportWindows().empty());
-  messages.messages.clear();
+  EXPECT_TRUE(messages.messages.empty());
+  ASSERT_EQ(ReportWindows().size(), 1u);
+  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 0 Substitutions:");
+  EXPECT_EQ(Rows(ReportWindows()[0]), std::vector<std::string>{"1->1"});
   ExpectResponsive();
 }
 
@@ -133,8 +135,10 @@ TEST_F(PluginFaultsTest, MissingReportStaysMissing) {
   Search("Drops report", 0, 0, 1);
   AwaitCompletion();
   EXPECT_FALSE(fs::exists(workspace.Path("~defrep.rep")));
+  // The box, then the window all the same.
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
-  EXPECT_TRUE(ReportWindows().empty());
+  ASSERT_EQ(ReportWindows().size(), 1u);
+  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 0 Substitutions:");
   messages.messages.clear();
   ExpectResponsive();
 }
@@ -173,20 +177,149 @@ TEST_F(PluginFaultsTest, GeneratorReplacesALibraryWhoseWindowIsOpen) {
   ExpectResponsive();
 }
 
-// A report chosen in place of the input file or of a chosen tree's library would wipe what
-// the run reads: nothing starts and nothing is emptied.
-TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryOrTheInputIsRefused) {
+// A report chosen in place of the input file, of any open library or of a plug-in's file
+// would wipe what the session reads: the chooser refuses it with a box and keeps its path,
+// and its Cancel then leaves every file as it was.
+TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryTheInputOrAPluginIsRefused) {
+  ASSERT_NE(OpenLibrary("trees.drg"), nullptr);  // open, but no chosen tree comes from it
   workspace.Write("~temp.drg", "kept");
   const auto before = workspace.Checksums();
-  for (const char* report : {"data/examples.drg", "data/../data/examples.drg", "~temp.drg"}) {
+  for (const char* report : {"data/trees.drg", "data/examples.drg", "data/../data/examples.drg", "~temp.drg",
+                             "Plugins/Search/tree-embed", "Plugins/Search/new.rep"}) {
     SCOPED_TRACE(report);
     messages.messages.clear();
-    Search("Embeddings", 0, 0, 1, report);
+    OnModal<TfmChoose>([&](TfmChoose* d) {
+      Choose(d->cbLib1, 0);
+      Choose(d->cbTree1, 0);
+      Choose(d->cbLib2, 0);
+      Choose(d->cbTree2, 1);
+      const QString path = d->lbRepPath->text();
+      d->chooseFile = [&](const OpenFileRequest&) { return QString::fromStdString(workspace.Path(report)); };
+      d->cbDefRep->setChecked(false);
+      d->bBrouse->click();
+      EXPECT_EQ(d->lbRepPath->text(), path);
+      d->bCancel->click();
+    });
+    Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
     EXPECT_EQ(main->Run().processHandle, nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Error");
   }
+  EXPECT_TRUE(messages.questions.empty());
   EXPECT_EQ(workspace.Checksums(), before);
+  messages.messages.clear();
+  ExpectResponsive();
+}
+
+// Another existing file that is no report is replaced only when the user says so.
+TEST_F(PluginFaultsTest, ExistingFileThatIsNoReportIsReplacedOnlyAfterTheQuestion) {
+  workspace.Write("notes.txt", "my notes");
+  const auto before = workspace.Checksums();
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    messages.questions.clear();
+    messages.answer = answer;
+    QString taken;
+    OnModal<TfmChoose>([&](TfmChoose* d) {
+      d->chooseFile = [&](const OpenFileRequest&) {
+        return QString::fromStdString(workspace.Path("notes.txt"));
+      };
+      d->cbDefRep->setChecked(false);
+      d->bBrouse->click();
+      taken = d->lbRepPath->text();
+      d->bCancel->click();
+    });
+    Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].text,
+              workspace.Path("notes.txt") + " already exists and is no report. Do you want to replace it?");
+    EXPECT_EQ(taken.toStdString() == workspace.Path("notes.txt"), answer);
+    EXPECT_EQ(workspace.Checksums(), before);  // nothing is written before "Resume."
+  }
+  // Said yes, and confirmed: it is the run's report.
+  Search("Embeddings", 0, 0, 1, "notes.txt");
+  AwaitCompletion();
+  EXPECT_EQ(workspace.Bytes("notes.txt").substr(0, 3), "6\r\n");
+  // A report file, also one that a report window shows, is emptied without a question.
+  messages.questions.clear();
+  Search("Embeddings", 0, 0, 1, "notes.txt");
+  AwaitCompletion();
+  workspace.Write("shown.rep", "1\r\nx\r\n");
+  main->OpenReportWindow(workspace.Path("shown.rep"));
+  Search("Embeddings", 0, 0, 1, "shown.rep");
+  AwaitCompletion();
+  EXPECT_EQ(messages.questions.size(), 1u);  // notes.txt again, not shown.rep
+  EXPECT_EQ(workspace.Bytes("shown.rep").substr(0, 3), "6\r\n");
+}
+
+// Links planted where the session writes are replaced, never written through.
+TEST_F(PluginFaultsTest, LinksAtTheInputTheReportAndTheNewLibraryAreReplaced) {
+  workspace.Write("elsewhere", "precious");
+  for (const char* name : {"~temp.drg", "~defrep.rep", "data/new.drg"})
+    fs::create_symlink(workspace.Path("elsewhere"), workspace.Path(name));
+  Search("Embeddings", 0, 0, 1);
+  AwaitCompletion();
+  EXPECT_EQ(workspace.Bytes("elsewhere"), "precious");
+  EXPECT_EQ(workspace.Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);
+  EXPECT_EQ(workspace.Bytes("~defrep.rep").substr(0, 3), "6\r\n");
+  Generate("Random trees", "new.drg", "10", "11");
+  AwaitCompletion();
+  EXPECT_EQ(workspace.Bytes("elsewhere"), "precious");
+  EXPECT_FALSE(fs::is_symlink(workspace.Path("data/new.drg")));
+  EXPECT_EQ(main->OpenLibraryWindow(workspace.Path("data/new.drg"))->Index().count, 2);
+}
+
+// A plug-in's program, or anything in Plugins/, is no new library: "Brouse" refuses it.
+TEST_F(PluginFaultsTest, GeneratorRefusesAPluginsFileAsItsNewLibrary) {
+  const auto before = workspace.Checksums();
+  for (const char* name : {"../Plugins/Gener/random-trees", "../Plugins/Gener/new.drg"}) {
+    SCOPED_TRACE(name);
+    messages.messages.clear();
+    main->chooseFile = [&](const OpenFileRequest&) {
+      return QString::fromStdString(workspace.Path(std::string("data/") + name));
+    };
+    bool chosen = true;
+    OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
+      d->bBrouse->click();
+      chosen = d->libraryChosen();
+      EXPECT_FALSE(d->bOK->isEnabled());
+      d->bCancel->click();
+    });
+    Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(messages.messages,
+              (std::vector<Message>{{"Error", "The new library would replace a file of the plug-ins."}}));
+  }
+  EXPECT_EQ(workspace.Checksums(), before);
+}
+
+// A chosen tree whose library cannot be read any more stops the run before it starts.
+TEST_F(PluginFaultsTest, UnreadableChosenTreeStopsTheRunWithABox) {
+  for (int which : {1, 2}) {
+    SCOPED_TRACE(which);
+    messages.messages.clear();
+    workspace.Write("data/doomed.drg", workspace.Bytes("data/examples.drg"));
+    TfmLibrary* doomed = OpenLibrary("doomed.drg");
+    ASSERT_NE(doomed, nullptr);
+    const int32_t count = main->Run().processCount;
+    OnModal<TfmChoose>([&](TfmChoose* d) {
+      const int doomedItem = d->cbLib1->count() - 1;
+      Choose(d->cbLib1, which == 1 ? doomedItem : 0);
+      Choose(d->cbTree1, 0);
+      Choose(d->cbLib2, which == 2 ? doomedItem : 0);
+      Choose(d->cbTree2, 1);
+      workspace.Write("data/doomed.drg", "");  // cut short after the window read it
+      d->bOK->click();
+    });
+    Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
+    EXPECT_EQ(main->Run().processHandle, nullptr);
+    EXPECT_EQ(main->Run().processCount, count);
+    EXPECT_EQ(messages.messages,
+              (std::vector<Message>{{"Error", "A chosen tree cannot be read from its library."}}));
+    EXPECT_EQ(workspace.Bytes("~temp.drg"), "");  // never one graph where two belong
+    EXPECT_TRUE(MenusEnabled());
+    doomed->parentWidget()->close();
+  }
   messages.messages.clear();
   ExpectResponsive();
 }
@@ -198,7 +331,7 @@ TEST_F(PluginFaultsTest, PipesInPlaceOfTheInputAndTheReportNeverBlock) {
   AwaitCompletion();
   EXPECT_TRUE(fs::is_fifo(workspace.Path("~defrep.rep")));
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
-  EXPECT_TRUE(ReportWindows().empty());
+  EXPECT_EQ(ReportWindows().size(), 1u);
   messages.messages.clear();
   // The next run writes both files afresh, as regular files.
   ExpectResponsive();

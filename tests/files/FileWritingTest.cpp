@@ -90,7 +90,7 @@ TEST_F(FileWritingTest, InputFilesReplaceALinkAtTheirName) {
       "2\r\nP3\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*1\r\nS4\r\n4\r\n2 3 4 0\r\n1 0\r\n1 0\r\n1 0\r\n";
   std::ofstream(folder / "lib.drg", std::ios::binary) << library;
   fs::create_symlink(elsewhere, target);
-  EXPECT_TRUE(WriteSingleInput((folder / "lib.drg").string(), 1, target.string()));
+  EXPECT_EQ(WriteSingleInput((folder / "lib.drg").string(), 1, target.string()), InputWrite::Written);
   EXPECT_EQ(Read(elsewhere), "precious");
   EXPECT_EQ(Read(target), "P3\r\n3\r\n2 0 \r\n1 3 0 \r\n2 0 \r\n*\r\n");
 }

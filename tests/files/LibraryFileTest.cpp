@@ -258,11 +258,11 @@ TEST(LibraryFile, GraphNamedByFileAndOffsetAlone) {
 TEST(LibraryFile, InputFilesAreReplacedOnEachWrite) {
   TempFile library(kExample);
   TempFile input("old content that must go\r\n");
-  ASSERT_TRUE(WriteSingleInput(library.path(), 52, input.path()));
+  ASSERT_EQ(WriteSingleInput(library.path(), 52, input.path()), InputWrite::Written);
   EXPECT_EQ(input.Read(), kS4Text);
-  ASSERT_TRUE(WritePairInput(library.path(), 1, library.path(), 52, input.path()));
+  ASSERT_EQ(WritePairInput(library.path(), 1, library.path(), 52, input.path()), InputWrite::Written);
   EXPECT_EQ(input.Read(), kP3Text + kS4Text);
-  ASSERT_TRUE(WriteSingleInput(library.path(), 1, input.path()));
+  ASSERT_EQ(WriteSingleInput(library.path(), 1, input.path()), InputWrite::Written);
   EXPECT_EQ(input.Read(), kP3Text);
 }
 
@@ -270,15 +270,18 @@ TEST(LibraryFile, InputFileFailuresAreReported) {
   TempFile library(kExample);
   TempFile input("old\r\n");
   // Either graph unreadable: never one graph where two belong, and nothing stale either.
-  EXPECT_FALSE(WritePairInput(library.path(), 1, library.path() + ".gone", 52, input.path()));
+  EXPECT_EQ(WritePairInput(library.path(), 1, library.path() + ".gone", 52, input.path()),
+            InputWrite::GraphUnreadable);
   EXPECT_EQ(input.Read(), "");
   input.Write("old\r\n");
-  EXPECT_FALSE(WritePairInput(library.path() + ".gone", 1, library.path(), 52, input.path()));
+  EXPECT_EQ(WritePairInput(library.path() + ".gone", 1, library.path(), 52, input.path()),
+            InputWrite::GraphUnreadable);
   EXPECT_EQ(input.Read(), "");
   input.Write("old\r\n");
-  EXPECT_FALSE(WriteSingleInput(library.path(), 9999, input.path()));
+  EXPECT_EQ(WriteSingleInput(library.path(), 9999, input.path()), InputWrite::GraphUnreadable);
   EXPECT_EQ(input.Read(), "");
-  EXPECT_FALSE(WriteSingleInput(library.path(), 1, testing::TempDir() + "no-such-folder/in.drg"));
+  EXPECT_EQ(WriteSingleInput(library.path(), 1, testing::TempDir() + "no-such-folder/in.drg"),
+            InputWrite::NotWritten);
 }
 
 // Enough graphs to fill several read blocks, so that records straddle block ends.

@@ -391,7 +391,6 @@ TEST(Generators, DemoWorkspaceEntriesRun) {
     std::ofstream(lib).close();
     PluginCommand command = BuildPluginCommand(std::string(DEMO_WORKSPACE) + "/", kGeneratorFolder,
                                                entry.path, {lib, "6", "10", "2"});
-    ASSERT_EQ(command.error, "") << entry.caption;
     ProgramRun run = Start(command.program, command.arguments, dir);
     EXPECT_EQ(run.status, 0) << entry.caption << ": " << run.err;
     std::vector<Graph> graphs = ReadLibrary(lib);

@@ -30,21 +30,28 @@ TEST(PluginCommand, ProgramBelowTheFolderThenPathWordsThenRunArguments) {
   auto c = BuildPluginCommand("/q/app/", "Plugins/Search/", "sub/prog.sh /q", {"/in file.drg", "", "a;$(b)"});
   EXPECT_EQ(c.program, "/q/app/Plugins/Search/sub/prog.sh");
   EXPECT_EQ(c.arguments, (Words{"/q", "/in file.drg", "", "a;$(b)"}));
-  EXPECT_EQ(c.error, "");
   EXPECT_EQ(c.commandLine, "/q/app/Plugins/Search/sub/prog.sh /q \"/in file.drg\" \"\" \"a;\\$(b)\"");
 }
 
-TEST(PluginCommand, EmptyPathNamesTheFolderAndEscapesAreRefused) {
+TEST(PluginCommand, EmptyPathNamesTheFolderAndPathsLeadWhereTheyLead) {
   auto empty = BuildPluginCommand("/q/", "Plugins/Gener/", "", {"/q/x.drg", "10"});
   EXPECT_EQ(empty.program, "/q/Plugins/Gener/");
-  EXPECT_EQ(empty.error, "");
   EXPECT_EQ(empty.arguments, (Words{"/q/x.drg", "10"}));
 
-  EXPECT_EQ(BuildPluginCommand("/q/", "Plugins/Gener/", "/bin/sh", {}).program, "/q/Plugins/Gener/bin/sh");
-  EXPECT_EQ(BuildPluginCommand("/q/", "Plugins/Gener/", "a/../b", {}).error, "");
-  for (const char* path : {"../x", "../../bin/sh", "a/../../Search/x", ".."}) {
-    EXPECT_NE(BuildPluginCommand("/q/", "Plugins/Gener/", path, {}).error, "") << path;
-  }
+  // The INI file is the user's own, and the program starts without a shell: a path outside
+  // the folder is taken as it stands.
+  struct Case {
+    const char* path;
+    const char* program;
+  } cases[] = {
+      {"/bin/sh", "/q/Plugins/Gener/bin/sh"},
+      {"a/../b", "/q/Plugins/Gener/b"},
+      {"../Shared/tool", "/q/Plugins/Shared/tool"},
+      {"../../bin/sh", "/q/bin/sh"},
+      {"..", "/q/Plugins/"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BuildPluginCommand("/q/", "Plugins/Gener/", c.path, {}).program, c.program);
 }
 
 TEST(PluginCommand, FileArgumentIsTheFullPathOfAnExistingFileOnly) {

@@ -40,7 +40,7 @@ class SearchRunTest : public testing::Test {
               "[Forever]\r\nPath=forever.sh\r\n"
               "[Waiter]\r\nPath=waiter.sh\r\n"
               "[Missing]\r\nPath=missing.sh\r\n"
-              "[Outside]\r\nPath=../../bin/true\r\n");
+              "[Outside]\r\nPath=../Shared/tool.sh --shared\r\n");
     app.Write("Plugins/Gener/Gener.ini", "[Trees]\r\nPath=gen.sh\r\n[Nowhere]\r\n");
     // Records its call and the library's size at its start, then writes a library of one graph.
     WriteScript(
@@ -59,6 +59,8 @@ class SearchRunTest : public testing::Test {
     WriteScript(search + "crash.sh", "printf '1\\r\\nx' > \"$2\"\nkill -SEGV $$");
     WriteScript(search + "chatty.sh", "head -c 30000000 /dev/zero\nprintf '1\\r\\nx' > \"$2\"");
     WriteScript(search + "forever.sh", "exec sleep 600");
+    WriteScript(app.AppDir() + "Plugins/Shared/tool.sh",
+                std::string(kRecordArguments) + "printf '1\\r\\nshared' > \"$3\"");
     WriteScript(search + "waiter.sh", "while [ ! -e go ]; do sleep 0.02; done\nprintf '1\\r\\nx' > \"$2\"");
     main = std::make_unique<TfmMain>();
     ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
@@ -196,22 +198,25 @@ TEST_F(SearchRunTest, EveryEndOfThePluginCompletesTheRun) {
 }
 
 TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
-  struct Case {
-    int entry;
-    std::string text;
-  } cases[] = {
-      {6, "No such file or directory"},
-      {7, app.AppDir() + "bin/true: a plug-in program must lie inside " + app.AppDir() + "Plugins/Search/"}};
-  for (const Case& c : cases) {
-    messages.messages.clear();
-    Start(c.entry);
-    EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", c.text}}));
-    EXPECT_EQ(main->Run().processHandle, nullptr);
-    EXPECT_EQ(main->Run().processCount, 0);
-    EXPECT_EQ(MenuState(), (Menus{true, false, true}));
-    EXPECT_NE(main->statusBar()->currentMessage(), QString::fromStdString(main->Run().processName));
-    EXPECT_EQ(Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);  // the chooser's files stay
-  }
+  Start(6);
+  EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "No such file or directory"}}));
+  EXPECT_EQ(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->Run().processCount, 0);
+  EXPECT_EQ(MenuState(), (Menus{true, false, true}));
+  EXPECT_NE(main->statusBar()->currentMessage(), QString::fromStdString(main->Run().processName));
+  EXPECT_EQ(Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);  // the chooser's files stay
+}
+
+// The INI file is the user's own configuration, and plug-ins start without a shell: a Path
+// that leads out of the plug-in folder starts what it names.
+TEST_F(SearchRunTest, PathOutsideThePluginFolderStartsAsGiven) {
+  Start(7);
+  ASSERT_NE(main->Run().processHandle, nullptr);
+  Complete();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(RecordedCall(app.path),
+            (Words{app.path.string(), "--shared", app.AppDir() + "~temp.drg", app.AppDir() + "~defrep.rep"}));
+  EXPECT_EQ(Bytes("~defrep.rep"), std::string("1\r\nshared\r\n[Data]\r\n") + kP3Text + kS4Text);
 }
 
 TEST_F(SearchRunTest, CancelledChooserStartsNothing) {

@@ -1,5 +1,6 @@
 #pragma once
-// Records the message boxes shown while it lives, instead of showing them.
+// Records the message boxes and questions shown while it lives, instead of showing them;
+// every question gets the answer set here.
 
 #include <string>
 #include <utility>
@@ -9,13 +10,23 @@
 class MessageRecorder {
  public:
   MessageRecorder()
-      : previous_(SetMessageHandler([this](const Message& message) { messages.push_back(message); })) {}
-  ~MessageRecorder() { SetMessageHandler(std::move(previous_)); }
+      : previous_(SetMessageHandler([this](const Message& message) { messages.push_back(message); })),
+        previousQuestion_(SetQuestionHandler([this](const Message& question) {
+          questions.push_back(question);
+          return answer;
+        })) {}
+  ~MessageRecorder() {
+    SetMessageHandler(std::move(previous_));
+    SetQuestionHandler(std::move(previousQuestion_));
+  }
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
   std::vector<Message> messages;
+  std::vector<Message> questions;
+  bool answer = false;  // Yes or No to every question
 
  private:
   MessageHandler previous_;
+  QuestionHandler previousQuestion_;
 };

@@ -61,6 +61,11 @@ void EmptyKeepingRoom(TreeTag& g) {
   g = std::move(fresh);
 }
 
+InputWrite WriteInput(const std::string& text, bool copied, const std::string& outputPath) {
+  if (!WriteReplacing(outputPath, copied ? text : std::string())) return InputWrite::NotWritten;
+  return copied ? InputWrite::Written : InputWrite::GraphUnreadable;
+}
+
 }  // namespace
 
 RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g) {
@@ -193,16 +198,15 @@ bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
   return in.Open(path) && in.Seek(offset) && CopyGraphText(in, out);
 }
 
-bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
-                    const std::string& outputPath) {
+InputWrite WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2,
+                          int64_t offset2, const std::string& outputPath) {
   std::string text;
-  // Never one graph where two belong: an unreadable one leaves the file empty.
   const bool copied = CopyGraphText(path1, offset1, text) && CopyGraphText(path2, offset2, text);
-  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
+  return WriteInput(text, copied, outputPath);
 }
 
-bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath) {
+InputWrite WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath) {
   std::string text;
   const bool copied = CopyGraphText(path, offset, text);
-  return WriteReplacing(outputPath, copied ? text : std::string()) && copied;
+  return WriteInput(text, copied, outputPath);
 }

@@ -76,8 +76,15 @@ bool CopyGraphText(LibraryReader& in, std::string& out);
 // Writes the graph text of the graph at offset to out (appending). Returns false when the
 // file cannot be read there.
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out);
-// Replace outputPath with one or two graph texts, as WriteReplacing writes a file. Return false
-// when the output cannot be written or a graph cannot be read (the file is then left empty).
-bool WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2, int64_t offset2,
-                    const std::string& outputPath);
-bool WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath);
+// What writing a plug-in input file came to.
+enum class InputWrite : uint8_t {
+  Written,
+  GraphUnreadable,  // a graph cannot be read where its reference points; the file is left empty
+  NotWritten,       // the file cannot be made or written
+};
+
+// Replace outputPath with one or two graph texts, as WriteReplacing writes a file. Never one
+// graph where two belong: when a graph cannot be read the file is left empty.
+InputWrite WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2,
+                          int64_t offset2, const std::string& outputPath);
+InputWrite WriteSingleInput(const std::string& path, int64_t offset, const std::string& outputPath);

@@ -96,11 +96,8 @@ ReportFile Parse(Source& source) {
   ReportFile report;
   LineReader<Source> reader(source);
   std::string line;
-  if (!reader.Next(line) || !ParseCount(line, report)) {
-    report.status = ReportStatus::NoCount;
-    return report;
-  }
-  report.status = ReportStatus::Ok;
+  // Without a count the lines are read as for the count 0: the window fills its grid all the same.
+  report.status = reader.Next(line) && ParseCount(line, report) ? ReportStatus::Ok : ReportStatus::NoCount;
   if (report.count > kReportLineLimit) return report;
   const int64_t wanted = std::max<int64_t>(report.count, 1);
   while (static_cast<int64_t>(report.lines.size()) < wanted && reader.Next(line))

@@ -17,7 +17,7 @@ constexpr size_t kReportLineLength = 65536;
 enum class ReportStatus : uint8_t {
   Ok,
   Unreadable,  // the file cannot be opened
-  NoCount,     // line 1 holds no count (no digits, or a negative number)
+  NoCount,     // line 1 holds no count (no digits, or a negative number); read as a count of 0
 };
 
 struct ReportFile {

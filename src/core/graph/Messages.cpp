@@ -15,6 +15,16 @@ MessageHandler& CurrentHandler() {
   return handler;
 }
 
+bool AnswerNo(const Message& message) {
+  WriteToStandardError(message);
+  return false;
+}
+
+QuestionHandler& CurrentQuestionHandler() {
+  static QuestionHandler handler = AnswerNo;
+  return handler;
+}
+
 ExitHandler& CurrentExit() {
   static ExitHandler handler = [] { std::exit(1); };
   return handler;
@@ -27,6 +37,12 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
 }
 
 void ShowMessage(const Message& message) { CurrentHandler()(message); }
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler) {
+  return std::exchange(CurrentQuestionHandler(), handler ? std::move(handler) : QuestionHandler(AnswerNo));
+}
+
+bool AskQuestion(const Message& message) { return CurrentQuestionHandler()(message); }
 
 ExitHandler SetOutOfMemoryExit(ExitHandler handler) {
   return std::exchange(CurrentExit(), std::move(handler));

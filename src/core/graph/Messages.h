@@ -23,6 +23,12 @@ using MessageHandler = std::function<void(const Message& message)>;
 MessageHandler SetMessageHandler(MessageHandler handler);
 void ShowMessage(const Message& message);
 
+// A question box: the message with the buttons Yes and No; true for Yes. The default handler
+// writes the question to standard error and answers No.
+using QuestionHandler = std::function<bool(const Message& message)>;
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
+bool AskQuestion(const Message& message);
+
 // Shows "No Memory!!" captioned "Error!!", then ends the program through the
 // exit handler (std::exit(1) by default; the windows quit the application).
 using ExitHandler = std::function<void()>;

@@ -57,11 +57,6 @@ PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& p
   command.arguments = std::move(words);
   command.arguments.insert(command.arguments.end(), runArguments.begin(), runArguments.end());
 
-  const fs::path relative = fs::path(command.program).lexically_relative(fs::path(folder).lexically_normal());
-  if (relative.empty() || *relative.begin() == "..") {
-    command.error = command.program + ": a plug-in program must lie inside " + folder;
-  }
-
   command.commandLine = QuoteWord(command.program);
   for (const std::string& argument : command.arguments) command.commandLine += " " + QuoteWord(argument);
   return command;

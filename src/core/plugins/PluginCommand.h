@@ -10,7 +10,6 @@ struct PluginCommand {
   std::string program;                 // full path of the program to start
   std::vector<std::string> arguments;  // each reaches the program as one argument, unchanged
   std::string commandLine;             // the readable form for display, words quoted where needed
-  std::string error;                   // set when the program may not be started: the reason
 };
 
 // Splits an INI "Path" value into words at blanks and tabs; double quotes group a word that
@@ -24,8 +23,7 @@ std::string FileArgument(const std::string& path);
 // The command for plug-in path of the folder pluginFolder (relative to appDir, which ends
 // in '/'): the first word of path names the program below that folder, the further words
 // come first among the arguments, then runArguments. A path without words names the folder
-// itself, whose start then fails. A program that would lie outside the folder ("..")
-// is refused through error.
+// itself, whose start then fails. The path is the user's own: "../" leads where it leads.
 PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& pluginFolder,
                                  const std::string& path, const std::vector<std::string>& runArguments);
 

@@ -26,14 +26,6 @@ fs::path Entry(const std::string& path) {
 
 }  // namespace
 
-void ClearSpecialFile(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);  // through links
-  // Only what would keep a write waiting: a device (say /dev/null, chosen on purpose) stays.
-  if (ec || !(std::filesystem::is_fifo(status) || std::filesystem::is_socket(status))) return;
-  std::filesystem::remove(path, ec);  // a link to such a file goes, its target stays
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;

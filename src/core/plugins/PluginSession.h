@@ -21,11 +21,6 @@ struct PluginSession {
   InType SearchInType = InType::Pair;              // of the search run started last
 };
 
-// Makes room for a file the program writes (the input, the report, a new library): a named
-// pipe or a socket there would keep the write waiting for a reader forever, so it (or the
-// link to it) is removed and the write then creates a regular file. Everything else stays.
-void ClearSpecialFile(const std::string& path);
-
 // Whether a run may not write path because it belongs to the plug-ins: it lies in AppDir's
 // "Plugins" folder (however the folders on the way are reached), or it is the program of a
 // registered plug-in (also through links, say an installed workspace's link to the binary).

@@ -1,7 +1,6 @@
 #include "run/PluginRun.h"
 
-#include <fstream>
-
+#include "formats/FileWriting.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
 #include "plugins/PluginCommand.h"
@@ -22,9 +21,7 @@ void PluginRun::LoadPlugins() {
 // is shown captioned "Error" and nothing else changes.
 void PluginRun::Start(const PluginCommand& command, const MenuItemDescrTag& d) {
   plugins.CommandLine = command.commandLine;
-  const std::string error = command.error.empty()
-                                ? pluginProcess->Start(command.program, command.arguments, appDir_)
-                                : command.error;
+  const std::string error = pluginProcess->Start(command.program, command.arguments, appDir_);
   if (!error.empty()) {
     ShowMessage({.caption = "Error", .text = error});
     return;
@@ -53,8 +50,7 @@ void PluginRun::StartGenerator(const MenuItemDescrTag& d, const std::string& min
   runKind = RunKind::Generator;
   processStart = NowDateTime();
   processName = d.caption;
-  ClearSpecialFile(plugins.InputPath);
-  if (!std::ofstream(plugins.InputPath, std::ios::binary | std::ios::trunc)) {
+  if (!WriteReplacing(plugins.InputPath, {})) {
     // This box words its caption as a text and its text as a caption.
     ShowMessage({.caption = "Can't create out file", .text = "Error"});
   }

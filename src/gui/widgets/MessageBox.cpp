@@ -14,5 +14,13 @@ void InstallMessageBoxes() {
     KeepInFrontOf(&box, parent);
     box.exec();
   });
+  SetQuestionHandler([](const Message& question) {
+    QWidget* parent = DialogParent(QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(question.caption),
+                    QString::fromStdString(question.text), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    KeepInFrontOf(&box, parent);
+    return box.exec() == QMessageBox::Yes;
+  });
   SetOutOfMemoryExit([] { QApplication::quit(); });
 }

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <fstream>
+#include <filesystem>
 
 #include "FileNames.h"
+#include "formats/FileWriting.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
+#include "text/Text.h"
 #include "widgets/DialogButton.h"
 #include "widgets/MdiChild.h"
 #include "widgets/MinimizeName.h"
@@ -64,6 +66,28 @@ QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, QComboBox*& libr
 
 void FocusIfEnabled(QWidget* widget) {
   if (widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+// Whether a report chosen at path may replace what stands there: never a file of the
+// plug-ins, the input file or the file of an open library window; another file that is no
+// report only when the user says so.
+bool ReportMayReplace(const TfmMain& main, const std::string& path) {
+  if (IsPluginFile(main.AppDir(), main.Run().plugins, path)) {
+    ShowMessage({.caption = "Error", .text = "The report file would replace a file of the plug-ins."});
+    return false;
+  }
+  bool read = SameFile(path, main.AppDir() + "~temp.drg");
+  for (const TfmLibrary* library : main.LibraryWindows()) read = read || SameFile(path, library->FileName());
+  if (read) {
+    ShowMessage(
+        {.caption = "Error", .text = "The report file would replace the input file or an open library."});
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)) || HasExtension(path, ".rep"))
+    return true;
+  return AskQuestion(
+      {.caption = "Confirm", .text = path + " already exists and is no report. Do you want to replace it?"});
 }
 
 }  // namespace
@@ -214,7 +238,7 @@ void TfmChoose::bBrouseClick() {
                           "Select the report path and name"};
   request.folderMustExist = true;
   const QString file = chooseFile(request);
-  if (!file.isEmpty()) lbRepPath->setText(file);
+  if (!file.isEmpty() && (!acceptReport || acceptReport(file))) lbRepPath->setText(file);
 }
 
 bool TfmChoose::eventFilter(QObject* watched, QEvent* event) {
@@ -249,6 +273,7 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   const QString appDir = FromPath(main.AppDir());
   TfmChoose dialog(appDir, mode, reportOptions, &main);
   dialog.chooseFile = main.chooseFile;
+  dialog.acceptReport = [&main](const QString& path) { return ReportMayReplace(main, ToPath(path)); };
   const QList<MdiChild*> children = main.ChildWindows();
   for (int n = 1; n <= children.size(); ++n) {
     MdiChild* child = children[n - 1];
@@ -268,28 +293,27 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
   if (writeInput || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
   ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
   if (writeInput) {
-    // The report is emptied now: it must be neither the input nor a library the run reads.
-    const std::string report = ToPath(dialog.lbRepPath->text());
-    if (SameFile(report, main.AppDir() + "~temp.drg") || SameFile(report, first->fileName) ||
-        (mode == 2 && SameFile(report, second->fileName))) {
-      ShowMessage({.caption = "Error",
-                   .text = "The report file would replace the input file or a library of the chosen trees."});
-      return std::nullopt;
-    }
-    session.ReportPath = report;
-    ClearSpecialFile(session.ReportPath);
-    std::ofstream(session.ReportPath, std::ios::binary | std::ios::trunc);
+    // Emptied now, whether or not the plug-in then starts; not checked.
+    session.ReportPath = ToPath(dialog.lbRepPath->text());
+    WriteReplacing(session.ReportPath, {});
     session.InputPath = main.AppDir() + "~temp.drg";
-    ClearSpecialFile(session.InputPath);
-    if (!std::ofstream(session.InputPath, std::ios::binary | std::ios::trunc)) {
+    if (!WriteReplacing(session.InputPath, {})) {
       // This box words its caption as a text and its text as a caption.
       ShowMessage({.caption = "Can't create out file", .text = "Error"});
+      return chosen;  // the plug-in gets an empty first argument
     }
-    if (mode == 1) {
-      WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath);
-    } else {
-      WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName, chosen.second.offset,
-                     session.InputPath);
+    const InputWrite written =
+        mode == 1 ? WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath)
+                  : WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName,
+                                   chosen.second.offset, session.InputPath);
+    // Never a run on a wrong input: it stops as a cancelled chooser does.
+    if (written == InputWrite::GraphUnreadable) {
+      ShowMessage({.caption = "Error", .text = "A chosen tree cannot be read from its library."});
+      return std::nullopt;
+    }
+    if (written == InputWrite::NotWritten) {
+      ShowMessage({.caption = "Error", .text = "The input file cannot be written."});
+      return std::nullopt;
     }
   }
   return chosen;

@@ -51,6 +51,8 @@ class TfmChoose : public QDialog {
 
   // The report file dialog; tests put the chosen name here.
   std::function<QString(const OpenFileRequest&)> chooseFile;
+  // Asked about a report file the dialog gave; false leaves the report path as it was.
+  std::function<bool(const QString& path)> acceptReport;
 
   int firstLibrary = 0;
   int secondLibrary = 0;

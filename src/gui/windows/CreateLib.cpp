@@ -147,7 +147,7 @@ void TfmCreateLib::UpDown4Click() {
 
 void TfmCreateLib::bBrouseClick() {
   const QString file = chooseFile({"Library (*.drg)", appDir_ + "data/", "drg", "", "Choose new library"});
-  if (file.isEmpty()) return;
+  if (file.isEmpty() || (acceptLibrary && !acceptLibrary(file))) return;
   libraryPath_ = file;
   libraryChosen_ = true;
   lbPath->setToolTip(libraryPath_);

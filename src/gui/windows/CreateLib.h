@@ -37,6 +37,8 @@ class TfmCreateLib : public QDialog {
 
   // The file dialog; tests put the chosen name here.
   std::function<QString(const OpenFileRequest&)> chooseFile;
+  // Asked about a file the dialog gave; false leaves the choice as it was.
+  std::function<bool(const QString& path)> acceptLibrary;
 
   QLineEdit* eMinNum;
   UpDown* UpDown1;

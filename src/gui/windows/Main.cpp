@@ -192,10 +192,9 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
   ReportFile report = ReadReport(path);
-  if (report.status != ReportStatus::Ok) {
+  if (report.status == ReportStatus::Unreadable) {
     // This box words its caption as a text and its text as a caption.
     ShowMessage({.caption = "error in report", .text = "Error"});
-    return nullptr;
   }
   auto* form = new TfmReport;
   form->SetTag(kReportWindowTag);
@@ -340,6 +339,11 @@ void TfmMain::RunGeneratorPlugin(int entry) {
   PluginSession& session = run_->plugins;
   TfmCreateLib dialog(FromPath(appDir_), this);
   dialog.chooseFile = chooseFile;
+  dialog.acceptLibrary = [this](const QString& path) {
+    if (!IsPluginFile(appDir_, run_->plugins, ToPath(path))) return true;
+    ShowMessage({.caption = "Error", .text = "The new library would replace a file of the plug-ins."});
+    return false;
+  };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   if (dialog.libraryChosen()) session.InputPath = ToPath(dialog.libraryPath());
 

@@ -52,8 +52,8 @@ class TfmMain : public QMainWindow {
   // Opens path in a new library window; none when the file does not exist or
   // holds no graphs.
   TfmLibrary* OpenLibraryWindow(const std::string& path);
-  // Opens path in a new report window; none (after the "Error" box) when the
-  // file cannot be read or its first line holds no count.
+  // Opens path in a new report window, always: a file that cannot be read shows the box
+  // "Error" first and, like one whose first line holds no count, fills with the count 0.
   TfmReport* OpenReportWindow(const std::string& path);
 
   // The one place where the Tools entries change their enabled state.
