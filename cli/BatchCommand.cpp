@@ -79,7 +79,7 @@ int RunBatch(const Args& args) {
   if (!ReadGraphArgument(positional[0], positional[1], chosen)) return 1;
   TempPath input, results;
   if (input.path.empty() || results.path.empty()) return BatchFail("no temporary file can be made", 1);
-  if (!WriteSingleInput(chosen.fileName, chosen.offset, input.path)) {
+  if (WriteSingleInput(chosen.fileName, chosen.offset, input.path) != InputWrite::Written) {
     return BatchFail("graph " + positional[1] + " of " + positional[0] + " cannot be read", 1);
   }
   const std::string program = TreeEmbedProgram();
