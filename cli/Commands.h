@@ -17,4 +17,7 @@ int RunForce(const Args& args);  // force LIB K [--positions FILE] [--seed S] --
 int RunConvert(const Args& args);  // convert IN OUT
 // table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default
 int RunTable(const Args& args);
-int RunDuplicates(const Args& args);  // duplicates LIB
+int RunDuplicates(const Args& args);   // duplicates LIB
+int RunBatch(const Args& args);        // batch PATTERN_LIB K LIB [--reverse] [--out FILE]
+int RunCensus(const Args& args);       // census N1 N2 [options]
+int RunCensusMerge(const Args& args);  // census-merge OUT.json SHARD...

@@ -24,6 +24,12 @@ const Command kCommands[] = {
     {"table", RunTable,
      "table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]"},
     {"duplicates", RunDuplicates, "duplicates LIB"},
+    {"batch", RunBatch, "batch PATTERN_LIB K LIB [--reverse] [--out FILE]"},
+    {"census", RunCensus,
+     "census N1 N2 [--columns a,b,...] [--where EXPR] [--pair a,b] [--part R/M | --res-mod r/m]\n"
+     "                     [--checkpoint FILE [--checkpoint-every SECONDS]] [--out FILE.json] [--progress]\n"
+     "                     [--threads T]"},
+    {"census-merge", RunCensusMerge, "census-merge OUT.json SHARD.json..."},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -68,11 +68,12 @@ std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
 }
 
 bool Accepts(const FreeTrees& t, const Filter& f) {
-  if (f.maxDiameter >= 0) {
-    int32_t d = t.Diameter();
-    if (d < f.minDiameter || d > f.maxDiameter) return false;
-  }
-  return f.maxDegree < 0 || t.MaxDegree() <= f.maxDegree;
+  if (f.maxDiameter < 0) return true;
+  // A tree of height H has diameter 2H - 1 or 2H; only where one of them is out is it measured.
+  const int32_t h = t.Height();
+  if (2 * h - 1 >= f.minDiameter && 2 * h <= f.maxDiameter) return true;
+  const int32_t d = t.Diameter();
+  return d >= f.minDiameter && d <= f.maxDiameter;
 }
 
 // Walks all trees of size n that pass the filter and calls emit(tree, k) for the k-th of them
@@ -84,8 +85,10 @@ bool ForEachTree(int32_t n, const Filter& f, Emit emit) {
   int32_t maxHeight = n;
   if (f.maxDiameter >= 0) maxHeight = (f.maxDiameter + 1) / 2;
   if (n > 1 && maxHeight < 1) return true;
-  FreeTrees t(n, maxHeight);
-  const bool filtered = f.maxDegree >= 0 || f.maxDiameter >= 0;
+  // The degree bound and the lower diameter bound prune inside the enumerator.
+  FreeTrees t(n, maxHeight, f.maxDegree >= 0 ? f.maxDegree : n, f.minDiameter);
+  if (t.Empty()) return true;
+  const bool filtered = f.maxDiameter >= 0;
   int64_t k = 0;
   int64_t skip = f.part;  // trees to pass over before the next one of this part
   do {

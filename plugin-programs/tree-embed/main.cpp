@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EmbedBatch.h"
 #include "EmbeddingLines.h"
 #include "GeneralEmbeddings.h"
 #include "GraphText.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-const char kUsage[] = "usage: tree-embed [--max-lines N] [--count-only] INPUT REPORT";
+const char kUsage[] =
+    "usage: tree-embed [--max-lines N] [--count-only] INPUT REPORT\n"
+    "       tree-embed --batch [--reverse] INPUT LIBRARY RESULTS";
 
 struct Arguments {
   std::string input, report;
@@ -74,6 +77,7 @@ int Fail(const Arguments& a, const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--batch") return RunEmbedBatch({argv + 2, argv + argc});
   const Arguments args = ParseArguments(argc, argv);
   if (!args.error.empty()) return Fail(args, args.error, 2);
 

@@ -5,12 +5,36 @@
 #include <string>
 #include <vector>
 
+#include "BatchRun.h"
 #include "GraphText.h"
 #include "ReportWriter.h"
 #include "TreeFacts.h"
 
+namespace {
+
+// tree-facts --batch INPUT LIBRARY RESULTS: one line of facts per library graph (INPUT, the
+// graph the workbench chose, is not needed). The columns are the invariants' default ones.
+int RunFactsBatch(const std::vector<std::string>& files) {
+  if (files.size() != 3) {
+    std::fprintf(stderr, "usage: tree-facts --batch INPUT LIBRARY RESULTS\n");
+    return 2;
+  }
+  const std::vector<Column> columns = DefaultColumns();
+  std::string header;
+  for (const Column c : columns) header += std::string(header.empty() ? "" : "\t") + InfoOf(c).name;
+  return RunBatch("tree-facts", files[1], files[2], header, columns,
+                  [](const TreeTag&, const std::vector<Value>& row) {
+                    std::string line;
+                    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i].Text();
+                    return line;
+                  });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> files(argv + 1, argv + argc);
+  if (!files.empty() && files[0] == "--batch") return RunFactsBatch({files.begin() + 1, files.end()});
   if (files.size() != 2 || (!files[0].empty() && files[0].starts_with("--"))) {
     std::fprintf(stderr, "usage: tree-facts INPUT REPORT\n");
     if (files.size() == 2) WriteOneLineReport(files[1], "Invalid arguments.");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,30 @@ TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
   }
+}
+
+// batch counts one graph of a library in every graph of another with the shipped plug-in, to
+// standard output or to --out.
+TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
+  const CliRun run = RunCli({"batch", kExamples, "1", kTrees});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "No.\tembeddings");
+  int count = 0;
+  for (; std::getline(lines, line); ++count)
+    EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(count + 1));
+  EXPECT_EQ(count, Document(RunCli({"index", kTrees})).at("count").get<int>());
+
+  TempFile out;
+  const CliRun written = RunCli({"batch", kExamples, "1", kTrees, "--reverse", "--out", out.path()});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(out.Read().substr(0, 15), "No.\tembeddings\n");
+
+  EXPECT_EQ(RunCli({"batch", kExamples, "1"}).status, 2);
+  EXPECT_EQ(RunCli({"batch", kExamples, "9999", kTrees}).status, 1);
 }
 
 }  // namespace

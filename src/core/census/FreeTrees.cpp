@@ -59,8 +59,95 @@ FreeTrees::FreeTrees(int32_t n, int32_t maxHeight) : n_(n), level_(n + 1, 0), pa
   h2_ = n;
 }
 
+FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter)
+    : FreeTrees(n, maxHeight) {
+  maxDegree_ = maxDegree;
+  minDiameter_ = minDiameter;
+  // Without a vertex of degree 2 only the point and the single edge remain.
+  if (maxDegree < 2) {
+    empty_ = n > maxDegree + 1;
+    q_ = 0;
+    return;
+  }
+  children_.assign(n + 1, 0);
+  children_[1] = -1;  // so that a count of maxDegree is one too many for every vertex
+  for (int32_t v = 2; v <= n; ++v) Add(parent_[v]);
+  cleanPrefix_ = false;
+  if (!Within()) empty_ = !Next();
+}
+
 bool FreeTrees::Next() {
-  if (q_ == 0) return false;
+  for (;;) {
+    if (q_ == 0) return false;
+    if (maxDegree_ < n_ - 1) {
+      Successor<true>();
+    } else {
+      Successor<false>();
+      if (minDiameter_ == 0) return true;
+    }
+    if (Within()) return true;
+  }
+}
+
+bool FreeTrees::Within() {
+  if (over_ > 0) {
+    cleanPrefix_ = SkipPrefix(cleanPrefix_ ? breach_ : Breach());
+    return false;
+  }
+  cleanPrefix_ = true;
+  // Two centres (the second subtree one level lower than the first) give a diameter of twice the
+  // height less one. Those come last among the trees with this first subtree, so once one is too
+  // short, the successor's jump to the next first subtree passes the rest.
+  const int32_t height = level_[h1_] - 1;
+  if (minDiameter_ > 0 && n_ > 2 && level_[h2_] == height && 2 * height - 1 < minDiameter_) {
+    forceJump_ = true;
+    return false;
+  }
+  return true;
+}
+
+int32_t FreeTrees::Breach() {
+  // Vertex v is the child that takes its parent past the bound, which counts the parent's own
+  // parent edge too.
+  scratch_.assign(n_ + 1, 0);
+  int32_t* children = scratch_.data();
+  children[1] = -1;
+  for (int32_t v = 2; v <= n_; ++v) {
+    if (++children[parent_[v]] >= maxDegree_) return v;
+  }
+  return 0;
+}
+
+bool FreeTrees::SkipPrefix(int32_t k) {
+  // Every tree that shares the levels 1..k with this one breaks the bound; they come one after
+  // another, and the last of them is followed by the first tree without this prefix.
+  if (k <= r_) {
+    // Inside the first subtree of the root: read the first subtree as ending at k, so that the
+    // successor's own jump to the next first subtree passes them all.
+    r_ = k;
+    forceJump_ = true;
+    return true;
+  }
+  // Further on, the last tree with the prefix hangs every later vertex from the root. It stands
+  // in for the current tree where that leaves the state of the successor as it is: past the
+  // first path of the second subtree (h2), and past the place where the second subtree first
+  // differs from the first (c), or with no such comparison.
+  if (k < h2_ || (c_ != kInfinity && c_ > k)) return false;  // this tree alone is passed
+  for (int32_t i = k + 1; i <= n_; ++i) {
+    Drop(parent_[i]);
+    level_[i] = 2;
+    parent_[i] = 1;
+    Add(1);
+  }
+  int32_t p = k;
+  while (level_[p] == 2) --p;
+  p_ = p;
+  q_ = parent_[p];
+  return true;
+}
+
+template <bool kBounded>
+void FreeTrees::Successor() {
   const int32_t n = n_;
   int32_t* L = level_.data();
   int32_t* W = parent_.data();
@@ -69,7 +156,9 @@ bool FreeTrees::Next() {
   bool needR = false, needC = false, needH2 = false;
 
   // When the successor would break the centre condition, jump past the rooted trees that do.
-  if (c == n + 1 ||
+  const bool forced = forceJump_;
+  forceJump_ = false;
+  if (forced || c == n + 1 ||
       (p == h2 && ((L[h1] == L[h2] + 1 && n - h2 > r - h1) || (L[h1] == L[h2] && n - h2 + 1 < r - h1)))) {
     if (L[r] > 3) {
       p = r;
@@ -95,6 +184,18 @@ bool FreeTrees::Next() {
 
   // The rooted successor: repeat the subtree at q from position p on.
   const int32_t oldP = p;
+  // Under a degree bound the parents about to be rewritten give up their children, and take the
+  // new ones once the tree is complete (the path that a jump lays starts at n - h1 + 2).
+  const int32_t rewritten = fixit ? std::max(2, std::min(oldP, n - h1 + 2)) : oldP;
+  int32_t* children = children_.data();
+  const int32_t most = maxDegree_;
+  int32_t over = over_;
+  int32_t breach = 0;
+  if (kBounded) {
+    for (int32_t i = rewritten; i <= n; ++i) over -= children[W[i]]-- == most;
+  }
+  // Where no jump lays a path afterwards, the new children are counted as they are written.
+  const bool countHere = kBounded && !fixit;
   const int32_t delta = q - p;
   const int32_t oldLq = L[q];
   const int32_t oldWq = W[q];
@@ -107,6 +208,10 @@ bool FreeTrees::Next() {
       p = i;
       q = L[i] == oldLq ? oldWq : W[i + delta] - delta;
       W[i] = q;
+    }
+    if (countHere) {
+      over += ++children[W[i]] == most;
+      if (breach == 0 && over > 0) breach = i;
     }
     if (needR && L[i] == 2) {
       needR = false;
@@ -154,13 +259,24 @@ bool FreeTrees::Next() {
       c = (L[h2] == L[h1] - 1 && h1 == r) ? n + 1 : kInfinity;
     }
   }
+  if (kBounded) {
+    // With no vertex above the bound before the rewritten part, the first child that takes
+    // one there is the first breach.
+    if (fixit) {
+      for (int32_t i = rewritten; i <= n; ++i) {
+        over += ++children[W[i]] == most;
+        if (breach == 0 && over > 0) breach = i;
+      }
+    }
+    breach_ = breach;
+    over_ = over;
+  }
   p_ = p;
   q_ = q;
   h1_ = h1;
   h2_ = h2;
   c_ = c;
   r_ = r;
-  return true;
 }
 
 int32_t FreeTrees::Height() const {
@@ -188,4 +304,37 @@ int32_t FreeTrees::MaxDegree() const {
     ++scratch_[parent_[v]];
   }
   return *std::max_element(scratch_.begin() + 1, scratch_.end());
+}
+
+FreeTrees::State FreeTrees::Save() const { return {level_, parent_, p_, q_, h1_, h2_, c_, r_}; }
+
+bool FreeTrees::Restore(int32_t n, const State& s, FreeTrees& into) {
+  if (n < 1 || s.level.size() != static_cast<size_t>(n) + 1 || s.parent.size() != s.level.size())
+    return false;
+  // A level sequence rooted at vertex 1, each parent the last vertex one level up.
+  if (s.level[1] != 1 || s.parent[1] != 0) return false;
+  std::vector<int32_t> lastAt(n + 2, 0);
+  lastAt[1] = 1;
+  for (int32_t v = 2; v <= n; ++v) {
+    const int32_t l = s.level[v];
+    if (l < 2 || l > s.level[v - 1] + 1 || s.parent[v] != lastAt[l - 1]) return false;
+    lastAt[l] = v;
+  }
+  // The successor reads positions between these markers and below p; within 1..n they keep it
+  // inside the arrays.
+  auto in = [n](int32_t x) { return x >= 1 && x <= n; };
+  if (s.q != 0 && !(in(s.p) && in(s.q) && s.q <= s.p)) return false;
+  if (!in(s.h1) || !in(s.h2) || !in(s.r) || s.h1 > s.h2 || s.h1 > s.r || (s.q != 0 && s.r < 2)) return false;
+  if (s.c != kInfinity && !(s.c >= 1 && s.c <= n + 1)) return false;
+  into = FreeTrees(1);
+  into.n_ = n;
+  into.level_ = s.level;
+  into.parent_ = s.parent;
+  into.p_ = s.p;
+  into.q_ = s.q;
+  into.h1_ = s.h1;
+  into.h2_ = s.h2;
+  into.c_ = s.c;
+  into.r_ = s.r;
+  return true;
 }

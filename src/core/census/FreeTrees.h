@@ -15,9 +15,25 @@ class FreeTrees {
   // Positioned on the first tree of height at most maxHeight, so the taller trees, which all come
   // first, are never generated. n >= 1; maxHeight >= 1 when n >= 2.
   explicit FreeTrees(int32_t n, int32_t maxHeight = std::numeric_limits<int32_t>::max());
+  // Only the trees whose vertices all have degree at most maxDegree, and (among those with two
+  // centres) whose diameter is at least minDiameter: the others are passed a whole run at a
+  // time, never one by one. Empty() when there is none.
+  FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter = 0);
+  bool Empty() const { return empty_; }
 
-  // Moves to the next tree; false (and unchanged) after the last one.
+  // Moves to the next tree; false after the last one.
   bool Next();
+
+  // Everything the successor needs, so that a saved run can go on where it stopped.
+  struct State {
+    std::vector<int32_t> level;   // level(v) + 1 for v = 1..n, index 0 unused
+    std::vector<int32_t> parent;  // for v = 1..n, index 0 unused
+    int32_t p = 0, q = 0, h1 = 0, h2 = 0, c = 0, r = 0;
+  };
+  State Save() const;
+  // The enumerator at a saved state, or false when the state is not one that Save gives for n
+  // vertices (so a damaged or forged state never sends the successor out of its arrays).
+  static bool Restore(int32_t n, const State& state, FreeTrees& into);
 
   int32_t Size() const { return n_; }
   // Depths: level(v) - 1 for v = 1..n, vertex 1 the root. Index 0 unused.
@@ -33,7 +49,30 @@ class FreeTrees {
   int32_t n_;
   std::vector<int32_t> level_;   // level_[v] = depth + 1
   std::vector<int32_t> parent_;  // parent_[v]
+  template <bool kBounded>
+  void Successor();
+  // The first vertex (from 2) at which the levels so far give a vertex more than maxDegree_
+  // neighbours, or 0.
+  int32_t Breach();
+  // True when the tree is within the bounds; otherwise sets up the next successor to pass it
+  // and the run it belongs to.
+  bool Within();
+  // Under a degree bound: a child more or less for vertex v.
+  void Add(int32_t v) { over_ += ++children_[v] == maxDegree_; }
+  void Drop(int32_t v) { over_ -= children_[v]-- == maxDegree_; }
+  // Passes the trees that share the levels 1..k, where k is a breach; false where it passes
+  // only this tree, and the next tree's levels before its rewritten part may hold a breach.
+  bool SkipPrefix(int32_t k);
+
   // The state of the successor function, named as in the paper.
   int32_t p_ = 0, q_ = 0, h1_ = 0, h2_ = 0, c_ = 0, r_ = 0;
+  bool forceJump_ = false;  // the next successor changes the first subtree, ending at r_
+  int32_t maxDegree_ = std::numeric_limits<int32_t>::max();
+  int32_t minDiameter_ = 0;
+  bool empty_ = false;
+  std::vector<int32_t> children_;  // under a degree bound: each vertex's children, the root's less one
+  int32_t over_ = 0;               // vertices with more than maxDegree_ neighbours
+  int32_t breach_ = 0;             // the first breach the last successor made
+  bool cleanPrefix_ = true;        // no breach before the part the next successor rewrites
   mutable std::vector<int32_t> scratch_;
 };

@@ -2,6 +2,7 @@
 
 #include <gmpxx.h>
 #include <nausparse.h>
+#include <schreier.h>
 
 #include <vector>
 
@@ -18,6 +19,18 @@ void OnLevel(int*, int*, int, int*, statsblk*, int, int index, int, int, int, in
   if (index > 1) *tGroupOrder *= index;
 }
 
+// nauty keeps its work space per thread, and a thread's ends with it: a worker of a pool leaves
+// nothing behind.
+struct NautyWorkSpace {
+  ~NautyWorkSpace() {
+    nauty_freedyn();
+    nautil_freedyn();
+    nausparse_freedyn();
+    schreier_freedyn();
+  }
+};
+thread_local NautyWorkSpace tWorkSpace;
+
 }  // namespace
 
 void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
@@ -26,6 +39,7 @@ void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
   canonical.vertexCount = n;
   mpz_class order = 1;
   if (n > 0) {
+    [[maybe_unused]] const NautyWorkSpace& workSpace = tWorkSpace;  // made on the thread's first use
     nauty_check(WORDSIZE, SETWORDSNEEDED(n), n, NAUTYVERSIONID);
     std::vector<size_t> starts(n);
     std::vector<int> degrees(n);

@@ -20,6 +20,20 @@ std::vector<MenuItemDescrTag> ReadPluginList(const std::string& iniPath) {
   return plugins;
 }
 
+std::vector<BatchItemTag> ReadBatchPluginList(const std::string& iniPath) {
+  std::vector<BatchItemTag> plugins;
+  for (const IniSection& section : ReadIniFile(iniPath)) {
+    BatchItemTag d;
+    d.path = IniValue(section, "Path");
+    d.caption = section.name;
+    const std::string inType = IniValue(section, "InType");
+    if (inType == "Patterns") d.inType = BatchInType::Patterns;
+    if (inType == "Single") d.inType = BatchInType::Single;
+    plugins.push_back(std::move(d));
+  }
+  return plugins;
+}
+
 namespace {
 
 char KeyOf(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }

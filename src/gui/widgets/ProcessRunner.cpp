@@ -3,6 +3,17 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENLOR_LEAK_CHECK
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENLOR_LEAK_CHECK
+#endif
+#endif
+#ifdef QUENLOR_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // QProcess words a failed start as "<system call>: <system's message>"; the user sees the message.
@@ -26,6 +37,9 @@ ProcessRunner::~ProcessRunner() {
   if (IsRunning()) {
     disconnect(process_, nullptr, this, nullptr);
     process_->setParent(nullptr);
+#ifdef QUENLOR_LEAK_CHECK
+    __lsan_ignore_object(process_);  // let go on purpose: not a leak to report
+#endif
   }
 }
 

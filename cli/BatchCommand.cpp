@@ -1,0 +1,105 @@
+// batch PATTERN_LIB K LIB [--reverse] [--out FILE]
+// Counts the embeddings of graph K of PATTERN_LIB in every graph of LIB (with --reverse: of
+// every tree of LIB in graph K) with the shipped tree-embed's batch mode, on all cores. The
+// results file is TSV with a header; without --out it goes to standard output.
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Commands.h"
+#include "GraphArgument.h"
+#include "formats/LibraryFile.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int BatchFail(const std::string& message, int status) {
+  std::fprintf(stderr, "quenlor-cli batch: %s\n", message.c_str());
+  return status;
+}
+
+// The installed plug-in beside the installed command, else the build folder's.
+std::string TreeEmbedProgram() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = self.parent_path().parent_path() / "libexec/quenlor/tree-embed";
+    if (fs::is_regular_file(installed, ec)) return installed.string();
+  }
+  return QUENLOR_BATCH_PLUGIN;
+}
+
+// A fresh file in the temporary folder, removed with the object.
+struct TempPath {
+  TempPath() {
+    std::string pattern = (fs::temp_directory_path() / "quenlor-batch-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+      close(fd);
+      path = pattern;
+    }
+  }
+  ~TempPath() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove(path, ec);
+  }
+  std::string path;
+};
+
+}  // namespace
+
+int RunBatch(const Args& args) {
+  const char* usage = "usage: quenlor-cli batch PATTERN_LIB K LIB [--reverse] [--out FILE]";
+  std::vector<std::string> positional;
+  bool reverse = false;
+  std::string out;
+  for (size_t a = 0; a < args.size(); ++a) {
+    if (args[a] == "--reverse") {
+      reverse = true;
+    } else if (args[a] == "--out") {
+      if (a + 1 == args.size()) return BatchFail("missing file after --out\n" + std::string(usage), 2);
+      out = args[++a];
+    } else if (args[a].starts_with("--")) {
+      return BatchFail("unknown option " + args[a] + "\n" + usage, 2);
+    } else {
+      positional.push_back(args[a]);
+    }
+  }
+  if (positional.size() != 3) return BatchFail(usage, 2);
+  RunningProcDataTag chosen;
+  if (!ReadGraphArgument(positional[0], positional[1], chosen)) return 1;
+  TempPath input, results;
+  if (input.path.empty() || results.path.empty()) return BatchFail("no temporary file can be made", 1);
+  if (WriteSingleInput(chosen.fileName, chosen.offset, input.path) != InputWrite::Written) {
+    return BatchFail("graph " + positional[1] + " of " + positional[0] + " cannot be read", 1);
+  }
+  const std::string program = TreeEmbedProgram();
+  std::vector<std::string> words{program, "--batch"};
+  if (reverse) words.push_back("--reverse");
+  words.insert(words.end(), {input.path, positional[2], out.empty() ? results.path : out});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    return BatchFail("cannot start " + program, 1);
+  }
+  int wait = 0;
+  waitpid(pid, &wait, 0);
+  const int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+  if (out.empty()) {
+    std::ifstream in(results.path, std::ios::binary);
+    std::cout << in.rdbuf();
+    if (!std::cout.flush()) return BatchFail("cannot write to standard output", 1);
+  }
+  return status;
+}

@@ -1,0 +1,332 @@
+#include "census/Census.h"
+
+#include <algorithm>
+
+#include "census/FreeTreeCounts.h"
+#include "formats/GraphFormats.h"
+
+std::map<int64_t, int64_t> Histogram(const ColumnTally& t) {
+  std::map<int64_t, int64_t> h = t.wide;
+  for (size_t v = 0; v < t.counts.size(); ++v) {
+    if (t.counts[v] != 0) h[static_cast<int64_t>(v)] += t.counts[v];
+  }
+  return h;
+}
+
+void AddToHistogram(ColumnTally& t, int64_t value, int64_t count) {
+  if (value < 0 || value >= kDenseValues) {
+    t.wide[value] += count;
+    return;
+  }
+  if (static_cast<size_t>(value) >= t.counts.size()) t.counts.resize(static_cast<size_t>(value) + 1, 0);
+  t.counts[static_cast<size_t>(value)] += count;
+}
+
+namespace {
+
+// The lower-numbered of two trees with the same value wins.
+void KeepMin(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
+  if (otherValue < value || (otherValue == value && other.index < tree.index)) {
+    value = otherValue;
+    tree = other;
+  }
+}
+void KeepMax(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
+  if (otherValue > value || (otherValue == value && other.index < tree.index)) {
+    value = otherValue;
+    tree = other;
+  }
+}
+
+void MergeOrder(OrderTally& into, const OrderTally& from) {
+  if (from.trees == 0) return;
+  if (into.trees == 0) {
+    into = from;
+    return;
+  }
+  into.trees += from.trees;
+  for (size_t c = 0; c < into.columns.size(); ++c) {
+    ColumnTally& a = into.columns[c];
+    const ColumnTally& b = from.columns[c];
+    KeepMin(a.min, a.minTree, b.min, b.minTree);
+    KeepMax(a.max, a.maxTree, b.max, b.maxTree);
+    for (size_t v = 0; v < b.counts.size(); ++v) {
+      if (b.counts[v] != 0) AddToHistogram(a, static_cast<int64_t>(v), b.counts[v]);
+    }
+    for (const auto& [v, n] : b.wide) AddToHistogram(a, v, n);
+  }
+  for (const auto& [key, cell] : from.pair) {
+    auto [it, fresh] = into.pair.try_emplace(key, cell);
+    if (fresh) continue;
+    it->second.count += cell.count;
+    if (cell.first.index < it->second.first.index) it->second.first = cell.first;
+  }
+  into.matches += from.matches;
+  std::vector<CensusTree> both = into.firstMatches;
+  both.insert(both.end(), from.firstMatches.begin(), from.firstMatches.end());
+  std::sort(both.begin(), both.end(),
+            [](const CensusTree& x, const CensusTree& y) { return x.index < y.index; });
+  if (both.size() > kCensusMatchesKept) both.resize(kCensusMatchesKept);
+  into.firstMatches = std::move(both);
+}
+
+CensusTally EmptyTally(const CensusSpec& spec) {
+  CensusTally tally;
+  for (int32_t n = spec.minOrder; n <= spec.maxOrder; ++n) {
+    OrderTally t;
+    t.order = n;
+    t.columns.resize(spec.columns.size());
+    tally.push_back(std::move(t));
+  }
+  return tally;
+}
+
+}  // namespace
+
+void MergeTally(CensusTally& into, const CensusTally& from) {
+  for (size_t i = 0; i < into.size() && i < from.size(); ++i) MergeOrder(into[i], from[i]);
+}
+
+bool IsCensusColumn(Column c, int32_t maxOrder) {
+  const ColumnInfo& info = InfoOf(c);
+  if (info.type == ColumnType::Text) return false;
+  return c != Column::Automorphisms || maxOrder <= kMaxAutomorphismOrder;
+}
+
+std::vector<std::string> DefaultCensusColumns(int32_t maxOrder) {
+  // Those that vary between trees of one order.
+  std::vector<std::string> names;
+  for (const ColumnInfo& info : AllColumns()) {
+    if ((info.treeOnly || info.column == Column::MaxDegree || info.column == Column::Automorphisms) &&
+        IsCensusColumn(info.column, maxOrder))
+      names.emplace_back(info.name);
+  }
+  return names;
+}
+
+std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error) {
+  if (spec.minOrder < 1 || spec.maxOrder < spec.minOrder || spec.maxOrder > kMaxCensusOrder) {
+    error = "the orders must satisfy 1 <= N1 <= N2 <= " + std::to_string(kMaxCensusOrder) +
+            " (the known counts of free trees, which check every census, end there)";
+    return std::nullopt;
+  }
+  if (spec.parts < 1 || spec.part < 0 || spec.part >= spec.parts) {
+    error = "the part must lie between 1 and the number of parts";
+    return std::nullopt;
+  }
+  CensusPlan plan;
+  plan.spec = spec;
+  auto place = [&plan](Column c) {
+    auto at = std::find(plan.computed.begin(), plan.computed.end(), c);
+    if (at != plan.computed.end()) return static_cast<int32_t>(at - plan.computed.begin());
+    plan.computed.push_back(c);
+    return static_cast<int32_t>(plan.computed.size() - 1);
+  };
+  std::string known;
+  for (const ColumnInfo& info : AllColumns()) {
+    if (IsCensusColumn(info.column, kMaxAutomorphismOrder))
+      known += (known.empty() ? "" : ", ") + std::string(info.name);
+  }
+  // A named column, checked; false with the message in error.
+  auto column = [&](const std::string& name, const char* where, Column& c) {
+    std::optional<Column> found = FindColumn(name);
+    if (!found) {
+      error = "unknown column '" + name + "'" + where + " (the census columns are " + known + ")";
+      return false;
+    }
+    if (InfoOf(*found).type == ColumnType::Text) {
+      error = "the column '" + name + "' is text; a census counts whole-number columns";
+      return false;
+    }
+    if (!IsCensusColumn(*found, spec.maxOrder)) {
+      error = "the column '" + name + "' can exceed 64 bits above " + std::to_string(kMaxAutomorphismOrder) +
+              " vertices; a census takes it up to that order";
+      return false;
+    }
+    c = *found;
+    return true;
+  };
+  for (const std::string& name : spec.columns) {
+    Column c;
+    if (!column(name, "", c)) return std::nullopt;
+    const size_t before = plan.computed.size();
+    const int32_t at = place(c);
+    if (plan.computed.size() == before) {
+      error = "the column '" + name + "' is named twice";
+      return std::nullopt;
+    }
+    plan.columns.push_back(at);
+  }
+  if (!spec.pair.empty()) {
+    if (spec.pair.size() != 2) {
+      error = "--pair needs two columns, as a,b";
+      return std::nullopt;
+    }
+    for (const std::string& name : spec.pair) {
+      Column c;
+      if (!column(name, " in --pair", c)) return std::nullopt;
+      plan.pair.push_back(place(c));
+    }
+  }
+  if (!spec.where.empty()) {
+    Filter filter;
+    std::string why;
+    if (!CompileFilter(spec.where, filter, why)) {
+      error = "--where: " + why;
+      return std::nullopt;
+    }
+    for (Column c : filter.Columns()) {
+      if (!IsCensusColumn(c, spec.maxOrder)) {
+        error = std::string("--where: the column '") + InfoOf(c).name +
+                "' cannot be used in a census of these orders";
+        return std::nullopt;
+      }
+      plan.whereColumns.push_back(place(c));
+    }
+    plan.where = std::move(filter);
+  }
+  return plan;
+}
+
+std::string TreeGraph6(const int32_t* parent, int32_t n) {
+  PlainGraph g;
+  g.vertexCount = n;
+  for (int32_t v = 2; v <= n; ++v) g.edges.emplace_back(parent[v] - 1, v - 1);
+  std::string line, error;
+  EncodeGraph6(g, line, error);  // a tree is a simple graph
+  return line;
+}
+
+CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modulus)
+    : plan_(&plan),
+      residue_(residue),
+      modulus_(modulus),
+      order_(plan.spec.minOrder),
+      trees_(1),
+      tally_(EmptyTally(plan.spec)),
+      scratch_(std::make_unique<InvariantScratch>()) {}
+
+void CensusWalker::Measure(const FreeTrees& t) {
+  const int32_t n = t.Size();
+  const int32_t* parent = t.Parents();
+  // Adjacency lists from the parent array, each ascending: a vertex's parent comes before it,
+  // and its children after it in the order they are added.
+  offsets_.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 2; v <= n; ++v) {  // vertex v is v - 1 from 0, its degree counted at v
+    ++offsets_[v];
+    ++offsets_[parent[v]];
+  }
+  for (int32_t v = 1; v <= n; ++v) offsets_[v] += offsets_[v - 1];
+  neighbours_.resize(offsets_[n]);
+  fill_.assign(offsets_.begin(), offsets_.end() - 1);
+  for (int32_t v = 2; v <= n; ++v) {
+    neighbours_[fill_[v - 1]++] = parent[v] - 1;
+    neighbours_[fill_[parent[v] - 1]++] = v - 1;
+  }
+  ComputeInvariants({n, offsets_.data(), neighbours_.data(), 0}, plan_->computed, values_, *scratch_);
+  row_.resize(values_.size());
+  for (size_t i = 0; i < values_.size(); ++i) row_[i] = values_[i].integer;
+  OrderTally& o = tally_[order_ - plan_->spec.minOrder];
+  const bool first = o.trees == 0;
+  ++o.trees;
+  ++measured_;
+  for (size_t c = 0; c < o.columns.size(); ++c) {
+    ColumnTally& col = o.columns[c];
+    const int64_t v = row_[plan_->columns[c]];
+    if (first || v < col.min) {
+      col.min = v;
+      col.minTree = {index_, TreeGraph6(parent, n)};
+    }
+    if (first || v > col.max) {
+      col.max = v;
+      col.maxTree = {index_, TreeGraph6(parent, n)};
+    }
+    if (v >= 0 && static_cast<size_t>(v) < col.counts.size()) {
+      ++col.counts[static_cast<size_t>(v)];
+    } else {
+      AddToHistogram(col, v, 1);
+    }
+  }
+  if (!plan_->pair.empty()) {
+    auto [it, fresh] = o.pair.try_emplace({row_[plan_->pair[0]], row_[plan_->pair[1]]});
+    if (fresh) it->second.first = {index_, TreeGraph6(parent, n)};
+    ++it->second.count;
+  }
+  bool holds = false;
+  if (plan_->where) {
+    whereValues_.resize(plan_->whereColumns.size());
+    for (size_t i = 0; i < whereValues_.size(); ++i) whereValues_[i] = values_[plan_->whereColumns[i]];
+    holds = plan_->where->Matches(whereValues_);
+  }
+  if (holds) {
+    ++o.matches;
+    if (o.firstMatches.size() < kCensusMatchesKept) o.firstMatches.push_back({index_, TreeGraph6(parent, n)});
+  }
+}
+
+bool CensusWalker::Step(int64_t budget) {
+  while (budget > 0 && !Done()) {
+    if (index_ == 0) {
+      trees_ = FreeTrees(order_);
+      index_ = 1;
+      skip_ = residue_;
+    }
+    // Only every modulus-th tree is measured; the rest are passed in the enumerator alone.
+    bool more = true;
+    while (budget > 0) {
+      --budget;
+      if (skip_ == 0) {
+        Measure(trees_);
+        skip_ = modulus_ - 1;
+      } else {
+        --skip_;
+      }
+      if (!trees_.Next()) {
+        more = false;
+        break;
+      }
+      ++index_;
+    }
+    if (!more) {
+      ++order_;
+      index_ = 0;
+    }
+  }
+  return !Done();
+}
+
+CensusWalker::Saved CensusWalker::Save() const {
+  Saved s;
+  s.order = order_;
+  s.index = index_;
+  if (index_ > 0) s.trees = trees_.Save();
+  s.tally = tally_;
+  return s;
+}
+
+bool CensusWalker::Restore(const Saved& s) {
+  const CensusSpec& spec = plan_->spec;
+  if (s.order < spec.minOrder || s.order > spec.maxOrder + 1) return false;
+  if (s.tally.size() != tally_.size()) return false;
+  for (size_t i = 0; i < s.tally.size(); ++i) {
+    if (s.tally[i].order != spec.minOrder + static_cast<int32_t>(i) ||
+        s.tally[i].columns.size() != spec.columns.size())
+      return false;
+  }
+  FreeTrees trees(1);
+  if (s.index > 0) {
+    if (s.order > spec.maxOrder || s.index > kFreeTreeCounts[s.order]) return false;
+    if (!FreeTrees::Restore(s.order, s.trees, trees)) return false;
+  } else if (s.index < 0) {
+    return false;
+  }
+  order_ = s.order;
+  index_ = s.index;
+  trees_ = std::move(trees);
+  tally_ = s.tally;
+  // The current tree is measured when its number falls into this walker's class.
+  skip_ = index_ > 0 ? ((residue_ - (index_ - 1)) % modulus_ + modulus_) % modulus_ : residue_;
+  measured_ = 0;
+  for (const OrderTally& o : tally_) measured_ += o.trees;
+  return true;
+}

@@ -1,0 +1,181 @@
+// The census core: the enumerator's saved states, and walkers that stop, save and go on.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "census/Census.h"
+#include "census/FreeTreeCounts.h"
+#include "census/FreeTrees.h"
+
+namespace {
+
+TEST(FreeTreesState, ASavedStateGoesOnAsTheRunDid) {
+  for (int32_t n : {1, 2, 3, 4, 7, 10}) {
+    FreeTrees run(n);
+    std::vector<std::vector<int32_t>> rest;
+    std::vector<FreeTrees::State> states;
+    do {
+      states.push_back(run.Save());
+      rest.emplace_back(run.Parents() + 1, run.Parents() + n + 1);
+    } while (run.Next());
+    ASSERT_EQ(static_cast<int64_t>(rest.size()), kFreeTreeCounts[n]);
+    for (size_t k = 0; k < states.size(); ++k) {
+      FreeTrees resumed(1);
+      ASSERT_TRUE(FreeTrees::Restore(n, states[k], resumed)) << n << " " << k;
+      if (k % 7 != 0) continue;
+      size_t at = k;
+      do {
+        ASSERT_LT(at, rest.size());
+        EXPECT_EQ(std::vector<int32_t>(resumed.Parents() + 1, resumed.Parents() + n + 1), rest[at]) << n;
+        ++at;
+      } while (resumed.Next());
+      EXPECT_EQ(at, rest.size());
+    }
+  }
+}
+
+// Forged states are refused, or, where they pass the checks, walk inside the arrays (the
+// sanitizer build would stop on a stray access) and end.
+TEST(FreeTreesState, ForgedStatesNeverLeaveTheArrays) {
+  const int32_t n = 9;
+  std::vector<FreeTrees::State> states;
+  FreeTrees run(n);
+  do states.push_back(run.Save());
+  while (run.Next());
+  std::mt19937 random(7);
+  int accepted = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    FreeTrees::State s = states[random() % states.size()];
+    std::uniform_int_distribution<int32_t> value(-2, n + 3);
+    switch (random() % 8) {
+      case 0:
+        s.p = value(random);
+        break;
+      case 1:
+        s.q = value(random);
+        break;
+      case 2:
+        s.h1 = value(random);
+        break;
+      case 3:
+        s.h2 = value(random);
+        break;
+      case 4:
+        s.c = value(random);
+        break;
+      case 5:
+        s.r = value(random);
+        break;
+      case 6:
+        s.level[1 + random() % n] = value(random);
+        break;
+      default:
+        s.parent[1 + random() % n] = value(random);
+        break;
+    }
+    FreeTrees t(1);
+    if (!FreeTrees::Restore(n, s, t)) continue;
+    ++accepted;
+    for (int steps = 0; t.Next(); ++steps) ASSERT_LT(steps, 1000000);
+  }
+  EXPECT_GT(accepted, 0);
+  FreeTrees t(1);
+  FreeTrees::State shorter = states[3];
+  shorter.level.pop_back();
+  EXPECT_FALSE(FreeTrees::Restore(n, shorter, t));
+  EXPECT_FALSE(FreeTrees::Restore(n + 1, states[3], t));
+}
+
+// The bounds pass whole runs of trees inside the enumerator; what is left must be the plain run
+// with the trees outside the bounds taken out, in the same order.
+TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesAboveTheBound) {
+  struct Case {
+    int32_t n, maxHeight, maxDegree, minDiameter;
+  };
+  std::vector<Case> cases;
+  for (int32_t n = 1; n <= 14; ++n) {
+    for (int32_t maxDegree = 0; maxDegree <= n; ++maxDegree) {
+      for (int32_t maxHeight : {n, n / 2, 3, 2, 1}) {
+        if (n == 1 || maxHeight >= 1) cases.push_back({n, maxHeight, maxDegree, 0});
+      }
+    }
+    for (int32_t minDiameter = 1; minDiameter <= n; ++minDiameter) {
+      for (int32_t maxDegree : {n, 3}) cases.push_back({n, n, maxDegree, minDiameter});
+    }
+  }
+  for (int32_t maxDegree : {2, 3, 4, 5}) cases.push_back({18, 18, maxDegree, 0});
+  for (int32_t minDiameter : {5, 9, 10, 11}) cases.push_back({18, 6, 18, minDiameter});
+  for (const Case& c : cases) {
+    std::vector<std::vector<int32_t>> plain, bounded;
+    FreeTrees all(c.n, c.maxHeight);
+    do {
+      // Only the trees with two centres are passed for their diameter (from three vertices).
+      const bool shortPair = c.n > 2 && all.Diameter() % 2 == 1 && all.Diameter() < c.minDiameter;
+      if (all.MaxDegree() <= c.maxDegree && !shortPair)
+        plain.emplace_back(all.Parents() + 1, all.Parents() + c.n + 1);
+    } while (all.Next());
+    FreeTrees some(c.n, c.maxHeight, c.maxDegree, c.minDiameter);
+    if (!some.Empty()) {
+      do bounded.emplace_back(some.Parents() + 1, some.Parents() + c.n + 1);
+      while (some.Next());
+    }
+    ASSERT_EQ(bounded, plain) << "n " << c.n << " height " << c.maxHeight << " degree " << c.maxDegree
+                              << " diameter " << c.minDiameter;
+  }
+}
+
+// Threads split a part again; any split and any stops give the tally of one plain walk.
+TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
+  CensusSpec spec;
+  spec.minOrder = 1;
+  spec.maxOrder = 11;
+  spec.columns = {"diameter", "wiener_index"};
+  spec.pair = {"leaves", "diameter"};
+  spec.where = "leaves >= 4";
+  std::string error;
+  auto plan = MakeCensusPlan(spec, error);
+  ASSERT_TRUE(plan) << error;
+  CensusWalker whole(*plan, 0, 1);
+  while (whole.Step(1000)) {
+  }
+  CensusTally split;
+  for (int64_t r = 0; r < 3; ++r) {
+    CensusWalker w(*plan, r, 3);
+    // Stopped every 37 trees and carried on from its saved state by a fresh walker.
+    while (!w.Done()) {
+      w.Step(37);
+      CensusWalker next(*plan, r, 3);
+      ASSERT_TRUE(next.Restore(w.Save()));
+      w = std::move(next);
+    }
+    if (split.empty())
+      split = w.Tally();
+    else
+      MergeTally(split, w.Tally());
+  }
+  ASSERT_EQ(split.size(), whole.Tally().size());
+  for (size_t i = 0; i < split.size(); ++i) {
+    const OrderTally &a = split[i], &b = whole.Tally()[i];
+    EXPECT_EQ(a.trees, kFreeTreeCounts[a.order]);
+    EXPECT_EQ(a.trees, b.trees);
+    for (size_t c = 0; c < a.columns.size(); ++c) {
+      EXPECT_EQ(Histogram(a.columns[c]), Histogram(b.columns[c]));
+      EXPECT_EQ(a.columns[c].min, b.columns[c].min);
+      EXPECT_EQ(a.columns[c].minTree.index, b.columns[c].minTree.index);
+      EXPECT_EQ(a.columns[c].maxTree.graph6, b.columns[c].maxTree.graph6);
+    }
+    ASSERT_EQ(a.pair.size(), b.pair.size());
+    for (const auto& [key, cell] : a.pair) {
+      EXPECT_EQ(cell.count, b.pair.at(key).count);
+      EXPECT_EQ(cell.first.index, b.pair.at(key).first.index);
+    }
+    EXPECT_EQ(a.matches, b.matches);
+    ASSERT_EQ(a.firstMatches.size(), b.firstMatches.size());
+    for (size_t k = 0; k < a.firstMatches.size(); ++k)
+      EXPECT_EQ(a.firstMatches[k].index, b.firstMatches[k].index);
+  }
+}
+
+}  // namespace
