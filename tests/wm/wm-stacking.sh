@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Under a window manager, what the stay-on-top "Creating Library..." dialog opens (its file
 # dialog, a message box) must stack above it; a window that does not stay on top opens behind
-# it there. Run as: xvfb-run -a wm-stacking.sh QUENLOR WORKSPACE
+# it there. The real program, driven by keys. Run as: under-openbox.sh wm-stacking.sh QUENLOR
+# WORKSPACE
 set -euo pipefail
 program=$1
 workspace=$2
+command -v xprop > /dev/null || { echo "SKIP: xprop is not installed (scripts/install-deps installs it)"; exit 77; }
 ws=$(mktemp -d)
 pids=()
 cleanup() {
@@ -38,11 +40,7 @@ above() {
 
 cp -r "$workspace/." "$ws/"
 cd "$ws"
-openbox > /dev/null 2>&1 &
-pids+=($!)
-timeout 30 sh -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q window; do sleep 0.2; done' ||
-  fail "no window manager"
-sleep 1  # it announces itself a moment before it manages windows
+sleep 1  # openbox answers a moment before it manages windows
 "$program" data/examples.drg > /dev/null 2>&1 &
 pids+=($!)
 main=$(window '^ Quenlor \(MDI Version\)$')
