@@ -52,7 +52,8 @@ TEST(MainWindowTest, ExtrasFollowTheClassicMenusOnceTheyHoldACommand) {
   TfmMain main;
   QMenu* extras = NamedMenu(main, "miExtras");
   ASSERT_NE(extras, nullptr);
-  EXPECT_EQ(Captions(extras->actions()), QStringList{"&Graph Info..."});
+  EXPECT_EQ(Captions(extras->actions()),
+            (QStringList{"&Graph Info...", "Cancel Run", "Capture plug-in diagnostics", "Last Run Details"}));
   auto* command = new QAction("Command", &main);
   main.AddExtrasCommand(command);
   EXPECT_TRUE(extras->menuAction()->isVisible());

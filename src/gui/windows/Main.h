@@ -3,6 +3,7 @@
 // its own; children use the small interface below, and the plug-in run is an object of its
 // own that the frame connects to. Tests find the menus by their object names.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,8 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class TfmLibrary;
 class TfmReport;
@@ -73,6 +76,10 @@ class TfmMain : public QMainWindow {
   // "&Help"; the menu shows once it has a command.
   void AddExtrasCommand(QAction* command);
 
+  // Chooses the library of a batch run among the open library windows' paths; tests put the
+  // choice here. An empty text cancels.
+  std::function<QString(const QStringList& libraries)> chooseBatchLibrary;
+
   // The statistics window opened from the menu while it shows.
   TfmStat* MenuStatWindow() const { return menuStatWindow_; }
 
@@ -104,6 +111,8 @@ class TfmMain : public QMainWindow {
                       void (TfmMain::*handler)(int entry));
   void RunSearchPlugin(int entry);
   void RunGeneratorPlugin(int entry);
+  void RunBatchPlugin(int entry);
+  void BatchProgress(int done, int total);
   void RunStarted(const QString& caption, const QString& commandLine);
   void RunFinished();
 
@@ -124,6 +133,13 @@ class TfmMain : public QMainWindow {
   QMenu* miHelp;
   QAction* miAbout;
   QMenu* miExtras;
+  QMenu* miBatchEntries;         // the batch entries under "Run &Batch"
+  QAction* miCancelRun;          // Extras > Cancel Run, while a plug-in runs
+  QAction* miCaptureErrors;      // Extras > Capture plug-in diagnostics
+  QAction* miLastRun;            // Extras > Last Run Details
+  QProgressBar* batchProgress_;  // in the status bar while a batch runs
+  QPushButton* batchCancel_;
+  QElapsedTimer batchClock_;
   QAction* miGraphInfo;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;
