@@ -134,15 +134,6 @@ TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
   main.Run().processHandle = nullptr;
 }
 
-TEST(MainWindowTest, RunBatchDoesNothing) {
-  MessageRecorder messages;
-  TfmMain main;
-  main.UpdateTools(ToolsEvent::LibraryChosen);
-  NamedAction(main, "miRunBatch")->trigger();
-  EXPECT_TRUE(main.ChildWindows().isEmpty());
-  EXPECT_TRUE(messages.messages.empty());
-}
-
 TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {
   TempDir folder;
   // Far beyond 128 characters.

@@ -31,12 +31,14 @@ std::vector<std::string> SplitTabs(const std::string& text) {
   }
 }
 
-// Numbers before texts, numbers by value, texts by bytes.
-bool CellLess(const std::string& a, const std::string& b) {
+// Numbers before texts (those without a count stay last either way), numbers by value, texts
+// by bytes.
+bool CellBefore(const std::string& a, const std::string& b, bool ascending) {
   double x = 0, y = 0;
   const bool nx = FirstCellNumber(a, x), ny = FirstCellNumber(b, y);
   if (nx != ny) return nx;
-  return nx ? x < y : a < b;
+  if (nx) return ascending ? x < y : y < x;
+  return ascending ? a < b : b < a;
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ void BatchResultsModel::sort(int column, Qt::SortOrder order) {
   };
   std::stable_sort(shown_.begin(), shown_.end(), [&](int32_t a, int32_t b) {
     if (column == 1) return order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
-    return order == Qt::AscendingOrder ? CellLess(key(a), key(b)) : CellLess(key(b), key(a));
+    return CellBefore(key(a), key(b), order == Qt::AscendingOrder);
   });
   endResetModel();
 }
