@@ -110,22 +110,10 @@ bool ReadGraphs(const std::string& path, GraphFormat format, const GraphSink& si
   return false;
 }
 
-// Library lists from the edges: each edge in the lists of both ends, a loop once.
 bool WriteLibraryGraph(LibraryWriter& writer, const std::string& name, const PlainGraph& g) {
-  const int32_t n = g.vertexCount;
-  std::vector<int32_t> offsets(n + 1, 0);
-  for (auto [a, b] : g.edges) {
-    ++offsets[a + 1];
-    if (a != b) ++offsets[b + 1];
-  }
-  for (int32_t v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
-  std::vector<int32_t> neighbours(offsets[n]);
-  std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
-  for (auto [a, b] : g.edges) {
-    neighbours[fill[a]++] = b + 1;
-    if (a != b) neighbours[fill[b]++] = a + 1;
-  }
-  return writer.WriteGraph(name, n, offsets.data(), neighbours.data());
+  std::vector<int32_t> offsets, neighbours;
+  ListsFromPlain(g, offsets, neighbours);
+  return writer.WriteGraph(name, g.vertexCount, offsets.data(), neighbours.data());
 }
 
 // Text output into a file descriptor: the temporary file is written through the descriptor

@@ -5,6 +5,7 @@
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 #include "text/Text.h"
 
 bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph) {
@@ -21,6 +22,7 @@ bool ReadGraphArgument(const std::string& library, const std::string& number, Ru
   }
   int count = 0;
   while ((k < 1 || count < k) && index.Next()) ++count;
+  PrintNotes(library, index.Notes());
   if (k < 1 || count < k) {
     Fail("the library " + library + " has no graph " + number + " (it holds " + std::to_string(count) + ")");
     return false;
@@ -29,7 +31,12 @@ bool ReadGraphArgument(const std::string& library, const std::string& number, Ru
   return true;
 }
 
+void PrintNotes(const std::string& library, const LibraryNotes& notes) {
+  if (notes.skippedCount > 0) std::fprintf(stderr, "quenlor-cli: %s\n", notes.Summary(library).c_str());
+}
+
 void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g) {
+  if (IsNautyLibrary(graph.fileName)) return LoadNautyGraph(graph.fileName, graph.offset, "", g);
   g = TreeTag{};
   LibraryReader in;
   if (in.Open(graph.fileName)) LoadGraph(in, graph.offset, g);

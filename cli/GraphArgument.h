@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "formats/LibraryFile.h"
 #include "graph/Graph.h"
 
 // Finds graph number text (from 1) of library, reading the library's index only up to it.
 // On failure writes the reason to standard error and returns false.
 bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph);
-// Loads the graph that ReadGraphArgument found.
+// What reading a library's index skipped, on standard error.
+void PrintNotes(const std::string& library, const LibraryNotes& notes);
+// Loads the graph that ReadGraphArgument found, in any library format.
 void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g);
 
 // Writes document to standard output; bytes that are not UTF-8 (names are 8-bit text)

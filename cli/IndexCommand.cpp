@@ -34,5 +34,6 @@ int RunIndex(const Args& args) {
   }
   json.EndArray();
   json.EndObject();
+  PrintNotes(path, counting.Notes());
   return json.Finish() ? 0 : Fail("cannot write the index");
 }

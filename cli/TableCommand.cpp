@@ -129,7 +129,9 @@ int RunTable(const Args& args) {
   TableOptions o;
   if (!ParseTableArgs(args, o)) return 1;
   LibraryIndex index;
-  if (!ReadLibraryIndex(o.library, index)) return Fail("cannot open the library " + o.library);
+  LibraryNotes notes;
+  if (!ReadLibraryIndex(o.library, index, &notes)) return Fail("cannot open the library " + o.library);
+  PrintNotes(o.library, notes);
 
   std::vector<Column> computed = o.columns;
   std::vector<size_t> filterSlots;

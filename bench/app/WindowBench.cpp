@@ -2,6 +2,10 @@
 //   bench-app --benchmark_filter=Library   1,000,000 graphs: the window against the index alone
 //   bench-app --benchmark_filter=Select    the next 1,000-vertex tree: load, checks, rooting, layout, drawing
 //   bench-app --benchmark_filter=Report    a report of 100,000 substitution lines
+//   bench-app --benchmark_filter=Nauty     the 823,065 trees of 20 vertices: the window on their
+//                                          .s6 file against the window on its .drg conversion
+//   bench-app --benchmark_filter=Substitution  the next substitution marked in the drawing of a
+//                                          10,000-vertex host; "frames" is the time over 1/60 s
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +14,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "census/FreeTrees.h"
+#include "formats/GraphFormats.h"
 #include "formats/LibraryFile.h"
+#include "formats/LibraryWriter.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -92,6 +100,67 @@ const std::string& LargeReport() {
   return path;
 }
 
+// Paths of four vertices in a random tree of 10,000 vertices, as tree-embed writes them.
+const std::string& SubstitutionReport() {
+  static const std::string path = [] {
+    constexpr int kVertices = 10000;
+    constexpr int kLines = 1000;
+    std::mt19937 random(11);
+    std::vector<int> parent(kVertices + 1, 0), depth(kVertices + 1, 0);
+    std::vector<std::vector<int>> lists(kVertices + 1);
+    for (int v = 2; v <= kVertices; ++v) {
+      parent[v] = 1 + static_cast<int>(random() % static_cast<unsigned>(v - 1));
+      depth[v] = depth[parent[v]] + 1;
+      lists[v].push_back(parent[v]);
+      lists[parent[v]].push_back(v);
+    }
+    std::string text = std::to_string(kLines) + "\r\n";
+    for (int line = 0; line < kLines;) {
+      int v = 1 + static_cast<int>(random() % kVertices);
+      if (depth[v] < 3) continue;
+      for (int i = 1; i <= 4; ++i, v = parent[v])
+        Append(text, i > 1 ? " " : "", std::to_string(i), "->", std::to_string(v));
+      text += "\r\n";
+      ++line;
+    }
+    text += "\r\n[Data]\r\nP4\r\n4\r\n2 0 \r\n1 3 0 \r\n2 4 0 \r\n3 0 \r\n*\r\nT\r\n";
+    Append(text, std::to_string(kVertices), "\r\n");
+    for (int v = 1; v <= kVertices; ++v) {
+      for (int u : lists[v]) Append(text, std::to_string(u), " ");
+      text += "0 \r\n";
+    }
+    text += "*\r\n";
+    return WriteFile("substitutions.rep", text);
+  }();
+  return path;
+}
+
+// All trees of 20 vertices as sparse6 and as the library convert makes of it: {.s6, .drg}.
+const std::pair<std::string, std::string>& AllTreesOf20() {
+  static const std::pair<std::string, std::string> paths = [] {
+    const std::string s6 = Folder().filePath("trees20.s6").toStdString();
+    const std::string drg = Folder().filePath("trees20.drg").toStdString();
+    std::ofstream lines(s6, std::ios::binary);
+    LibraryWriter library;
+    library.Open(drg);
+    FreeTrees trees(20);
+    PlainGraph g;
+    std::vector<int32_t> offsets, neighbours;
+    int64_t k = 0;
+    do {
+      g.vertexCount = 20;
+      g.edges.clear();
+      for (int32_t v = 2; v <= 20; ++v) g.edges.emplace_back(trees.Parents()[v] - 1, v - 1);
+      lines << EncodeSparse6(g) << '\n';
+      ListsFromPlain(g, offsets, neighbours);
+      library.WriteGraph("G" + std::to_string(++k), 20, offsets.data(), neighbours.data());
+    } while (trees.Next());
+    library.Close();
+    return std::pair{s6, drg};
+  }();
+  return paths;
+}
+
 TfmMain& Main() {
   static TfmMain* main = [] {
     auto* window = new TfmMain;
@@ -136,6 +205,30 @@ void BM_OpenLibraryWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// Both windows in every iteration, each timed on its own; "ratio" is .s6 over .drg.
+void BM_OpenNautyLibraryWindow(benchmark::State& state) {
+  const auto& [s6, drg] = AllTreesOf20();
+  std::chrono::duration<double> spent[2] = {};
+  for (auto _ : state) {
+    for (int i = 0; i < 2; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      TfmLibrary* library = Main().OpenLibraryWindow(i == 0 ? s6 : drg);
+      QCoreApplication::processEvents();
+      library->sgList->repaint();
+      spent[i] += std::chrono::steady_clock::now() - start;
+      state.PauseTiming();
+      if (library->Index().count != 823065) state.SkipWithError("not all trees of 20 vertices");
+      CloseAll();
+      state.ResumeTiming();
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["s6_ms"] = spent[0].count() / n * 1000;
+  state.counters["drg_ms"] = spent[1].count() / n * 1000;
+  state.counters["ratio"] = spent[0].count() / spent[1].count();
+}
+BENCHMARK(BM_OpenNautyLibraryWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 void BM_SelectNextGraph(benchmark::State& state) {
   TfmLibrary* library = Main().OpenLibraryWindow(LargeTreeLibrary());
   int row = 1;
@@ -161,6 +254,22 @@ void BM_OpenReportWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenReportWindow)->Unit(benchmark::kMillisecond);
+
+void BM_SelectNextSubstitution(benchmark::State& state) {
+  TfmReport* report = Main().OpenReportWindow(SubstitutionReport());
+  QCoreApplication::processEvents();
+  int row = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    row = row % 1000 + 1;
+    report->sgSubsts->setCurrentIndex(report->sgSubsts->Model().index(row - 1, 1));
+    report->imVis->viewport()->repaint();
+  }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  state.counters["frames"] = spent.count() / static_cast<double>(state.iterations()) * 60.0;
+  CloseAll();
+}
+BENCHMARK(BM_SelectNextSubstitution)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,8 +12,12 @@ Canvas& ImageSurface::CanvasForDrawing() {
 }
 
 QImage PaintShownArea(DrawStateTag& state, const PixelRect& area) {
+  return PaintShownArea([&state](Canvas& canvas) { PaintPicture(state, canvas); }, area);
+}
+
+QImage PaintShownArea(const std::function<void(Canvas&)>& paint, const PixelRect& area) {
   RasterCanvas canvas({area.left - kPaintMargin, area.top - kPaintMargin, area.right + kPaintMargin,
                        area.bottom + kPaintMargin});
-  PaintPicture(state, canvas);
+  paint(canvas);
   return canvas.Image().copy(kPaintMargin, kPaintMargin, area.right - area.left, area.bottom - area.top);
 }

@@ -4,6 +4,7 @@
 // shown area of a picture of any size, for windows.
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
 #include "RasterCanvas.h"
@@ -36,3 +37,5 @@ bool FitsOneImage(int64_t width, int64_t height);
 // Memory and time grow with the area, not the picture (plus one bounds test
 // per vertex and edge).
 QImage PaintShownArea(DrawStateTag& state, const PixelRect& area);
+// The same for any picture that paint draws whole onto a canvas.
+QImage PaintShownArea(const std::function<void(Canvas&)>& paint, const PixelRect& area);

@@ -450,3 +450,63 @@ TEST(OpenDialogTest, StaysOpenForAnotherExtension) {
 }
 
 }  // namespace
+
+class NautyWindowTest : public LibraryWindowTest {
+ protected:
+  TfmLibrary* OpenNauty(const std::string& path) {
+    main.chooseFile = [&](const OpenFileRequest& request) {
+      asked = request;
+      return QString::fromStdString(path);
+    };
+    const qsizetype before = main.ChildWindows().size();
+    NamedAction(main, "miNauty")->trigger();
+    const QList<MdiChild*> children = main.ChildWindows();
+    return children.size() > before ? dynamic_cast<TfmLibrary*>(children.back()) : nullptr;
+  }
+};
+
+TEST_F(NautyWindowTest, OpensGraph6AndSparse6FilesAfterTheClassicEntries) {
+  const QList<QAction*> entries = NamedMenu(main, "miOpen")->actions();
+  ASSERT_EQ(entries.size(), 3);
+  EXPECT_EQ(entries[0], NamedAction(main, "miLibrary"));
+  EXPECT_EQ(entries[1], NamedAction(main, "miReport"));
+  EXPECT_EQ(entries[2]->text(), "Open nauty File...");
+
+  // P3 and the star S4 (graph6, then sparse6), with a line between them that holds no graph.
+  const std::string path = folder.Write("two.g6", "Bg\r\nBgx\r\n:Ccf\r\n");
+  TfmLibrary* library = OpenNauty(path);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(asked.filter, "nauty Files (*.g6 *.s6 *.edges);;Any File (*)");
+  EXPECT_EQ(library->FileName(), path);
+  ASSERT_EQ(library->Index().count, 2);
+  EXPECT_EQ(library->sgList->Cell(0, 2), " G2");
+  EXPECT_EQ(library->sgList->Cell(1, 2), "4");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
+  EXPECT_NE(messages.messages[0].text.find("\nline 2: graph6 of 3 vertices needs 1 bytes"), std::string::npos)
+      << messages.messages[0].text;
+  EXPECT_TRUE(ToolsEnabled());
+
+  // Each graph is drawn exactly as its .drg twin, and the skipped line is not said again.
+  TfmLibrary* twin = main.OpenLibraryWindow(folder.Write(
+      "two.drg", "2\r\nG1\r\n3\r\n2 0\r\n1 3 0\r\n2 0\r\n*1\r\nG2\r\n4\r\n2 3 4 0\r\n1 0\r\n1 0\r\n1 0\r\n"));
+  ASSERT_NE(twin, nullptr);
+  for (int row : {1, 2}) {
+    library->sgListSelectCell(1, row);
+    twin->sgListSelectCell(1, row);
+    EXPECT_EQ(library->CurrentGraph()->neighbours, twin->CurrentGraph()->neighbours) << row;
+    EXPECT_EQ(WholePicture(*library), WholePicture(*twin)) << row;
+  }
+  EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(NautyWindowTest, RefusesOtherFilesWithAMessage) {
+  EXPECT_EQ(OpenNauty(folder.Write("lib.drg", kLibrary)), nullptr);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Open nauty File");
+  // A file of nothing but bad lines says so and opens no window.
+  messages.messages.clear();
+  EXPECT_EQ(OpenNauty(folder.Write("bad.s6", "no graph here\n")), nullptr);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
+}

@@ -39,7 +39,8 @@ TEST(MainWindowTest, BuildsTheMenuTree) {
   EXPECT_EQ(Captions(main.menuBar()->actions()),
             (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miFile")->actions()), (QStringList{"&Open", "-", "&Exit"}));
-  EXPECT_EQ(Captions(NamedMenu(main, "miOpen")->actions()), (QStringList{"&Library", "&Report"}));
+  EXPECT_EQ(Captions(NamedMenu(main, "miOpen")->actions()),
+            (QStringList{"&Library", "&Report", "Open nauty File..."}));
   EXPECT_EQ(Captions(NamedMenu(main, "miTools")->actions()),
             (QStringList{"&Run Search", "Run &Batch", "&Generate", "&Draw", "&Statistics"}));
   EXPECT_EQ(Captions(NamedMenu(main, "miWindow")->actions()), (QStringList{"&Cascade", "Tile "}));

@@ -7,9 +7,11 @@
 namespace {
 
 TEST(ProgramArguments, FilesOpenInOrderByExtensionWithFullPaths) {
-  const ProgramArguments parsed = ParseProgramArguments({"a.drg", "/tmp/r.REP", "sub/../b.DRG"});
+  const ProgramArguments parsed =
+      ParseProgramArguments({"a.drg", "/tmp/r.REP", "sub/../b.DRG", "t.g6", "t.S6", "t.edges"});
   EXPECT_TRUE(parsed.leftOut.empty());
-  ASSERT_EQ(parsed.files.size(), 3u);
+  ASSERT_EQ(parsed.files.size(), 6u);
+  for (size_t i : {3u, 4u, 5u}) EXPECT_EQ(parsed.files[i].kind, FileToOpen::Kind::Library) << i;
   const std::string here = std::filesystem::current_path().string();
   EXPECT_EQ(parsed.files[0].kind, FileToOpen::Kind::Library);
   EXPECT_EQ(parsed.files[0].path, here + "/a.drg");
@@ -28,9 +30,10 @@ TEST(ProgramArguments, OptionsAndWhatIsLeftOut) {
   const ProgramArguments mixed =
       ParseProgramArguments({"--frobnicate", "a.drg", "notes.txt", "-platform", "--help", "b.rep"});
   EXPECT_EQ(mixed.leftOut,
-            (std::vector<std::string>{"unknown option '--frobnicate' left out",
-                                      "'notes.txt' is neither a .drg library nor a .rep report; left out",
-                                      "unknown option '-platform' left out"}));
+            (std::vector<std::string>{
+                "unknown option '--frobnicate' left out",
+                "'notes.txt' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report; left out",
+                "unknown option '-platform' left out"}));
   EXPECT_TRUE(mixed.help);
   ASSERT_EQ(mixed.files.size(), 2u);
   EXPECT_EQ(std::filesystem::path(mixed.files[1].path).filename(), "b.rep");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/ReportFile.h"
+#include "support/MakeGraph.h"
 #include "support/TempFile.h"
 
 namespace {
@@ -79,6 +80,100 @@ TEST(ReportFileTest, ReadsFilesAndReportsAMissingOne) {
   EXPECT_EQ(report.lines, (std::vector<std::string>{"only"}));
   const TempFile missing;
   EXPECT_EQ(ReadReport(missing.path()).status, ReportStatus::Unreadable);
+}
+
+// The data section the program appends: P3 (the path 1-2-3) and S4 (a star with centre 1).
+constexpr const char* kData =
+    "\r\n[Data]\r\nP3\r\n3\r\n2 0 \r\n1 3 0 \r\n2 0 \r\n*\r\n"
+    "S4\r\n4\r\n2 3 4 0 \r\n1 0 \r\n1 0 \r\n1 0 \r\n*\r\n";
+
+TEST(ReportFileTest, FindsTheDataSectionWhereverThePluginLinesEnd) {
+  struct Case {
+    std::string text;
+    bool found;
+  } cases[] = {
+      {std::string("2\r\n1->2 2->1 3->3\r\n1->3 2->1 3->2") + kData, true},
+      {std::string("6\n1->2 2->1 3->3\n") + kData, true},  // fewer lines than the count
+      {std::string("0") + kData, true},
+      {"1\nx [Data]\nP3\n3\n2 0\n1 3 0\n2 0\n*\nS4\n1\n0\n*\n", false},          // not a line of its own
+      {"1\n\n[Data]\nP3\n3\n2 0\n1 3 0\n2 0\n*\n", false},                       // no host
+      {"1\n\n[Data]\nP3\n3\n2 0\n1 3 0\n2 0\n*\nS4\n4\n2 3 4 0\n1 0\n", false},  // host cut short
+      {"1\n1->1\n", false},
+      // A host named like the section's line: the line before the pattern still counts.
+      {"1\n\n[Data]\nP2\n2\n2 0\n1 0\n*\n[Data]\n1\n0\n*\n", true},
+  };
+  for (const Case& c : cases) {
+    const TempFile file(c.text);
+    const ReportFile report = ReadReport(file.path());
+    EXPECT_EQ(report.data.found, c.found) << c.text;
+  }
+  const TempFile file(std::string("1\r\n1->1 2->2 3->3") + kData);
+  const ReportData data = ReadReport(file.path()).data;
+  EXPECT_EQ(data.pattern.name, "P3");
+  EXPECT_EQ(data.pattern.neighbours, (std::vector<int32_t>{2, 1, 3, 2}));
+  EXPECT_EQ(data.host.name, "S4");
+  EXPECT_EQ(data.host.vertexCount, 4);
+}
+
+TEST(ReportFileTest, FindsTheDataSectionBehindManyBlocks) {
+  std::string text = "200000\n";
+  for (int k = 0; k < 200000; ++k) text += "1->2 2->1 3->3\n";
+  const TempFile file(text + kData);
+  EXPECT_TRUE(ReadReportData(file.path()).found);
+}
+
+TEST(ReportFileTest, ParsesOnlyThePluginsFormOfASubstitution) {
+  struct Case {
+    const char* line;
+    std::vector<int32_t> images;  // empty: not of the form
+  } cases[] = {
+      {"1->3 2->1 3->2", {3, 1, 2}},
+      {"  1->12\t2->7 ", {12, 7}},
+      {"1->0", {0}},  // of the form; the host decides whether it fits
+      {"", {}},
+      {"substitution 1", {}},
+      {"2->1 1->2", {}},  // pattern vertices out of order
+      {"1->2 1->3", {}},
+      {"1->2,2->3", {}},
+      {"1->-2", {}},
+      {"1-> 2", {}},
+      {"1->2 2->", {}},
+      {"1->99999999999", {}},
+      {"1->2 2->3x", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> images{42};
+    EXPECT_EQ(ParseSubstitution(c.line, images), !c.images.empty()) << c.line;
+    if (!c.images.empty()) {
+      EXPECT_EQ(images, c.images) << c.line;
+    }
+  }
+}
+
+TEST(ReportFileTest, TellsWhyASubstitutionDoesNotFit) {
+  const TreeTag path = MakeGraph({{2}, {1, 3}, {2}});
+  const TreeTag star = MakeGraph({{2, 3, 4}, {1}, {1}, {1}});
+  struct Case {
+    std::vector<int32_t> images;
+    const char* reason;  // empty: it fits
+  } cases[] = {
+      {{2, 1, 3}, ""},
+      {{4, 1, 2}, ""},
+      {{2, 1}, "maps 2 vertices"},
+      {{2, 1, 3, 4}, "maps 4 vertices"},
+      {{2, 1, 5}, "goes to 5"},
+      {{0, 1, 2}, "goes to 0"},
+      {{2, 1, 2}, "both go to 2"},
+      {{1, 2, 3}, "the edge 2-3 goes to 2-3"},
+  };
+  for (const Case& c : cases) {
+    const std::string why = SubstitutionMismatch(path, star, c.images);
+    if (*c.reason == 0) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+  }
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <functional>
+#include <set>
 
 #include "AppTest.h"
+#include "draw/SubstitutionPicture.h"
 #include "support/Named.h"
 #include "widgets/Grid.h"
 #include "windows/Main.h"
+#include "windows/PictureView.h"
 #include "windows/Report.h"
 
 namespace {
@@ -193,6 +197,109 @@ TEST_F(ReportWindowTest, ClosingFreesTheWindow) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(report);
   EXPECT_TRUE(main.ChildWindows().isEmpty());
+}
+
+// P3 (the path 1-2-3) into S4 (a star with centre 1, drawn as a wheel: centre (60, 50),
+// leaf 2 at (30, 50), 3 at (75, 75), 4 at (75, 25)).
+const std::string kPathInStar =
+    "3\r\n1->2 2->1 3->3\r\n1->4 2->1 3->2\r\n1->2 2->1 3->9\r\n\r\n[Data]\r\n"
+    "P3\r\n3\r\n2 0 \r\n1 3 0 \r\n2 0 \r\n*\r\nS4\r\n4\r\n2 3 4 0 \r\n1 0 \r\n1 0 \r\n1 0 \r\n*\r\n";
+
+class ReportDrawingTest : public ReportWindowTest {
+ protected:
+  // The pixel at (x, y) of a graph's own picture.
+  QRgb At(const SubstitutionPicture::Part& part, int32_t x, int32_t y) {
+    const PixelRect area = report->imVis->ShownArea();
+    return report->imVis->ShownPicture().pixel(part.origin.x + x - area.left, part.origin.y + y - area.top);
+  }
+  QRgb AtVertex(const SubstitutionPicture::Part& part, int32_t v) {
+    const VertexTag& vertex = part.graph.vertices[v - 1];
+    return At(part, vertex.x, vertex.y);
+  }
+  void Select(int row) { report->sgSubsts->setCurrentIndex(report->sgSubsts->Model().index(row - 1, 1)); }
+  bool NoteShown() {
+    const QImage picture = report->imVis->ShownPicture();
+    const int bottom = report->Drawing()->Extent().height - report->imVis->ShownArea().top;
+    for (int y = bottom - SubstitutionPicture::kBand; y < bottom; ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) == qRgb(0, 0, 0)) return true;
+      }
+    }
+    return false;
+  }
+
+  const QRgb kYellow = qRgb(255, 255, 0), kBlue = qRgb(0, 0, 255), kWhite = qRgb(255, 255, 255);
+  TfmReport* report = nullptr;
+};
+
+TEST_F(ReportDrawingTest, GivesEachPatternVertexAndItsImageOneColour) {
+  report = Open(kPathInStar);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report->Drawing(), nullptr);
+  const SubstitutionPicture& drawing = *report->Drawing();
+  const auto& pattern = drawing.Pattern();
+  const auto& host = drawing.Host();
+  // The first substitution is marked as the window opens.
+  EXPECT_EQ(drawing.Images(), (std::vector<int32_t>{2, 1, 3}));
+  const int32_t images[] = {2, 1, 3};
+  std::set<QRgb> colours;
+  for (int32_t v = 1; v <= 3; ++v) {
+    EXPECT_EQ(AtVertex(pattern, v), AtVertex(host, images[v - 1])) << v;
+    colours.insert(AtVertex(pattern, v));
+  }
+  EXPECT_EQ(colours.size(), 3u);
+  EXPECT_FALSE(colours.count(kYellow));
+  EXPECT_EQ(AtVertex(host, 4), kYellow);
+  // The image edge 1-2 is three pixels thick, the edge 1-4 one.
+  EXPECT_EQ(At(host, 52, 49), kBlue);
+  EXPECT_EQ(At(host, 52, 51), kBlue);
+  EXPECT_EQ(At(host, 67, 40), kWhite);  // beside the edge 1-4 from (60, 50) to (75, 25)
+  EXPECT_FALSE(NoteShown());
+
+  // The arrow key moves to the second substitution and the drawing follows.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(report->sgSubsts, &down);
+  EXPECT_EQ(drawing.Images(), (std::vector<int32_t>{4, 1, 2}));
+  EXPECT_EQ(AtVertex(host, 4), AtVertex(pattern, 1));
+  EXPECT_EQ(AtVertex(host, 3), kYellow);
+  EXPECT_EQ(AtVertex(host, 2), AtVertex(pattern, 3));
+  EXPECT_EQ(At(host, 52, 49), kBlue);
+}
+
+TEST_F(ReportDrawingTest, MarksNothingForALineThatDoesNotFitAndSaysSo) {
+  report = Open(kPathInStar);
+  ASSERT_NE(report->Drawing(), nullptr);
+  Select(3);  // 3->9: the host has four vertices
+  EXPECT_TRUE(report->Drawing()->Images().empty());
+  EXPECT_NE(report->Drawing()->Note().find("does not match"), std::string::npos);
+  for (int32_t v = 1; v <= 4; ++v) EXPECT_EQ(AtVertex(report->Drawing()->Host(), v), kYellow);
+  for (int32_t v = 1; v <= 3; ++v) EXPECT_EQ(AtVertex(report->Drawing()->Pattern(), v), kYellow);
+  EXPECT_EQ(At(report->Drawing()->Host(), 52, 49), kWhite);
+  EXPECT_TRUE(NoteShown());
+  // The grid shows the line as it stands.
+  EXPECT_EQ(report->sgSubsts->Cell(1, 3), "1->2 2->1 3->9");
+  Select(1);
+  EXPECT_FALSE(NoteShown());
+}
+
+TEST_F(ReportDrawingTest, MarksNothingForLinesOfAnotherForm) {
+  report = Open("2\r\nsubstitution 1\r\nP3 -> S4\r\n" + kPathInStar.substr(kPathInStar.find("\r\n[Data]")));
+  ASSERT_NE(report->Drawing(), nullptr);
+  EXPECT_TRUE(report->Drawing()->Images().empty());
+  for (int32_t v = 1; v <= 4; ++v) EXPECT_EQ(AtVertex(report->Drawing()->Host(), v), kYellow);
+  EXPECT_EQ(report->sgSubsts->Cell(1, 1), "substitution 1");
+}
+
+TEST_F(ReportDrawingTest, LeavesTheAreaBlankWithoutADataSection) {
+  for (const std::string& text : {std::string("2\r\n1->1\r\n1->2\r\n"),
+                                  std::string("1\r\n1->1\r\n\r\n[Data]\r\nP3\r\n3\r\n2 0 \r\n")}) {
+    report = Open(text);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Drawing(), nullptr);
+    const QImage shown = report->imVis->ShownPicture();
+    EXPECT_EQ(shown.pixel(0, 0), kWhite);
+    EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), kWhite);
+  }
 }
 
 }  // namespace

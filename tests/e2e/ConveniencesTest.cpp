@@ -83,9 +83,10 @@ TEST_F(ConveniencesTest, ProgramStartsWithWhatItCannotUseLeftOut) {
         return notes.count('\n') >= 2 || program.state() == QProcess::NotRunning;
       },
       60000));
-  EXPECT_EQ(notes.toStdString(),
-            "quenlor: unknown option '--frobnicate' left out\n"
-            "quenlor: 'notes.txt' is neither a .drg library nor a .rep report; left out\n");
+  EXPECT_EQ(
+      notes.toStdString(),
+      "quenlor: unknown option '--frobnicate' left out\n"
+      "quenlor: 'notes.txt' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report; left out\n");
   EXPECT_FALSE(program.waitForFinished(1500)) << "exit status " << program.exitCode();
   program.kill();
   program.waitForFinished(20000);

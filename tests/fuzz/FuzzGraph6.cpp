@@ -1,5 +1,6 @@
 // The readers behind quenlor-cli convert: graph6 / sparse6 lines and edge lists.
-// Whatever decodes must re-encode and decode to the same graph.
+// Whatever decodes must re-encode and decode to the same graph, and the index's line
+// check must accept exactly the lines that decode.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -39,7 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line, error;
   PlainGraph g;
   while (std::getline(lines, line)) {
-    if (DecodeNautyLine(line, g, error)) CheckRoundTrip(g);
+    // The index's check agrees with the decoder on every line, and on the vertex count.
+    int64_t n = -1;
+    const bool checked = CheckNautyLine(line, n, error);
+    const bool decoded = DecodeNautyLine(line, g, error);
+    Require(checked == decoded && (!decoded || n == g.vertexCount));
+    if (decoded) CheckRoundTrip(g);
   }
   std::istringstream edgeText(text);
   EdgeListReader reader{edgeText};

@@ -1,6 +1,7 @@
 #include "draw/Render.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -21,6 +22,29 @@ void AllocateVisited(DrawStateTag& state) {
 }
 
 void FreeVisited(DrawStateTag& state) { std::vector<uint8_t>().swap(state.visited); }
+
+Color FillOf(const DrawStateTag& state, int32_t v) {
+  const Highlight* h = state.highlight;
+  const size_t at = static_cast<size_t>(v) - 1;
+  return h && at < h->own.size() && h->own[at] ? h->fill[at] : colors::kYellow;
+}
+
+bool IsThick(const DrawStateTag& state, int32_t a, int32_t b) {
+  const Highlight* h = state.highlight;
+  return h && std::binary_search(h->thick.begin(), h->thick.end(), std::pair{std::min(a, b), std::max(a, b)});
+}
+
+// The line beside the one just drawn from `from` to `to`, one pixel to each side
+// across its longer axis; the pen ends at `to` as before.
+void ThickenLine(Canvas& canvas, PixelPoint from, PixelPoint to) {
+  const bool alongX = std::abs(int64_t{to.x} - from.x) >= std::abs(int64_t{to.y} - from.y);
+  for (int32_t side : {-1, 1}) {
+    const int32_t dx = alongX ? 0 : side, dy = alongX ? side : 0;
+    canvas.MoveTo(from.x + dx, from.y + dy);
+    canvas.LineTo(to.x + dx, to.y + dy);
+  }
+  canvas.MoveTo(to.x, to.y);
+}
 
 // The drawing step of the picture kind, after the target has been cleared.
 void DrawPicture(DrawStateTag& state) {
@@ -66,7 +90,7 @@ void DrawVertexMark(DrawStateTag& state, int32_t v) {
   canvas.TextOut(p.x + r + 2, p.y - r - 2, std::to_string(v));
   canvas.SetPenColor(colors::kAqua);
   canvas.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
-  canvas.SetBrushColor(colors::kYellow);
+  canvas.SetBrushColor(FillOf(state, v));
   canvas.FloodFill(p.x, p.y, colors::kAqua);
   canvas.MoveTo(p.x, p.y);
 }
@@ -96,7 +120,9 @@ void DrawFromVertex(DrawStateTag& state, int32_t v) {
       const PixelPoint back = top.pen;
       canvas.SetPenColor(colors::kBlue);
       const PixelPoint to = GetVertexPixel(t, u);
+      const PixelPoint from = canvas.PenPosition();
       canvas.LineTo(to.x, to.y);
+      if (state.highlight && IsThick(state, top.vertex, u)) ThickenLine(canvas, from, to);
       if (!enter(u)) canvas.MoveTo(back.x, back.y);
     } else {
       DrawVertexMark(state, top.vertex);

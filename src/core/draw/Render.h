@@ -27,6 +27,7 @@
 // therefore never exceed the image, and a surface can scroll over the image.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "draw/Canvas.h"
@@ -58,6 +59,16 @@ class DrawingSurface {
 // centre), so the flood fill inside it comes out as in the whole picture.
 constexpr int32_t kPaintMargin = 16;
 
+// Marks laid over a picture (the report window's substitution): some vertices
+// filled with colours of their own instead of yellow, some edges drawn three
+// pixels thick. A state without one draws the plain picture.
+struct Highlight {
+  std::vector<Color> fill;   // per vertex v at v - 1; yellow where the vertex has none
+  std::vector<uint8_t> own;  // per vertex: 1 where fill holds its colour
+  // Thick edges as (smaller, larger) vertex pairs, sorted.
+  std::vector<std::pair<int32_t, int32_t>> thick;
+};
+
 // What the last DrawTree or DrawGraph drew, so that PaintPicture can repeat it.
 enum class PictureKind : uint8_t { None, PointMark, FromRoot, FromVertex1 };
 
@@ -69,6 +80,7 @@ struct DrawStateTag {
   int32_t radius = 0;                // of a vertex mark; 6 after ClearDrawing
   std::vector<uint8_t> visited;      // per vertex, v at v - 1
   PictureKind picture = PictureKind::None;
+  const Highlight* highlight = nullptr;  // not owned; none for the plain picture
 };
 
 namespace colors {

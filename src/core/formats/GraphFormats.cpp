@@ -69,19 +69,10 @@ int SparseWidth(int64_t n) {
   return width;
 }
 
-bool DecodeGraph6(std::string_view body, PlainGraph& g, std::string& error) {
+// The decoders take a body that CheckNautyLine has accepted.
+void DecodeGraph6(std::string_view body, PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int64_t bits = n * (n - 1) / 2;
-  const int64_t expected = (bits + 5) / 6;
-  if (static_cast<int64_t>(body.size()) != expected) {
-    error = "graph6 of " + std::to_string(n) + " vertices needs " + std::to_string(expected) +
-            " bytes after the vertex count, found " + std::to_string(body.size());
-    return false;
-  }
-  if (!std::all_of(body.begin(), body.end(), IsSixBitChar)) {
-    error = "a byte outside '?'..'~' in the graph6 data";
-    return false;
-  }
   // The upper triangle column by column: (0,1), (0,2), (1,2), (0,3), ...
   int32_t i = 0, j = 1;
   for (int64_t bit = 0; bit < bits; ++bit) {
@@ -91,14 +82,9 @@ bool DecodeGraph6(std::string_view body, PlainGraph& g, std::string& error) {
       ++j;
     }
   }
-  return true;
 }
 
-bool DecodeSparse6(std::string_view body, PlainGraph& g, std::string& error) {
-  if (!std::all_of(body.begin(), body.end(), IsSixBitChar)) {
-    error = "a byte outside '?'..'~' in the sparse6 data";
-    return false;
-  }
+void DecodeSparse6(std::string_view body, PlainGraph& g) {
   const int64_t n = g.vertexCount;
   const int width = SparseWidth(n);
   const int64_t totalBits = static_cast<int64_t>(body.size()) * 6;
@@ -120,7 +106,6 @@ bool DecodeSparse6(std::string_view body, PlainGraph& g, std::string& error) {
     else if (v < n)
       g.edges.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(v));
   }
-  return true;
 }
 
 // Bits, most significant first, six to a byte. count is the number of bits waiting (0..5).
@@ -143,11 +128,8 @@ struct SixBitWriter {
   }
 };
 
-}  // namespace
-
-bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
-  g.vertexCount = 0;
-  g.edges.clear();
+// The header, the kind and the vertex count of a line; line keeps the data after them.
+bool ReadNautyHead(std::string_view& line, bool& sparse, int64_t& n, std::string& error) {
   for (std::string_view header : {">>graph6<<", ">>sparse6<<"}) {
     if (line.substr(0, header.size()) == header) line.remove_prefix(header.size());
   }
@@ -155,12 +137,46 @@ bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
     error = line[0] == '&' ? "digraph6 is not supported" : "incremental sparse6 is not supported";
     return false;
   }
-  const bool sparse = !line.empty() && line[0] == ':';
+  sparse = !line.empty() && line[0] == ':';
   if (sparse) line.remove_prefix(1);
+  return ReadOrder(line, n, error);
+}
+
+}  // namespace
+
+bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error) {
+  bool sparse = false;
+  if (!ReadNautyHead(line, sparse, n, error)) return false;
+  if (!sparse) {
+    const int64_t expected = (n * (n - 1) / 2 + 5) / 6;
+    if (static_cast<int64_t>(line.size()) != expected) {
+      error = "graph6 of " + std::to_string(n) + " vertices needs " + std::to_string(expected) +
+              " bytes after the vertex count, found " + std::to_string(line.size());
+      return false;
+    }
+  }
+  if (!std::all_of(line.begin(), line.end(), IsSixBitChar)) {
+    error =
+        sparse ? "a byte outside '?'..'~' in the sparse6 data" : "a byte outside '?'..'~' in the graph6 data";
+    return false;
+  }
+  return true;
+}
+
+bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
+  g.vertexCount = 0;
+  g.edges.clear();
   int64_t n = 0;
-  if (!ReadOrder(line, n, error)) return false;
+  if (!CheckNautyLine(line, n, error)) return false;
+  bool sparse = false;
+  ReadNautyHead(line, sparse, n, error);
   g.vertexCount = static_cast<int32_t>(n);
-  return sparse ? DecodeSparse6(line, g, error) : DecodeGraph6(line, g, error);
+  if (sparse) {
+    DecodeSparse6(line, g);
+  } else {
+    DecodeGraph6(line, g);
+  }
+  return true;
 }
 
 bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
@@ -322,6 +338,22 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
     }
   }
   return false;
+}
+
+void ListsFromPlain(const PlainGraph& g, std::vector<int32_t>& offsets, std::vector<int32_t>& neighbours) {
+  const int32_t n = std::max(0, g.vertexCount);
+  offsets.assign(static_cast<size_t>(n) + 1, 0);
+  for (auto [a, b] : g.edges) {
+    ++offsets[a + 1];
+    if (a != b) ++offsets[b + 1];
+  }
+  for (int32_t v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
+  neighbours.resize(static_cast<size_t>(offsets[n]));
+  std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
+  for (auto [a, b] : g.edges) {
+    neighbours[fill[a]++] = b + 1;
+    if (a != b) neighbours[fill[b]++] = a + 1;
+  }
 }
 
 bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {

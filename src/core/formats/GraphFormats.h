@@ -29,6 +29,9 @@ inline constexpr int64_t kMaxGraph6Vertices = 100'000;
 // A leading ">>graph6<<" or ">>sparse6<<" header is skipped. Digraph6 ('&') and
 // incremental sparse6 (';') are refused. On failure returns false and says why in error.
 bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error);
+// What DecodeNautyLine would refuse, found without decoding: true when it would decode the
+// line, with the graph's vertex count in n.
+bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error);
 
 // graph6 holds simple graphs only: a loop or a repeated edge gives false and a reason.
 bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error);
@@ -53,6 +56,11 @@ void WriteEdgeListGraph(std::ostream& out, const PlainGraph& g);
 // .drg, .g6, .s6, .edges.
 enum class GraphFormat { Library, Graph6, Sparse6, EdgeList };
 bool FormatFromPath(const std::string& path, GraphFormat& format);
+
+// Library lists of the graph, vertices numbered from 1: each edge in the lists of both ends
+// in edge order, a loop once; offsets gets n + 1 entries. This is how convert writes a
+// library and how a nauty file loads in place.
+void ListsFromPlain(const PlainGraph& g, std::vector<int32_t>& offsets, std::vector<int32_t>& neighbours);
 
 // The graph of a loaded library record. Lists must be symmetric (each edge in the lists
 // of both ends, as often as it is repeated); a vertex in its own list is one loop.

@@ -6,6 +6,7 @@
 
 #include "formats/FileWriting.h"
 #include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 #include "graph/Messages.h"
 
 namespace {
@@ -99,10 +100,31 @@ RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g) {
   return g.vertexCount < n ? RecordRead::CutShort : RecordRead::Whole;
 }
 
+std::string LibraryNotes::Summary(const std::string& path) const {
+  std::string text = path + ": " + std::to_string(skippedCount) +
+                     (skippedCount == 1 ? " line holds" : " lines hold") + " no graph and " +
+                     (skippedCount == 1 ? "was" : "were") + " skipped:";
+  for (const std::string& note : skipped) text += "\n" + note;
+  if (skippedCount > static_cast<int64_t>(skipped.size())) {
+    text += "\nand " + std::to_string(skippedCount - static_cast<int64_t>(skipped.size())) + " more";
+  }
+  return text;
+}
+
 LibraryIndexReader::LibraryIndexReader() = default;
 LibraryIndexReader::~LibraryIndexReader() = default;
 
+const LibraryNotes& LibraryIndexReader::Notes() const {
+  static const LibraryNotes none;
+  return nauty_ ? nauty_->Notes() : none;
+}
+
 bool LibraryIndexReader::Open(const std::string& path) {
+  nauty_.reset();
+  if (IsNautyLibrary(path)) {
+    nauty_ = std::make_unique<NautyIndexReader>();
+    return nauty_->Open(path);
+  }
   in_ = std::make_unique<LibraryReader>();
   read_ = 0;
   stated_ = 0;
@@ -111,13 +133,24 @@ bool LibraryIndexReader::Open(const std::string& path) {
   return true;
 }
 
-int64_t LibraryIndexReader::FileSize() const { return in_ ? in_->Size() : 0; }
+int64_t LibraryIndexReader::FileSize() const {
+  if (nauty_) return nauty_->FileSize();
+  return in_ ? in_->Size() : 0;
+}
 
 int64_t LibraryIndexReader::MostRecords() const {
+  if (nauty_) return nauty_->MostRecords();
   return std::min<int64_t>(stated_, in_ ? in_->Size() / kSmallestRecord + 1 : 0);
 }
 
 bool LibraryIndexReader::Next() {
+  if (nauty_) {
+    if (!nauty_->Next()) return false;
+    name_ = NautyGraphName(nauty_->Number());
+    offset_ = nauty_->Offset();
+    size_ = nauty_->Size();
+    return true;
+  }
   if (!in_ || read_ >= stated_) return false;
   if (read_ > 0 && !SkipToNextGraph(*in_)) return false;
   offset_ = in_->Position();
@@ -132,7 +165,7 @@ bool LibraryIndexReader::Next() {
   return true;
 }
 
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes) {
   index = LibraryIndex{};
   index.fileName = path;
   LibraryIndexReader in;
@@ -146,6 +179,7 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
+  if (notes) *notes = in.Notes();
   index.count = static_cast<int32_t>(index.entries.size());
   return true;
 }
@@ -153,6 +187,10 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index) {
 void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
+  if (IsNautyLibrary(path)) {
+    const std::size_t i = static_cast<std::size_t>(k) - 1;
+    return LoadNautyGraph(path, entries.Offset(i), std::string(entries.Name(i)), g);
+  }
   LibraryReader in;
   if (in.Open(path)) LoadGraph(in, entries.Offset(static_cast<std::size_t>(k) - 1), g);
 }
@@ -194,6 +232,7 @@ bool CopyGraphText(LibraryReader& in, std::string& out) {
 }
 
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
+  if (IsNautyLibrary(path)) return CopyNautyGraphText(path, offset, out);
   LibraryReader in;
   return in.Open(path) && in.Seek(offset) && CopyGraphText(in, out);
 }

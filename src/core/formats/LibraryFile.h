@@ -13,9 +13,27 @@
 #include "graph/Graph.h"
 
 class LibraryReader;
+class NautyIndexReader;
 
 // Graph names are one word, of which this many characters are kept.
 constexpr std::size_t kMaxNameLength = 39;
+
+// What opening a library skipped, for the reader to show once: one text per skipped line
+// of the file ("line 7: ..."), at most kMaxNotes of them, and how many there were in all.
+struct LibraryNotes {
+  static constexpr std::size_t kMaxNotes = 10;
+  std::vector<std::string> skipped;
+  int64_t skippedCount = 0;
+  void Add(std::string note) {
+    if (skipped.size() < kMaxNotes) skipped.push_back(std::move(note));
+    ++skippedCount;
+  }
+  // "path: N lines hold no graph and were skipped:" and the notes, one a line.
+  std::string Summary(const std::string& path) const;
+};
+
+// The library functions below take every format the program opens in place: a .g6, .s6 or
+// .edges path is read as NautyLibrary.h describes, any other as a .drg library.
 
 // The index read one graph at a time in file order, without keeping it: ReadLibraryIndex keeps
 // what it hands out, and `quenlor-cli index` prints it as it goes.
@@ -35,9 +53,12 @@ class LibraryIndexReader {
   std::string_view Name() const { return name_; }
   int64_t Offset() const { return offset_; }
   int32_t Size() const { return size_; }
+  // What was skipped so far (a .drg library skips nothing).
+  const LibraryNotes& Notes() const;
 
  private:
   std::unique_ptr<LibraryReader> in_;
+  std::unique_ptr<NautyIndexReader> nauty_;  // set for the formats of NautyLibrary.h
   int32_t stated_ = 0;
   int32_t read_ = 0;
   std::string name_;
@@ -49,7 +70,8 @@ class LibraryIndexReader {
 // file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
 // A vertex count that is negative or cannot be read gives size 0.
 // Returns false when the file cannot be opened.
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index);
+// notes, when given, gets what was skipped (graph6 and sparse6 lines that hold no graph).
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes = nullptr);
 // Fills g with graph k (1-based) of the file, read at entries[k-1].offset. A graph that
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours

@@ -146,3 +146,21 @@ bool LibraryReader::SkipPastAcrossBlocks(char c) {
   }
   return Fail();
 }
+
+bool LibraryReader::ReadLine(std::string& line) {
+  line.clear();
+  if (failed_ || !Available()) return Fail();
+  while (Available()) {
+    const char* const start = block_.data() + next_;
+    const void* found = std::memchr(start, '\n', end_ - next_);
+    const char* const stop = found ? static_cast<const char*>(found) : block_.data() + end_;
+    line.append(start, static_cast<std::size_t>(stop - start));
+    next_ = static_cast<std::size_t>(stop - block_.data());
+    if (found) {
+      ++next_;
+      break;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}

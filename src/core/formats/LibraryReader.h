@@ -71,6 +71,9 @@ class LibraryReader {
     }
     return ReadWordAcrossBlocks(word, maxLength);
   }
+  // Reads the rest of the line, without its line feed and a carriage return before it,
+  // and moves past the line feed. Fails at the end of data.
+  bool ReadLine(std::string& line);
   // Skips characters up to and including the next c; fails at the end of data.
   bool SkipPast(char c) {
     if (!failed_ && next_ < end_) {

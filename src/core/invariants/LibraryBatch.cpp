@@ -7,6 +7,7 @@
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 
 int UsableCores() {
   cpu_set_t set;
@@ -23,6 +24,7 @@ bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_
   constexpr int64_t kChunk = 1024;
   std::atomic<int64_t> next{begin};
   std::atomic<bool> failed{false};
+  const bool nauty = IsNautyLibrary(path);
   auto work = [&] {
     LibraryReader reader;
     if (!reader.Open(path)) {
@@ -35,7 +37,12 @@ bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_
     for (int64_t first; (first = next.fetch_add(kChunk)) < end;) {
       for (int64_t k = first; k < std::min(first + kChunk, end); ++k) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) return;
-        LoadGraph(reader, entries.Offset(static_cast<size_t>(k)), graph);
+        const size_t i = static_cast<size_t>(k);
+        if (nauty) {
+          LoadNautyGraph(reader, path, entries.Offset(i), std::string(entries.Name(i)), graph);
+        } else {
+          LoadGraph(reader, entries.Offset(i), graph);
+        }
         ComputeInvariants(ViewOf(graph), columns, row, scratch);
         sink(k, graph, row);
         if (control.done) control.done->fetch_add(1, std::memory_order_relaxed);

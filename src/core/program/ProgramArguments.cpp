@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/NautyLibrary.h"
 #include "text/Text.h"
 
 bool FileToOpenFromPath(const std::string& path, FileToOpen& file) {
   const std::string extension = LowerExtension(path);
-  if (extension != ".drg" && extension != ".rep") return false;
+  const bool library = extension == ".drg" || IsNautyLibrary(path);
+  if (!library && extension != ".rep") return false;
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  file = {extension == ".drg" ? FileToOpen::Kind::Library : FileToOpen::Kind::Report,
+  file = {library ? FileToOpen::Kind::Library : FileToOpen::Kind::Report,
           ec ? path : full.lexically_normal().string()};
   return true;
 }
@@ -30,7 +32,8 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     } else if (FileToOpen file; FileToOpenFromPath(arg, file)) {
       result.files.push_back(file);
     } else {
-      result.leftOut.push_back("'" + arg + "' is neither a .drg library nor a .rep report; left out");
+      result.leftOut.push_back("'" + arg +
+                               "' is neither a library (.drg, .g6, .s6, .edges) nor a .rep report; left out");
     }
   }
   return result;
@@ -40,7 +43,8 @@ std::string ProgramUsage() {
   return "usage: quenlor [--help] [--version] [FILE...]\n"
          "\n"
          "Start in a workspace folder (the one that holds data/ and Plugins/).\n"
-         "Each FILE opens in its own window: a .drg graph library or a .rep report.\n"
+         "Each FILE opens in its own window: a .drg graph library, a .g6, .s6 or\n"
+         ".edges file of graphs (opened as a library), or a .rep report.\n"
          "\n"
          "  -h, --help   show this text and exit\n"
          "  --version    show the version and exit\n";

@@ -18,10 +18,11 @@ struct ProgramArguments {
   std::vector<std::string> leftOut;
 };
 
-// A .drg path (any letter case) is a library, a .rep path a report; false for others.
+// A .drg, .g6, .s6 or .edges path (any letter case) is a library, a .rep path a report;
+// false for others.
 bool FileToOpenFromPath(const std::string& path, FileToOpen& file);
 
 // args without the program name. Files are told apart by extension, without regard to
-// case: .drg opens a library window, .rep a report window. "--" ends the options.
+// case: .drg, .g6, .s6 and .edges open a library window, .rep a report window. "--" ends the options.
 ProgramArguments ParseProgramArguments(const std::vector<std::string>& args);
 std::string ProgramUsage();

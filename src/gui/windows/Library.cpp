@@ -87,7 +87,10 @@ TfmLibrary::~TfmLibrary() { delete imView; }
 
 bool TfmLibrary::Fill() {
   const std::string path = index_.fileName;
-  ReadLibraryIndex(path, index_);
+  LibraryNotes notes;
+  ReadLibraryIndex(path, index_, &notes);
+  // Shown once, as the window opens: a .drg library has nothing to skip.
+  if (notes.skippedCount > 0) ShowMessage({.caption = "Skipped Lines", .text = notes.Summary(path)});
   if (index_.count <= 0) return false;
   current_.reset();
   sgList->Model().Reset(index_.count, {"Graphs", "Sizes"}, [this](int row, int column) {

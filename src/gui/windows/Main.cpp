@@ -19,6 +19,7 @@
 
 #include "FileNames.h"
 #include "formats/LibraryFile.h"
+#include "formats/NautyLibrary.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
@@ -77,6 +78,8 @@ void TfmMain::BuildMenus() {
   miOpen->menuAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   miLibrary = Named(miOpen->addAction(tr("&Library"), this, &TfmMain::miLibraryClick), "miLibrary");
   miReport = Named(miOpen->addAction(tr("&Report"), this, &TfmMain::miReportClick), "miReport");
+  miNauty = Named(miOpen->addAction(tr("Open nauty File..."), this, &TfmMain::miNautyClick), "miNauty");
+  SetHint(miNauty, tr("Open a graph6, sparse6 or edge-list file as a library"));
   miFile->addSeparator();
   miExit = Named(miFile->addAction(tr("&Exit"), this, &TfmMain::miExitClick), "miExit");
   SetHint(miExit, tr("Exit|Exit application"));
@@ -295,6 +298,20 @@ void TfmMain::miLibraryClick() {
   if (file.isEmpty()) return;
   OpenLibraryWindow(ToPath(file));
   // Also when no window could be opened.
+  UpdateTools(ToolsEvent::LibraryChosen);
+}
+
+void TfmMain::miNautyClick() {
+  const QString file = chooseFile({tr("nauty Files (*.g6 *.s6 *.edges);;Any File (*)"),
+                                   FromPath(appDir_ + "data"), "", "", tr("Open nauty File")});
+  if (file.isEmpty()) return;
+  const std::string path = ToPath(file);
+  // The format follows from the extension, as for quenlor FILE and quenlor-cli.
+  if (!IsNautyLibrary(path)) {
+    ShowMessage({.caption = "Open nauty File", .text = path + " is not a .g6, .s6 or .edges file."});
+    return;
+  }
+  OpenLibraryWindow(path);
   UpdateTools(ToolsEvent::LibraryChosen);
 }
 

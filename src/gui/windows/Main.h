@@ -86,6 +86,8 @@ class TfmMain : public QMainWindow {
  public slots:
   void miLibraryClick();
   void miReportClick();
+  // File > Open > "Open nauty File...": a .g6, .s6 or .edges file in a library window.
+  void miNautyClick();
   void miExitClick();
   void miCascadeClick();
   void miTileHClick();
@@ -120,6 +122,7 @@ class TfmMain : public QMainWindow {
   QMenu* miOpen;
   QAction* miLibrary;
   QAction* miReport;
+  QAction* miNauty;
   QAction* miExit;
   QMenu* miTools;
   QMenu* miRunSearch;

@@ -6,7 +6,11 @@
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
 
-PictureView::PictureView(DrawStateTag& state, QWidget* parent) : QAbstractScrollArea(parent), state_(state) {
+PictureView::PictureView(DrawStateTag& state, QWidget* parent)
+    : PictureView([&state](Canvas& canvas) { PaintPicture(state, canvas); }, parent) {}
+
+PictureView::PictureView(std::function<void(Canvas&)> paint, QWidget* parent)
+    : QAbstractScrollArea(parent), paint_(std::move(paint)) {
   UpdateScrollBars();
 }
 
@@ -50,7 +54,7 @@ void PictureView::DrawingDone() {
 QImage PictureView::ShownPicture() {
   if (stale_ || !(shownArea_ == ShownArea())) {
     shownArea_ = ShownArea();
-    shown_ = PaintShownArea(state_, shownArea_);
+    shown_ = PaintShownArea(paint_, shownArea_);
     stale_ = false;
   }
   return shown_;
@@ -69,10 +73,10 @@ void PictureView::paintEvent(QPaintEvent*) {
 void PictureView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
-  RepaintLater();
+  Repaint();
 }
 
-void PictureView::scrollContentsBy(int, int) { RepaintLater(); }
+void PictureView::scrollContentsBy(int, int) { Repaint(); }
 
 void PictureView::UpdateScrollBars() {
   const QSize view = viewport()->size();
@@ -84,7 +88,7 @@ void PictureView::UpdateScrollBars() {
   verticalScrollBar()->setSingleStep(20);
 }
 
-void PictureView::RepaintLater() {
+void PictureView::Repaint() {
   stale_ = true;
   viewport()->update();
 }

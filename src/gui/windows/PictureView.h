@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <functional>
 #include <memory>
 
 #include "draw/Render.h"
@@ -17,6 +18,9 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
  public:
   // state is the window's drawing state; the view repaints its picture from it.
   PictureView(DrawStateTag& state, QWidget* parent = nullptr);
+  // A view of any picture that paint draws whole onto a canvas; its size is set
+  // with SetWidth and SetHeight, and Repaint shows it anew.
+  explicit PictureView(std::function<void(Canvas&)> paint, QWidget* parent = nullptr);
   ~PictureView() override;
 
   int32_t Width() const override { return width_; }
@@ -35,6 +39,8 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
   // The part of the picture in view, in picture coordinates, and its pixels.
   PixelRect ShownArea() const;
   QImage ShownPicture();
+  // The picture has changed: paint the shown area again.
+  void Repaint();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,9 +49,8 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
 
  private:
   void UpdateScrollBars();
-  void RepaintLater();
 
-  DrawStateTag& state_;
+  std::function<void(Canvas&)> paint_;
   int32_t width_ = 2500;
   int32_t height_ = 2500;
   std::unique_ptr<RasterCanvas> canvas_;

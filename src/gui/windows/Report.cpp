@@ -1,14 +1,14 @@
 #include "windows/Report.h"
 
 #include <QFontDatabase>
-#include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "draw/SubstitutionPicture.h"
 #include "widgets/Grid.h"
 #include "widgets/RowCopy.h"
+#include "windows/PictureView.h"
 
 namespace {
 
@@ -30,11 +30,16 @@ int FormHeight(const QWidget& form) {
 
 TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  sbVis = new QScrollArea;
-  imVis = new QLabel;
-  imVis->setFixedSize(3000, 3000);
-  imVis->setStyleSheet("background: white;");
-  sbVis->setWidget(imVis);
+  imVis = new PictureView([this](Canvas& canvas) {
+    if (picture_) {
+      picture_->Paint(canvas);
+    } else {
+      canvas.SetBrushColor(colors::kWhite);
+      canvas.FillRect({0, 0, imVis->Width(), imVis->Height()});
+    }
+  });
+  imVis->SetWidth(3000);
+  imVis->SetHeight(3000);
 
   sgSubsts = new StringGrid(250, 24);
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -50,12 +55,36 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(sbVis, 1);
+  layout->addWidget(imVis, 1);
   layout->addWidget(sgSubsts);
+  connect(sgSubsts->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { sgSubstsSelectCell(current.row() + 1); });
+}
+
+// The view paints from the picture; it goes first.
+TfmReport::~TfmReport() { delete imVis; }
+
+void TfmReport::sgSubstsSelectCell(int row) {
+  if (!picture_) return;
+  if (row >= 1 && row <= static_cast<int64_t>(report_.lines.size()) && row <= report_.count) {
+    picture_->Select(report_.lines[static_cast<size_t>(row) - 1]);
+  } else {
+    picture_->ClearSelection();
+  }
+  imVis->Repaint();
 }
 
 void TfmReport::FillReport(ReportFile report) {
   report_ = std::move(report);
+  if (report_.data.found) {
+    picture_ =
+        std::make_unique<SubstitutionPicture>(std::move(report_.data.pattern), std::move(report_.data.host));
+    report_.data = ReportData{};
+    const PictureExtent extent = picture_->Extent();
+    imVis->SetWidth(extent.width);
+    imVis->SetHeight(extent.height);
+    imVis->Repaint();
+  }
   const int64_t n = report_.count;
   const bool listed = n <= kReportLineLimit;
   const int64_t shownRows = std::min(n, kShownEmptyRows);
@@ -88,4 +117,5 @@ void TfmReport::FillReport(ReportFile report) {
   const int firstLength = static_cast<int>(sgSubsts->Cell(1, 1).size());
   const int remaining = gridWidth - numberWidth;
   sgSubsts->SetColWidth(1, 10 * firstLength < remaining ? remaining : 10 * firstLength);
+  if (picture_ && n > 0) sgSubsts->setCurrentIndex(sgSubsts->Model().index(0, 1));
 }

@@ -1,29 +1,41 @@
 #pragma once
-// The report window: the substitutions of a report file in a numbered grid.
+// The report window: the substitutions of a report file in a numbered grid,
+// and above it the drawing of the report's two graphs with the selected
+// substitution marked.
+
+#include <memory>
 
 #include "formats/ReportFile.h"
 #include "widgets/MdiChild.h"
 
-class QLabel;
-class QScrollArea;
+class PictureView;
 class StringGrid;
+class SubstitutionPicture;
 
 class TfmReport : public MdiChild {
   Q_OBJECT
 
  public:
   explicit TfmReport(QWidget* parent = nullptr);
+  ~TfmReport() override;
 
   // Fills the grid from the report read from the file; the window keeps the lines.
   // The window must have its size already: the grid's height and widths follow from it.
   void FillReport(ReportFile report);
 
   StringGrid* sgSubsts;
-  QScrollArea* sbVis;
-  QLabel* imVis;
+  // The drawing area with its scroll bars: blank while the report has no data section.
+  PictureView* imVis;
+
+  // The drawing of the data section; null when the report has none.
+  SubstitutionPicture* Drawing() const { return picture_.get(); }
 
  private:
+  // Marks the substitution of grid row `row` (from 1) in the drawing.
+  void sgSubstsSelectCell(int row);
+
   ReportFile report_;
+  std::unique_ptr<SubstitutionPicture> picture_;
 };
 
 // The outer height of the form as its frame has it.
