@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,6 +108,9 @@ class TfmMain : public QMainWindow {
  private:
   void FormCreate();
   void BuildMenus();
+  // The MDI frame's own keys: Ctrl+F4 closes the current child window, Ctrl+Tab and
+  // Ctrl+Shift+Tab go to the next and the previous one.
+  void BuildChildKeys();
   void miWindowPopup();
   // Fills submenu with one entry per plug-in of list and enables it exactly when there is one.
   void LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,
@@ -115,6 +119,9 @@ class TfmMain : public QMainWindow {
   void RunGeneratorPlugin(int entry);
   void RunBatchPlugin(int entry);
   void BatchProgress(int done, int total);
+  // As the platform's default position does: down and right of the last library window by a
+  // title bar's height, and back at the top left corner where it would leave the visible area.
+  void PlaceLibraryWindow(QMdiSubWindow* window);
   void RunStarted(const QString& caption, const QString& commandLine);
   void RunFinished();
 
@@ -155,4 +162,5 @@ class TfmMain : public QMainWindow {
   bool autoHint_ = true;
   // The last library file that opened no window (missing, empty or unreadable).
   std::string refusedLibrary_;
+  QPointer<QMdiSubWindow> lastLibraryWindow_;
 };
