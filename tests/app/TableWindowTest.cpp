@@ -12,11 +12,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -414,12 +416,91 @@ TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
   EXPECT_EQ(messages.messages.size(), 1u);
 }
 
+TEST_F(TableWindowTest, CensusPlotShowsTheJointHistogramSummedOverOrders) {
+  const std::string path = folder.File("census.json");
+  QProcess cli;
+  cli.start(QUENLOR_CLI,
+            {"census", "6", "8", "--pair", "diameter,leaves", "--out", QString::fromStdString(path)});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  // The oracle: the cells of every order read with another JSON reader, summed by hand.
+  const nlohmann::json doc = nlohmann::json::parse(ReadAll(path));
+  std::map<std::pair<int64_t, int64_t>, int64_t> expected;
+  std::map<std::pair<int64_t, int64_t>, std::string> firstWitness;
+  int64_t trees = 0;
+  for (const auto& order : doc["orders"]) {
+    trees += order["trees"].get<int64_t>();
+    for (const auto& cell : order["pair"]["cells"]) {
+      const std::pair<int64_t, int64_t> at{cell[0].get<int64_t>(), cell[1].get<int64_t>()};
+      expected[at] += cell[2].get<int64_t>();
+      firstWitness.try_emplace(at, cell[4].get<std::string>());
+    }
+  }
+  ASSERT_EQ(trees, 6 + 11 + 23);
+
+  main.chooseFile = [&](const OpenFileRequest&) { return QString::fromStdString(path); };
+  NamedAction(main, "miOpenCensus")->trigger();
+  auto* plot = qobject_cast<PlotWindow*>(main.ChildWindows().back());
+  ASSERT_NE(plot, nullptr);
+  plot->resize(700, 500);
+  QApplication::processEvents();
+  std::map<std::pair<int64_t, int64_t>, int64_t> got;
+  for (const ScatterPoint& p : plot->Data().points) got[{p.x, p.y}] = p.count;
+  EXPECT_EQ(got, expected);
+  ASSERT_GE(plot->Data().hull.size(), 3u);
+  EXPECT_EQ(plot->xBox->currentText(), "diameter");
+  EXPECT_EQ(plot->yBox->currentText(), "leaves");
+  EXPECT_EQ(plot->xBox->count() + plot->yBox->count(), 2);
+  EXPECT_TRUE(plot->info->text().startsWith("40 trees"));
+
+  // A click lists the point's first tree of each order holding it, the first order first.
+  for (const ScatterPoint& point : plot->Data().points) {
+    const PixelPoint at = plot->Frame().Pixel(point.x, point.y);
+    const int64_t clicked = plot->ClickAt(at.x, at.y);
+    ASSERT_GE(clicked, 0);
+    const ScatterPoint& chosen = plot->Data().points[static_cast<size_t>(clicked)];
+    EXPECT_EQ(plot->graphs->count(), chosen.rowCount);
+    EXPECT_TRUE(plot->graphs->item(0)->text().endsWith(
+        QString::fromStdString(" " + firstWitness.at({chosen.x, chosen.y}))));
+  }
+  ASSERT_TRUE(plot->SavePicture(folder.File("census.png")));
+  EXPECT_TRUE(messages.messages.empty());
+
+  // What is not a census with a joint histogram gets a message and no window.
+  nlohmann::json noPair = doc;
+  for (auto& order : noPair["orders"]) order.erase("pair");
+  nlohmann::json badCell = doc;
+  badCell["orders"][1]["pair"]["cells"][0] = nlohmann::json::array({1, "two", 3});
+  nlohmann::json otherPair = doc;
+  otherPair["orders"][2]["pair"]["columns"] = nlohmann::json::array({"diameter", "radius"});
+  const std::vector<std::string> bad{"",
+                                     "not json",
+                                     ReadAll(path).substr(0, 200),
+                                     "[1, 2, 3]",
+                                     R"({"orders": [{"order": 6, "pair": 7}]})",
+                                     noPair.dump(),
+                                     badCell.dump(),
+                                     otherPair.dump()};
+  const size_t windows = main.ChildWindows().size();
+  for (size_t i = 0; i < bad.size(); ++i) {
+    messages.messages.clear();
+    EXPECT_EQ(commands->OpenCensusPlot(folder.Write("bad" + std::to_string(i) + ".json", bad[i])), nullptr)
+        << i;
+    EXPECT_EQ(messages.messages.size(), 1u) << i;
+  }
+  messages.messages.clear();
+  EXPECT_EQ(commands->OpenCensusPlot(folder.File("missing.json")), nullptr);
+  EXPECT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(main.ChildWindows().size(), windows);
+}
+
 TEST_F(TableWindowTest, CommandsFollowTheClassicMenus) {
   const QList<QAction*> open = NamedMenu(main, "miOpen")->actions();
   ASSERT_GE(open.size(), 3);
   EXPECT_EQ(open[0]->text(), "&Library");
   EXPECT_EQ(open[1]->text(), "&Report");
-  EXPECT_EQ(open.back()->text(), "Open &Text Result...");
+  EXPECT_EQ(open[open.size() - 2]->text(), "Open &Text Result...");
+  EXPECT_EQ(open.back(), NamedAction(main, "miOpenCensus"));
   const QList<QAction*> bar = main.menuBar()->actions();
   EXPECT_EQ(bar.back()->text(), "&Extras");
   EXPECT_EQ(bar[bar.size() - 2]->text(), "&Help");

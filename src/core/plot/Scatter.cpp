@@ -42,7 +42,8 @@ int32_t HalfSide(int64_t count) {
 
 }  // namespace
 
-Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std::span<const int32_t> rows) {
+Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std::span<const int32_t> rows,
+                    std::span<const int64_t> weights) {
   std::vector<Cell> cells(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) cells[i] = {x[i], y[i], rows[i], static_cast<int32_t>(i)};
   std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
@@ -52,8 +53,9 @@ Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std:
   s.rows.reserve(cells.size());
   for (const Cell& c : cells) {
     if (s.points.empty() || s.points.back().x != c.x || s.points.back().y != c.y)
-      s.points.push_back({c.x, c.y, static_cast<int64_t>(s.rows.size()), 0});
-    ++s.points.back().count;
+      s.points.push_back({c.x, c.y, static_cast<int64_t>(s.rows.size()), 0, 0});
+    ++s.points.back().rowCount;
+    s.points.back().count += weights.empty() ? 1 : weights[static_cast<size_t>(c.position)];
     s.rows.push_back(c.row);
   }
   // Andrew's monotone chain over the points, already sorted by (x, y).

@@ -13,8 +13,9 @@
 
 struct ScatterPoint {
   int64_t x = 0, y = 0;
-  int64_t first = 0;  // its rows are Scatter::rows[first .. first+count-1], in the given order
-  int64_t count = 0;
+  int64_t first = 0;  // its rows are Scatter::rows[first .. first+rowCount-1], in the given order
+  int64_t rowCount = 0;
+  int64_t count = 0;  // rowCount, or the sum of the rows' weights
 };
 
 struct Scatter {
@@ -23,8 +24,10 @@ struct Scatter {
   std::vector<int32_t> hull;  // indices of points on the convex hull, counter-clockwise
 };
 
-// Row rows[i] sits at (x[i], y[i]).
-Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std::span<const int32_t> rows);
+// Row rows[i] sits at (x[i], y[i]) and counts weights[i] times (once without weights): a census
+// cell stands for all its trees.
+Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std::span<const int32_t> rows,
+                    std::span<const int64_t> weights = {});
 
 // Where the plot stands in a picture of width x height pixels: the value ranges and the
 // pixel box of the plotting area.

@@ -2,14 +2,19 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include "FileNames.h"
@@ -24,14 +29,76 @@ namespace {
 
 // The most graphs a point lists; the rest are counted.
 constexpr int kListed = 1000;
+// A census result of orders up to 40 is far below this.
+constexpr qint64 kMostCensusBytes = 256 << 20;
+
+// A whole number small enough that the plot's spans of values fit in 64 bits.
+bool IsWhole(const QJsonValue& v) {
+  constexpr qint64 kLimit = qint64{1} << 62;
+  return v.isDouble() && v.toDouble() == static_cast<double>(v.toInteger()) && v.toInteger() > -kLimit &&
+         v.toInteger() < kLimit;
+}
 
 }  // namespace
+
+bool ReadCensusCells(const std::string& path, CensusCells& cells, std::string& error) {
+  cells = {};
+  QFile file(FromPath(path));
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMostCensusBytes) {
+    error = "Cannot read " + path + ".";
+    return false;
+  }
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMostCensusBytes), &parse);
+  const QJsonArray orders = doc.object().value("orders").toArray();
+  if (parse.error != QJsonParseError::NoError || orders.isEmpty()) {
+    error = path + " is not a census result.";
+    return false;
+  }
+  int64_t trees = 0;  // kept below the largest int64 so that no sum of counts overflows
+  for (const QJsonValue& o : orders) {
+    const QJsonObject pair = o.toObject().value("pair").toObject();
+    const QJsonArray names = pair.value("columns").toArray();
+    if (names.size() != 2 || !names[0].isString() || !names[1].isString() || !pair.value("cells").isArray() ||
+        !IsWhole(o.toObject().value("order"))) {
+      error = path + " holds no joint histogram (a census run with --pair a,b).";
+      return false;
+    }
+    if (cells.xName.empty()) {
+      cells.xName = names[0].toString().toStdString();
+      cells.yName = names[1].toString().toStdString();
+    } else if (cells.xName != names[0].toString().toStdString() ||
+               cells.yName != names[1].toString().toStdString()) {
+      error = path + " pairs other columns in different orders.";
+      return false;
+    }
+    const qint64 order = o.toObject().value("order").toInteger();
+    for (const QJsonValue& c : pair.value("cells").toArray()) {
+      const QJsonArray cell = c.toArray();
+      if (cell.size() != 5 || !IsWhole(cell[0]) || !IsWhole(cell[1]) || !IsWhole(cell[2]) ||
+          cell[2].toInteger() < 1 || cell[2].toInteger() > INT64_MAX - trees || !IsWhole(cell[3]) ||
+          !cell[4].isString()) {
+        error = path + " has a malformed cell in its joint histogram of order " + std::to_string(order) + ".";
+        return false;
+      }
+      cells.x.push_back(cell[0].toInteger());
+      cells.y.push_back(cell[1].toInteger());
+      cells.count.push_back(cell[2].toInteger());
+      trees += cell[2].toInteger();
+      cells.witness.push_back(QString("n=%1 k=%2 %3")
+                                  .arg(order)
+                                  .arg(cell[3].toInteger())
+                                  .arg(cell[4].toString().left(200))
+                                  .toStdString());
+    }
+  }
+  return true;
+}
 
 void PlotCanvas::paintEvent(QPaintEvent*) {
   const PlotFrame frame = window_.Frame();
   RasterCanvas raster({0, 0, frame.width, frame.height});
-  DrawScatter(raster, window_.scatter_, frame, InfoOf(window_.x_).name, InfoOf(window_.y_).name,
-              window_.selected_);
+  DrawScatter(raster, window_.scatter_, frame, window_.xName_, window_.yName_, window_.selected_);
   QPainter(this).drawImage(0, 0, raster.Image());
 }
 
@@ -82,9 +149,10 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
   connect(xBox, &QComboBox::currentIndexChanged, this, axesChanged);
   connect(yBox, &QComboBox::currentIndexChanged, this, axesChanged);
   connect(graphs, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row < 0 || selected_ < 0) return;
+    if (row < 0 || selected_ < 0 || !witnesses_.empty()) return;
     const ScatterPoint& p = scatter_.points[static_cast<size_t>(selected_)];
-    if (row < p.count && row < kListed) emit GraphChosen(scatter_.rows[static_cast<size_t>(p.first + row)]);
+    if (row < p.rowCount && row < kListed)
+      emit GraphChosen(scatter_.rows[static_cast<size_t>(p.first + row)]);
   });
 
   auto* save = new QAction(tr("Save Picture..."), this);
@@ -106,9 +174,31 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
   SetAxes(x_, y_);
 }
 
+PlotWindow::PlotWindow(const CensusCells& cells, const QString& title, QWidget* parent)
+    : PlotWindow(nullptr, parent) {
+  setWindowTitle(tr("Plot of %1").arg(title));
+  const QSignalBlocker quietX(xBox), quietY(yBox);
+  xName_ = cells.xName;
+  yName_ = cells.yName;
+  xBox->addItem(QString::fromStdString(xName_));
+  yBox->addItem(QString::fromStdString(yName_));
+  xBox->setEnabled(false);
+  yBox->setEnabled(false);
+  witnesses_ = cells.witness;
+  std::vector<int32_t> rows(cells.x.size());
+  std::iota(rows.begin(), rows.end(), 0);
+  scatter_ = MakeScatter(cells.x, cells.y, rows, cells.count);
+  int64_t trees = 0;
+  for (int64_t c : cells.count) trees += c;
+  info->setText(tr("%1 trees at %2 points").arg(trees).arg(scatter_.points.size()));
+  canvas->update();
+}
+
 void PlotWindow::SetAxes(Column x, Column y) {
   x_ = x;
   y_ = y;
+  xName_ = InfoOf(x).name;
+  yName_ = InfoOf(y).name;
   selected_ = -1;
   graphs->clear();
   if (!table_) return;
@@ -137,12 +227,20 @@ int64_t PlotWindow::ClickAt(int px, int py) {
   canvas->update();
   if (point < 0) return -1;
   const ScatterPoint& p = scatter_.points[static_cast<size_t>(point)];
-  info->setText(tr("%1 = %2, %3 = %4: %5 graphs")
-                    .arg(InfoOf(x_).name)
+  info->setText(tr("%1 = %2, %3 = %4: %5 %6")
+                    .arg(QString::fromStdString(xName_))
                     .arg(p.x)
-                    .arg(InfoOf(y_).name)
+                    .arg(QString::fromStdString(yName_))
                     .arg(p.y)
-                    .arg(p.count));
+                    .arg(p.count)
+                    .arg(witnesses_.empty() ? tr("graphs") : tr("trees")));
+  if (!witnesses_.empty()) {
+    for (int64_t i = 0; i < std::min<int64_t>(p.rowCount, kListed); ++i)
+      graphs->addItem(QString::fromStdString(
+          witnesses_[static_cast<size_t>(scatter_.rows[static_cast<size_t>(p.first + i)])]));
+    graphs->setCurrentRow(0);
+    return point;
+  }
   const auto& entries = table_ ? table_->Index().entries : LibraryEntries();
   for (int64_t i = 0; i < std::min<int64_t>(p.count, kListed); ++i) {
     const int32_t g = scatter_.rows[static_cast<size_t>(p.first + i)];
@@ -162,13 +260,13 @@ bool PlotWindow::SavePicture(const std::string& path) {
   if (QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive)) {
     const QFont font = RasterCanvas::TextFont();
     SvgCanvas svg(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
-    DrawScatter(svg, scatter_, frame, InfoOf(x_).name, InfoOf(y_).name, selected_);
+    DrawScatter(svg, scatter_, frame, xName_, yName_, selected_);
     std::ostringstream text;
     svg.Write(text, frame.width, frame.height);
     written = WriteReplacing(path, text.str());
   } else {
     RasterCanvas raster({0, 0, frame.width, frame.height});
-    DrawScatter(raster, scatter_, frame, InfoOf(x_).name, InfoOf(y_).name, selected_);
+    DrawScatter(raster, scatter_, frame, xName_, yName_, selected_);
     written = raster.Image().save(FromPath(path), "PNG");
   }
   if (!written) ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});

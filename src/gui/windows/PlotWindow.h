@@ -2,6 +2,7 @@
 // A scatter plot of one invariant against another over the rows a table window shows, with
 // exact counts per point and the convex hull; a click on a point lists its graphs and selects
 // the first in the table (which draws it in the library window). Saved as PNG or SVG.
+// It also shows a census's joint histogram, its points listing their first trees as graph6.
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,16 @@ class QLabel;
 class QListWidget;
 class TableWindow;
 class PlotWindow;
+
+// The joint histogram of a census result summed over its orders: cell i at (x[i], y[i]) holds
+// count[i] trees, the first of them witness[i] ("n=8 k=3 G?...").
+struct CensusCells {
+  std::string xName, yName;
+  std::vector<int64_t> x, y, count;
+  std::vector<std::string> witness;
+};
+// Reads the cells of the census result at path; false and a message when it is not one.
+bool ReadCensusCells(const std::string& path, CensusCells& cells, std::string& error);
 
 // The plotting area: the scatter drawn on our canvas at the widget's size.
 class PlotCanvas : public QWidget {
@@ -37,6 +48,8 @@ class PlotWindow : public MdiChild {
 
  public:
   explicit PlotWindow(TableWindow* table, QWidget* parent = nullptr);
+  // The census's cells on fixed axes; title names its file.
+  PlotWindow(const CensusCells& cells, const QString& title, QWidget* parent = nullptr);
 
   // Plots column x against column y (columns of the table) over the rows the table shows now.
   void SetAxes(Column x, Column y);
@@ -66,6 +79,8 @@ class PlotWindow : public MdiChild {
 
   QPointer<TableWindow> table_;
   Column x_ = Column::Diameter, y_ = Column::WienerIndex;
+  std::string xName_, yName_;
+  std::vector<std::string> witnesses_;  // by row, for a census
   Scatter scatter_;
   int64_t selected_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "windows/TableCommands.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMdiSubWindow>
 #include <filesystem>
@@ -39,6 +40,11 @@ TableCommands::TableCommands(TfmMain& main) : QObject(&main), main_(main) {
   text->setObjectName("miOpenText");
   connect(text, &QAction::triggered, this, &TableCommands::miOpenTextClick);
   main_.AddOpenCommand(text);
+  auto* census = new QAction(tr("Open &Census Plot..."), this);
+  census->setObjectName("miOpenCensus");
+  census->setStatusTip(tr("The joint histogram of a census result (quenlor-cli census --pair a,b)"));
+  connect(census, &QAction::triggered, this, &TableCommands::miOpenCensusClick);
+  main_.AddOpenCommand(census);
   connect(&main_, &TfmMain::LibraryWindowOpened, this, &TableCommands::AttachTo);
 }
 
@@ -84,6 +90,18 @@ PlotWindow* TableCommands::OpenPlot(TableWindow* table) {
   return form;
 }
 
+PlotWindow* TableCommands::OpenCensusPlot(const std::string& path) {
+  CensusCells cells;
+  std::string error;
+  if (!ReadCensusCells(path, cells, error)) {
+    ShowMessage({.caption = "Open Census Plot", .text = error});
+    return nullptr;
+  }
+  auto* form = new PlotWindow(cells, QFileInfo(FromPath(path)).fileName());
+  main_.AddChildWindow(form, {700, 500});
+  return form;
+}
+
 TextWindow* TableCommands::OpenText(const std::string& path) {
   auto* form = new TextWindow;
   if (!form->Open(path)) {
@@ -113,4 +131,10 @@ void TableCommands::miOpenTextClick() {
   const QString path = main_.chooseFile(
       {"Text and Report Files (*.txt *.rep);;Any File (*)", start, {}, {}, tr("Open Text Result")});
   if (!path.isEmpty()) OpenText(ToPath(path));
+}
+
+void TableCommands::miOpenCensusClick() {
+  const QString path = main_.chooseFile(
+      {"Census Results (*.json);;Any File (*)", FromPath(main_.AppDir()), {}, {}, tr("Open Census Plot")});
+  if (!path.isEmpty()) OpenCensusPlot(ToPath(path));
 }

@@ -2,7 +2,8 @@
 // The commands of the table, plot and text windows on the main window: "Table of Invariants"
 // and "Plot of Invariants" in the menu of our own commands, "Go to Graph..." (Ctrl+G) and
 // "Table of Invariants" (Ctrl+T) on every library window's list, and "Open Text Result..."
-// after the entries of File > Open, which starts at the report of the last run.
+// (which starts at the report of the last run) and "Open Census Plot..." after the entries of
+// File > Open.
 
 #include <QObject>
 #include <functional>
@@ -26,6 +27,8 @@ class TableCommands : public QObject {
   TableWindow* OpenTable(TfmLibrary* library);
   // The plot of the rows a table window shows.
   PlotWindow* OpenPlot(TableWindow* table);
+  // The plot of the joint histogram of the census result at path; null after a message.
+  PlotWindow* OpenCensusPlot(const std::string& path);
   // The text file at path in a read-only window; null (after a message) when it cannot be read.
   TextWindow* OpenText(const std::string& path);
 
@@ -36,6 +39,7 @@ class TableCommands : public QObject {
   void AttachTo(TfmLibrary* library);
   TableWindow* ActiveTable() const;
   void miOpenTextClick();
+  void miOpenCensusClick();
 
   TfmMain& main_;
 };
