@@ -9,7 +9,9 @@
 #ifdef QUENLOR_BENCH_REDRAW
 #include <QGuiApplication>
 
+#include "BandedRepaint.h"
 #include "ImageSurface.h"
+#include "RasterCanvas.h"
 #include "draw/Render.h"
 #endif
 
@@ -55,13 +57,19 @@ struct Picture {
     draw.canvas = &surface.CanvasForDrawing();
     ClearDrawing(draw);
   }
-  void Redraw(Scene& scene) {
+  // bands > 1: as the view repaints a large graph, over that many threads.
+  void Redraw(Scene& scene, int bands = 1) {
     for (int v = 1; v <= scene.g.vertexCount; ++v) {
       const ScreenPoint pixel = toScreen(scene.transform, scene.layout, v);
       SetVertexPixel(scene.g, v, pixel.x, pixel.y);
     }
-    RepaintGraph(draw);
+    if (bands > 1) {
+      banded.Repaint(draw, static_cast<RasterCanvas&>(*draw.canvas), bands);
+    } else {
+      RepaintGraph(draw);
+    }
   }
+  BandedRepaint banded;
 };
 
 void BM_Redraw(benchmark::State& state) {
@@ -91,6 +99,24 @@ void BM_Frame(benchmark::State& state) {
     picture.Redraw(scene);
   }
 }
+
+// The repaint and the frame as the view runs them on a large graph: the repaint in 4 bands.
+void BM_RedrawBanded(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Picture picture(scene);
+  for (auto _ : state) picture.Redraw(scene, 4);
+}
+
+void BM_FrameBanded(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Picture picture(scene);
+  const ForceParameters p;
+  for (auto _ : state) {
+    stepForces(scene.layout, p);
+    movePositions(scene.layout);
+    picture.Redraw(scene, 4);
+  }
+}
 #endif
 
 }  // namespace
@@ -101,6 +127,8 @@ BENCHMARK(BM_StepSerial)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(bench
 BENCHMARK(BM_Redraw)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSettled)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawBanded)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameBanded)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,10 +27,7 @@ const QFontMetrics& Metrics() {
   return metrics;
 }
 
-const Glyph& GlyphOf(unsigned char c) {
-  static std::map<unsigned char, Glyph> glyphs;
-  auto found = glyphs.find(c);
-  if (found != glyphs.end()) return found->second;
+Glyph MakeGlyph(unsigned char c) {
   const QString text(QChar::fromLatin1(static_cast<char>(c)));
   Glyph glyph;
   glyph.advance = Metrics().horizontalAdvance(text);
@@ -49,8 +46,29 @@ const Glyph& GlyphOf(unsigned char c) {
       }
     }
   }
-  return glyphs.emplace(c, std::move(glyph)).first->second;
+  return glyph;
 }
+
+// The font's measures and every character, set once at the first use, so that canvases on
+// several threads only read them.
+struct Face {
+  int height = 0;
+  int ascent = 0;
+  std::vector<Glyph> glyphs;
+};
+
+const Face& TheFace() {
+  static const Face face = [] {
+    Face made;
+    made.height = Metrics().height();
+    made.ascent = Metrics().ascent();
+    for (int code = 0; code < 256; ++code) made.glyphs.push_back(MakeGlyph(static_cast<unsigned char>(code)));
+    return made;
+  }();
+  return face;
+}
+
+const Glyph& GlyphOf(unsigned char c) { return TheFace().glyphs[c]; }
 
 // Pixels of the ellipse inscribed in a box, row by row: the span of row y,
 // empty when first > last.
@@ -61,6 +79,20 @@ class EllipseRows {
 
   std::pair<int64_t, int64_t> Span(int64_t y) const {
     if (y < top_ || y > bottom_) return {1, 0};
+    // Boxes of up to 2^15 pixels a side, vertex marks among them, fit 64-bit arithmetic.
+    if (w_ <= kSmallSide && h_ <= kSmallSide && std::abs(left_) <= kSmallPlace &&
+        std::abs(right_) <= kSmallPlace && std::abs(top_) <= kSmallPlace &&
+        std::abs(bottom_) <= kSmallPlace) {
+      const int64_t c = left_ + right_, e = 2 * y - (top_ + bottom_);
+      const int64_t w2 = w_ * w_, h2 = h_ * h_;
+      const int64_t limit = w2 * (h2 - e * e) / h2;
+      int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)));
+      while (k * k > limit) --k;
+      while ((k + 1) * (k + 1) <= limit) ++k;
+      if ((k - c) % 2 != 0) --k;
+      if (k < 0) return {1, 0};
+      return {(c - k) / 2, (c + k) / 2};
+    }
     // Pixel centres (x, y) with ((2x - c) / w)^2 + ((2y - e) / h)^2 <= 1.
     const __int128 c = left_ + right_, e = 2 * static_cast<__int128>(y) - (top_ + bottom_);
     const __int128 w2 = static_cast<__int128>(w_) * w_, h2 = static_cast<__int128>(h_) * h_;
@@ -74,6 +106,8 @@ class EllipseRows {
   }
 
  private:
+  static constexpr int64_t kSmallSide = int64_t{1} << 15;
+  static constexpr int64_t kSmallPlace = int64_t{1} << 40;
   int64_t left_, top_, right_, bottom_, w_, h_;
 };
 
@@ -95,7 +129,7 @@ QFont RasterCanvas::TextFont() {
 }
 
 TextBox RasterCanvas::MeasureText(const std::string& text) {
-  TextBox box{0, Metrics().height(), Metrics().ascent()};
+  TextBox box{0, TheFace().height, TheFace().ascent};
   for (unsigned char c : text) box.width += GlyphOf(c).advance;
   return box;
 }
@@ -248,7 +282,7 @@ void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
 
 void RasterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (image_.isNull() || text.empty() || x >= area_.right || y >= area_.bottom ||
-      int64_t{y} + Metrics().height() <= area_.top) {
+      int64_t{y} + TheFace().height <= area_.top) {
     return;
   }
   const TextBox box = MeasureText(text);

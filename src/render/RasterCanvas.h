@@ -6,7 +6,8 @@
 // for the first and last pixel inside, so a far-off line costs nothing.
 //
 // Text uses DejaVu Sans at 11 pixels without antialiasing, set one character
-// after another at its advance width. It needs a QGuiApplication.
+// after another at its advance width. It needs a QGuiApplication; canvases on several threads
+// may draw at once once one has measured or drawn text.
 
 #include <QFont>
 #include <QImage>
@@ -35,6 +36,8 @@ class RasterCanvas : public Canvas {
   void DrawLine(PixelPoint from, PixelPoint to) override;
 
  private:
+  friend class BandedRepaint;  // copies rows into the picture from several threads
+
   void FillSpan(int64_t y, int64_t left, int64_t right, uint32_t color);  // both ends included
 
   PixelRect area_;

@@ -9,7 +9,9 @@
 #include <QWheelEvent>
 #include <chrono>
 #include <new>
+#include <thread>
 
+#include "BandedRepaint.h"
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
 #include "draw/Layout.h"
@@ -94,6 +96,19 @@ Canvas& ViewImage::CanvasForDrawing() {
   const bool fits = FitsOneImage(width(), height());
   canvas_ = std::make_unique<RasterCanvas>(fits ? PixelRect{0, 0, width(), height()} : PixelRect{});
   return *canvas_;
+}
+
+void ViewImage::Repaint(DrawStateTag& state) {
+  // Below this size starting the threads costs more than the lines they share.
+  constexpr int32_t kBandedFrom = 500;
+  constexpr int kMostBands = 8;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  if (!canvas_ || state.canvas != canvas_.get() || state.tree->vertexCount < kBandedFrom || cores < 2) {
+    RepaintGraph(state);
+    return;
+  }
+  if (!banded_) banded_ = std::make_unique<BandedRepaint>();
+  banded_->Repaint(state, *canvas_, std::min(cores, kMostBands));
 }
 
 void ViewImage::DrawingDone() {
@@ -259,7 +274,7 @@ bool TfmView::MapToScreen() {
 }
 
 void TfmView::RepaintPicture() {
-  RepaintGraph(drawState_);
+  imView->Repaint(drawState_);
   imView->DrawingDone();
   pictureCleared_ = false;
   ++repaintCount_;

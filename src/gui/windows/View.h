@@ -16,6 +16,7 @@
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
 
+class BandedRepaint;
 class RasterCanvas;
 
 class QAction;
@@ -42,6 +43,8 @@ class ViewImage : public QWidget, public DrawingSurface {
   void DrawingDone() override;
   // The picture as last drawn; null before the first canvas.
   const RasterCanvas* Picture() const { return canvas_.get(); }
+  // RepaintGraph(state) on the canvas state is bound to, over several threads for a large graph.
+  void Repaint(DrawStateTag& state);
   // Painted since the last drawing for a reason of its own (shown, uncovered).
   bool Exposed() const { return exposed_; }
 
@@ -50,6 +53,7 @@ class ViewImage : public QWidget, public DrawingSurface {
 
  private:
   std::unique_ptr<RasterCanvas> canvas_;
+  std::unique_ptr<BandedRepaint> banded_;
   bool drawn_ = false;  // a drawing asked for the paint to come
   bool exposed_ = false;
 };
