@@ -50,7 +50,7 @@ GraphTexts ReadGraphTexts(const std::string& path) {
     in.SkipLine();
     SimpleGraph g;
     MakeSimple(ViewOf(record), g);
-    if (const int32_t v = FirstAsymmetric(g); v >= 0) {
+    if (const int32_t v = g.symmetric ? -1 : FirstAsymmetric(g); v >= 0) {
       result.error = Place(index, v + 1) + "a neighbour does not list this vertex back (asymmetric lists)";
       return result;
     }

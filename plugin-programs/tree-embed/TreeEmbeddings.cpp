@@ -10,6 +10,10 @@ constexpr int64_t kMaxTableCells = int64_t{1} << 22;
 constexpr int32_t kCachedDegree = 16;
 // A class whose cells are more than this share of the host's edges keeps a plain table.
 constexpr int64_t kDenseShare = 16;
+// A pattern of at most this many subtree classes, and small beside the host, passes over the
+// host's edges so few times that measuring the sides of every edge costs more than it saves.
+constexpr int32_t kFewClasses = 64;
+constexpr int64_t kSmallShare = 8;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
 // Sums and products are checked; on an overflow the whole count is done again in GMP. The
@@ -98,7 +102,7 @@ TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& ho
   for (size_t i = tree_.order.size(); i-- > 1;) below[tree_.parent[tree_.order[i]]] += below[tree_.order[i]];
   classSize_.assign(types_.Count(), 0);
   for (int32_t v : tree_.order) classSize_[types_.type[v]] = below[v];
-  MeasureSides();
+  if (types_.Count() > kFewClasses || int64_t{pattern.n} * kSmallShare > host.n) MeasureSides();
   WordArithmetic words;
   if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
 }
@@ -109,105 +113,135 @@ void TreeEmbeddings::MeasureSides() {
   sideSize_.assign(edges, 0);
   sideHeight_.assign(edges, 0);
   componentSize_.assign(n, 0);
-  // Each component hung from its lowest vertex: subtree sizes and heights from the leaves up,
-  // then the heights above each vertex from the root down.
-  std::vector<int32_t> order, parentEdge(n, -1), height(n, 0), above(n, 0);
+  // Each component hung from its lowest vertex and walked breadth-first; the tables below are
+  // by place in that walk, where a vertex's children stand together after it.
+  std::vector<int32_t> order;                 // vertices in walk order
+  std::vector<int32_t> parentAt, childrenAt;  // the parent's place; where the children start
+  std::vector<int32_t> upEdge, downEdge;      // the edge to the parent in each of the two lists
+  std::vector<int32_t> below, height, above;  // subtree size and height; height through the parent
+  order.reserve(n);
+  parentAt.reserve(n);
+  childrenAt.reserve(n);
+  upEdge.reserve(n);
+  downEdge.reserve(n);
   std::vector<uint8_t> seen(n, 0);
   const int32_t k = pattern_.n;
   slack_ = -1;
   for (int32_t s = 0; s < n; ++s) {
     if (seen[s]) continue;
-    order.assign(1, s);
+    const size_t root = order.size();
+    order.push_back(s);
+    parentAt.push_back(-1);
+    upEdge.push_back(-1);
+    downEdge.push_back(-1);
     seen[s] = 1;
-    for (size_t head = 0; head < order.size(); ++head) {
-      const int32_t u = order[head];
+    for (size_t i = root; i < order.size(); ++i) {
+      childrenAt.push_back(static_cast<int32_t>(order.size()));
+      const int32_t u = order[i];
       for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
         const int32_t w = host_.neighbours[e];
         if (seen[w]) continue;
         seen[w] = 1;
-        parentEdge[w] = reverse_[e];  // in w's list, naming u
         order.push_back(w);
+        parentAt.push_back(static_cast<int32_t>(i));
+        upEdge.push_back(reverse_[e]);
+        downEdge.push_back(e);
       }
     }
-    const int32_t size = static_cast<int32_t>(order.size());
+    const size_t end = order.size();
+    const int32_t size = static_cast<int32_t>(end - root);
     if (size >= k) slack_ = std::max(slack_, size - k);
-    std::vector<int32_t>& below = componentSize_;  // below[v] until the component is done
-    for (size_t i = order.size(); i-- > 0;) {
-      const int32_t v = order[i];
-      below[v] += 1;
-      if (parentEdge[v] < 0) continue;
-      const int32_t up = parentEdge[v];
-      const int32_t u = host_.neighbours[up];
-      sideSize_[up] = below[v];
-      sideHeight_[up] = height[v];
-      sideSize_[reverse_[up]] = size - below[v];
-      below[u] += below[v];
-      height[u] = std::max(height[u], height[v] + 1);
+    below.resize(end);
+    height.resize(end);
+    above.resize(end);
+    std::fill(below.begin() + root, below.end(), 1);
+    std::fill(height.begin() + root, height.end(), 0);
+    std::fill(above.begin() + root, above.end(), 0);
+    for (size_t i = end; i-- > root + 1;) {
+      const int32_t p = parentAt[i];
+      below[p] += below[i];
+      height[p] = std::max(height[p], height[i] + 1);
+      sideSize_[upEdge[i]] = below[i];
+      sideHeight_[upEdge[i]] = height[i];
+      sideSize_[downEdge[i]] = size - below[i];
     }
-    // The height on u's side of the edge to its child v: up through u's parent, or down
-    // through another child; the two tallest children tell which.
-    for (int32_t u : order) {
-      int32_t best = -1, second = -1, bestChild = -1;
-      for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
-        const int32_t c = host_.neighbours[e];
-        if (parentEdge[c] != reverse_[e]) continue;  // not a child of u
+    // The height on a vertex's side of the edge to its child: up through its own parent, or
+    // down through another child; the two tallest children tell which.
+    for (size_t i = root; i < end; ++i) {
+      const int32_t firstChild = childrenAt[i];
+      const int32_t lastChild = i + 1 < end ? childrenAt[i + 1] : static_cast<int32_t>(end);
+      int32_t best = 0, second = 0;
+      size_t bestChild = end;
+      for (int32_t c = firstChild; c < lastChild; ++c) {
         if (height[c] + 1 > best) {
           second = best;
           best = height[c] + 1;
-          bestChild = c;
+          bestChild = static_cast<size_t>(c);
         } else {
           second = std::max(second, height[c] + 1);
         }
       }
-      for (int32_t e = host_.offsets[u]; e < host_.offsets[u + 1]; ++e) {
-        const int32_t c = host_.neighbours[e];
-        if (parentEdge[c] != reverse_[e]) continue;
-        const int32_t without = std::max({above[u], c == bestChild ? second : best, 0});
-        sideHeight_[e] = without;
+      for (int32_t c = firstChild; c < lastChild; ++c) {
+        const int32_t without = std::max(above[i], static_cast<size_t>(c) == bestChild ? second : best);
+        sideHeight_[downEdge[c]] = without;
         above[c] = without + 1;
       }
     }
-    for (int32_t v : order) componentSize_[v] = size;
+    for (size_t i = root; i < end; ++i) componentSize_[order[i]] = size;
   }
-  // Counting sorts of the edge positions by side size and by side height.
-  auto sortBy = [&](const std::vector<int32_t>& key, std::vector<int32_t>& sorted,
-                    std::vector<int32_t>& from) {
+  // How many edges have each side size and height, summed: where each value starts in the
+  // orders by them, which are made only if a class has few cells (SortedEdges).
+  auto countBy = [&](const std::vector<int32_t>& key, std::vector<int32_t>& from) {
     from.assign(static_cast<size_t>(n) + 2, 0);
     for (size_t e = 0; e < edges; ++e) ++from[key[e] + 1];
     for (int32_t v = 0; v <= n; ++v) from[v + 1] += from[v];
-    sorted.resize(edges);
-    std::vector<int32_t> next(from.begin(), from.end() - 1);
-    for (size_t e = 0; e < edges; ++e) sorted[next[key[e]]++] = static_cast<int32_t>(e);
   };
-  sortBy(sideSize_, bySize_, sizeFrom_);
-  sortBy(sideHeight_, byHeight_, heightFrom_);
+  countBy(sideSize_, sizeFrom_);
+  countBy(sideHeight_, heightFrom_);
 }
 
-void TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
+// The edge positions by key, a counting sort along from.
+const std::vector<int32_t>& TreeEmbeddings::SortedEdges(const std::vector<int32_t>& key,
+                                                        const std::vector<int32_t>& from,
+                                                        std::vector<int32_t>& sorted) const {
+  if (!sorted.empty() || key.empty()) return sorted;
+  sorted.resize(key.size());
+  std::vector<int32_t> next(from.begin(), from.end() - 1);
+  for (size_t e = 0; e < key.size(); ++e) sorted[next[key[e]]++] = static_cast<int32_t>(e);
+  return sorted;
+}
+
+bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   cells.clear();
-  if (slack_ < 0) return;
+  if (sideSize_.empty() && !host_.neighbours.empty()) return false;  // not measured: every edge
+  if (slack_ < 0) return true;
   const int32_t n = host_.n;
   const int32_t size = classSize_[t];
   const int32_t height = types_.height[t];
   int32_t children = 0;
   for (const auto& [s, m] : types_.childTypes[t]) children += m;
-  if (size > n || height > n) return;
-  // Whichever order names fewer edges is walked; each edge is then checked in full.
+  if (size > n || height > n) return true;
+  const int32_t rest = pattern_.n - size;
+  // Edge e of h's list.
+  auto fits = [&](int32_t e, int32_t h) {
+    return sideSize_[e] >= size && sideHeight_[e] >= height && componentSize_[h] - sideSize_[e] >= rest &&
+           host_.Degree(h) - 1 >= children;
+  };
+  // Whichever order names fewer edges is walked, and each edge it names checked in full; when
+  // that is still a good share of all edges, the class takes all of them.
   const int32_t sizeEnd = sizeFrom_[std::min<int64_t>(int64_t{size} + slack_ + 1, n + 1)];
   const int32_t bySize = sizeEnd - sizeFrom_[size];
-  const int32_t byHeight = static_cast<int32_t>(byHeight_.size()) - heightFrom_[height];
-  const int32_t* first =
-      bySize <= byHeight ? bySize_.data() + sizeFrom_[size] : byHeight_.data() + heightFrom_[height];
+  const int32_t edges = static_cast<int32_t>(host_.neighbours.size());
+  const int32_t byHeight = edges - heightFrom_[height];
+  if (int64_t{std::min(bySize, byHeight)} * kDenseShare > edges) return false;
+  const int32_t* first = bySize <= byHeight
+                             ? SortedEdges(sideSize_, sizeFrom_, bySize_).data() + sizeFrom_[size]
+                             : SortedEdges(sideHeight_, heightFrom_, byHeight_).data() + heightFrom_[height];
   const int32_t* last = first + std::min(bySize, byHeight);
-  const int32_t rest = pattern_.n - size;
-  for (const int32_t* at = first; at < last; ++at) {
-    const int32_t e = *at;
-    const int32_t h = host_.neighbours[reverse_[e]];
-    if (sideSize_[e] >= size && sideHeight_[e] >= height && componentSize_[h] - sideSize_[e] >= rest &&
-        host_.Degree(h) - 1 >= children)
-      cells.push_back(e);
-  }
+  for (const int32_t* at = first; at < last; ++at)
+    if (fits(*at, host_.neighbours[reverse_[*at]])) cells.push_back(*at);
   std::sort(cells.begin(), cells.end());
+  return true;
 }
 
 template <typename Arithmetic>
@@ -259,43 +293,38 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
     for (int32_t i = 0; i < classes; ++i)
       hasDigit[idx * classes + i] = (idx / stride[i]) % (groups[i].second + 1) > 0;
 
-  // The root is tried on every host vertex; any other class on its cells, grouped by their
-  // vertex h (positions are grouped so).
+  // The root and a class of many cells are tried on every host edge (the cells are most of
+  // them); any other class on its cells alone, grouped by their vertex h (positions are so).
   std::vector<int32_t> cells;
   CellTable<Number>& table = down[t];
-  if (!isRoot) {
-    CellsOf(t, cells);
-    table.dense =
-        static_cast<int64_t>(cells.size()) * kDenseShare > static_cast<int64_t>(host_.neighbours.size());
-    if (table.dense) {
-      table.values.assign(host_.neighbours.size(), Number(0));
-    } else {
-      table.values.assign(cells.size(), Number(0));
-      table.cells = cells;
-    }
+  table.dense = isRoot || !CellsOf(t, cells);
+  if (!isRoot && table.dense) {
+    table.values.assign(host_.neighbours.size(), Number(0));
+  } else if (!isRoot) {
+    table.values.assign(cells.size(), Number(0));
+    table.cells = cells;
   }
   const Number one = 1;
   std::vector<Number> f(states), g(states);
   std::vector<const Number*> coef;  // per neighbour and class; null for 0
   Number value;
   size_t next = 0;  // the first cell not yet done
-  for (int32_t h = isRoot ? 0 : -1;;) {
-    // The next host vertex to work on, and for a class other than the root its cells there.
-    size_t cellsEnd = next;
-    if (isRoot) {
-      if (h >= host_.n) break;
+  for (int32_t h = -1;;) {
+    // The next host vertex to work on, and its cells: all its edges, or those of the list.
+    size_t hereCells = next;
+    if (table.dense) {
+      if (++h >= host_.n) break;
     } else {
       if (next == cells.size()) break;
       h = host_.neighbours[reverse_[cells[next]]];
-      while (cellsEnd < cells.size() && cells[cellsEnd] < host_.offsets[h + 1]) ++cellsEnd;
+      while (next < cells.size() && cells[next] < host_.offsets[h + 1]) ++next;
     }
     const int32_t here = h;
-    const size_t hereCells = next;
-    next = cellsEnd;
-    if (isRoot) ++h;
     const int32_t begin = host_.offsets[here];
     const int32_t degree = host_.Degree(here);
-    if (degree < children || (isRoot && componentSize_[here] < pattern_.n)) continue;
+    if (degree < children || (!isRoot && degree - 1 < children) ||
+        (isRoot && !componentSize_.empty() && componentSize_[here] < pattern_.n))
+      continue;
     coef.assign(static_cast<size_t>(degree) * classes, nullptr);
     int32_t useful = 0;
     for (int32_t e = 0; e < degree; ++e) {
@@ -331,8 +360,10 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
       continue;
     }
     // Without neighbour p: divide by p's factor, coefficient by coefficient.
-    for (size_t cell = hereCells; cell < cellsEnd; ++cell) {
-      const int32_t e = cells[cell] - begin;
+    const size_t firstCell = table.dense ? 0 : hereCells;
+    const size_t lastCell = table.dense ? static_cast<size_t>(degree) : next;
+    for (size_t cell = firstCell; cell < lastCell; ++cell) {
+      const int32_t e = table.dense ? static_cast<int32_t>(cell) : cells[cell] - begin;
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
       const Number* top = &f[states - 1];
       if (std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
@@ -345,18 +376,17 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
         top = &g[states - 1];
       }
       if (a.IsZero(*top)) continue;
-      a.Mul(table.values[table.dense ? static_cast<size_t>(cells[cell]) : cell], *top, factorials);
+      a.Mul(table.values[table.dense ? static_cast<size_t>(begin + e) : cell], *top, factorials);
     }
   }
   if (forListing_ && !isRoot) {
     FitTable& fits = fits_[t];
     fits.dense = table.dense;
     if (fits.dense) fits.bits.assign(host_.neighbours.size(), false);
-    for (size_t cell = 0; cell < cells.size(); ++cell) {
-      const Number& v = table.values[table.dense ? static_cast<size_t>(cells[cell]) : cell];
-      if (a.IsZero(v)) continue;
+    for (size_t cell = 0; cell < table.values.size(); ++cell) {
+      if (a.IsZero(table.values[cell])) continue;
       if (fits.dense)
-        fits.bits[cells[cell]] = true;
+        fits.bits[cell] = true;
       else
         fits.cells.push_back(cells[cell]);
     }

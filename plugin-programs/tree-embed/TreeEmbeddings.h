@@ -56,8 +56,11 @@ class TreeEmbeddings {
   };
   // Sizes and heights of both sides of every host edge, and the edges ordered by them.
   void MeasureSides();
-  // The edge positions where class t may have a cell, ascending.
-  void CellsOf(int32_t t, std::vector<int32_t>& cells) const;
+  const std::vector<int32_t>& SortedEdges(const std::vector<int32_t>& key, const std::vector<int32_t>& from,
+                                          std::vector<int32_t>& sorted) const;
+  // The edge positions where class t may have a cell, ascending; false (and no list) when they
+  // are so many that the class takes every edge.
+  bool CellsOf(int32_t t, std::vector<int32_t>& cells) const;
   // Fills count_, fits_ and rootCandidates_; false when the numbers outgrew the arithmetic or
   // the tables would not fit (counted_ false).
   template <typename Arithmetic>
@@ -90,11 +93,11 @@ class TreeEmbeddings {
   std::vector<int32_t> reverse_;  // host edge position (h -> j) to the position of (j -> h)
   // Per host edge position (h -> p): the vertices on h's side, and the longest path from h there.
   std::vector<int32_t> sideSize_, sideHeight_;
-  std::vector<int32_t> componentSize_;          // per host vertex
-  std::vector<int32_t> bySize_, byHeight_;      // edge positions by side size, by side height
-  std::vector<int32_t> sizeFrom_, heightFrom_;  // where each value starts in bySize_, byHeight_
-  int32_t slack_ = -1;                          // largest component's size minus the pattern's
-  std::vector<int32_t> classSize_;              // per class: vertices of its subtrees
+  std::vector<int32_t> componentSize_;              // per host vertex
+  mutable std::vector<int32_t> bySize_, byHeight_;  // edge positions by side size, by height
+  std::vector<int32_t> sizeFrom_, heightFrom_;      // where each value starts in bySize_, byHeight_
+  int32_t slack_ = -1;                              // largest component's size minus the pattern's
+  std::vector<int32_t> classSize_;                  // per class: vertices of its subtrees
   // Per class: where down(t, h, p) > 0; empty for leaves, which fit everywhere. Only for listing.
   std::vector<FitTable> fits_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending

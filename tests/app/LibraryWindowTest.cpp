@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +35,7 @@
 #include "windows/Main.h"
 #include "windows/PictureCommands.h"
 #include "windows/PictureView.h"
+#include "windows/Report.h"
 
 namespace {
 
@@ -320,6 +322,39 @@ TEST_F(LibraryWindowTest, GraphInfoNamesTheLibraryThatOpenedNoWindow) {
   EXPECT_EQ(messages.messages[0].caption, "Graph Info");
   EXPECT_EQ(messages.messages[0].text, "No library window is active.\n\n" + empty +
                                            " opened no window: it holds no graphs, or it cannot be read.");
+}
+
+// Each new library window opens inside the frame's visible area, down and right of the last
+// by a step, and back at the top left corner where the next step would leave the area.
+TEST_F(LibraryWindowTest, NewLibraryWindowsCascadeInsideTheVisibleArea) {
+  const std::string path = folder.Write("lib.drg", kLibrary);
+  auto* area = main.findChild<QMdiArea*>();
+  QApplication::processEvents();
+  const QRect visible = area->viewport()->rect();
+  QPoint last;
+  int wraps = 0;
+  for (int k = 0; k < 16; ++k) {
+    ASSERT_NE(main.OpenLibraryWindow(path), nullptr);
+    const QRect placed = area->subWindowList(QMdiArea::CreationOrder).back()->geometry();
+    EXPECT_EQ(placed.size(), QSize(600, 400));
+    EXPECT_TRUE(visible.contains(placed)) << k << ": " << placed.x() << "," << placed.y();
+    if (k == 0) {
+      EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+    } else if (placed.topLeft() == QPoint(0, 0)) {
+      ++wraps;
+    } else {
+      const QPoint step = placed.topLeft() - last;
+      EXPECT_EQ(step.x(), step.y()) << k;
+      EXPECT_GT(step.x(), 10) << k;
+    }
+    last = placed.topLeft();
+  }
+  EXPECT_GE(wraps, 1);
+  // A report keeps its place in the middle of the frame.
+  TfmReport* report = main.OpenReportWindow(folder.Write("r.rep", "1\nx\n"));
+  ASSERT_NE(report, nullptr);
+  const QRect middle = area->subWindowList(QMdiArea::CreationOrder).back()->geometry();
+  EXPECT_LE(std::abs(middle.center().x() - visible.center().x()), 1);
 }
 
 constexpr QRgb kYellow = 0xFFFFFF00;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -228,6 +229,32 @@ TEST_F(ChildWindowsTest, CascadesAndListsTheWindows) {
   EXPECT_TRUE(captions[5].startsWith("&3 ") && captions[5].contains("r2.rep"));
   NamedMenu(main, "miWindow")->actions()[3]->trigger();
   EXPECT_EQ(main.findChild<QMdiArea*>()->activeSubWindow(), windows[0]);
+}
+
+// The MDI frame's keys, as the platform's frame has them; Ctrl+O stays shown and does nothing.
+TEST_F(ChildWindowsTest, KeysSwitchAndCloseTheChildren) {
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* area = main.findChild<QMdiArea*>();
+  const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  area->setActiveSubWindow(windows[0]);
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+    QTest::keyClick(focus, key, modifiers);
+  };
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(area->currentSubWindow(), windows[1]);
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(area->currentSubWindow(), windows[2]);
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(area->currentSubWindow(), windows[1]);
+  press(Qt::Key_F4, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QList<QMdiSubWindow*> left = area->subWindowList(QMdiArea::CreationOrder);
+  EXPECT_EQ(left, (QList<QMdiSubWindow*>{windows[0], windows[2]}));
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(area->subWindowList().size(), 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ChildWindowsTest, ExitClosesTheFrameWithItsChildren) {

@@ -74,8 +74,8 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   UpDown4 = AddNumber(this, 85, eNum, "1", 0, 1, 100);
   // The caption reads as a count of trees; what the row holds is the count of sizes.
   const QString numberHint =
-      "The number of sizes from the minimum to the maximum in steps of Step. It is not passed "
-      "to the generator, which decides how many trees of each size it writes.";
+      "<p>The number of sizes from the minimum to the maximum in steps of Step. It is not "
+      "passed to the generator, which decides how many trees of each size it writes.</p>";
   for (QWidget* w :
        {static_cast<QWidget*>(Label4), static_cast<QWidget*>(eNum), static_cast<QWidget*>(UpDown4)})
     w->setToolTip(numberHint);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <filesystem>
 
 #include "FileNames.h"
@@ -56,6 +57,7 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdiArea);
   sbBar = Named(statusBar(), "sbBar");
   BuildMenus();
+  BuildChildKeys();
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   FormCreate();
 }
@@ -114,6 +116,24 @@ void TfmMain::BuildMenus() {
   AddExtrasCommand(miGraphInfo);
 }
 
+void TfmMain::BuildChildKeys() {
+  const auto key = [this](const char* name, QList<QKeySequence> keys, auto command) {
+    QAction* action = Named(new QAction(this), name);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, command);
+    addAction(action);
+  };
+  key("miCloseChild", {QKeySequence(Qt::CTRL | Qt::Key_F4)}, [this] {
+    if (QMdiSubWindow* current = mdiArea->currentSubWindow()) current->close();
+  });
+  key("miNextChild", {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { mdiArea->activateNextSubWindow(); });
+  // Shift turns Tab into Backtab.
+  key("miPreviousChild",
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+      [this] { mdiArea->activatePreviousSubWindow(); });
+}
+
 void TfmMain::AddExtrasCommand(QAction* command) {
   miExtras->addAction(command);
   miExtras->menuAction()->setVisible(true);
@@ -160,6 +180,13 @@ QList<TfmLibrary*> TfmMain::LibraryWindows() const {
 
 QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
   QMdiSubWindow* window = mdiArea->addSubWindow(form);
+  // A child binds its system menu's keys (Ctrl+F4) in the whole frame, so that two children
+  // make them ambiguous: the menu keeps showing them, the frame's own keys act.
+  if (QMenu* system = window->systemMenu()) {
+    for (QAction* item : system->actions()) {
+      if (!item->shortcuts().isEmpty()) window->removeAction(item);
+    }
+  }
   window->resize(size);
   window->show();
   return window;
@@ -182,7 +209,17 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
     refusedLibrary_ = path;
     return nullptr;
   }
+  PlaceLibraryWindow(window);
   return form;
+}
+
+void TfmMain::PlaceLibraryWindow(QMdiSubWindow* window) {
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  QPoint place(0, 0);
+  if (lastLibraryWindow_) place = lastLibraryWindow_->pos() + QPoint(step, step);
+  if (!mdiArea->viewport()->rect().contains(QRect(place, window->size()))) place = QPoint(0, 0);
+  window->move(place);
+  lastLibraryWindow_ = window;
 }
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {

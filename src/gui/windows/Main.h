@@ -4,6 +4,7 @@
 // own that the frame connects to. Tests find the menus by their object names.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -100,12 +101,18 @@ class TfmMain : public QMainWindow {
  private:
   void FormCreate();
   void BuildMenus();
+  // The MDI frame's own keys: Ctrl+F4 closes the current child window, Ctrl+Tab and
+  // Ctrl+Shift+Tab go to the next and the previous one.
+  void BuildChildKeys();
   void miWindowPopup();
   // Fills submenu with one entry per plug-in of list and enables it exactly when there is one.
   void LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>& list,
                       void (TfmMain::*handler)(int entry));
   void RunSearchPlugin(int entry);
   void RunGeneratorPlugin(int entry);
+  // As the platform's default position does: down and right of the last library window by a
+  // title bar's height, and back at the top left corner where it would leave the visible area.
+  void PlaceLibraryWindow(QMdiSubWindow* window);
   void RunStarted(const QString& caption, const QString& commandLine);
   void RunFinished();
 
@@ -139,4 +146,5 @@ class TfmMain : public QMainWindow {
   bool autoHint_ = true;
   // The last library file that opened no window (missing, empty or unreadable).
   std::string refusedLibrary_;
+  QPointer<QMdiSubWindow> lastLibraryWindow_;
 };
