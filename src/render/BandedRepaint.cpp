@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 void BandedRepaint::Prepare(const DrawStateTag& state, const RasterCanvas& picture, int bands) {
@@ -69,7 +70,14 @@ void BandedRepaint::Repaint(DrawStateTag& state, RasterCanvas& picture, int band
       std::memcpy(pixels + (y - pictureTop) * stride, drawn.constScanLine(y - drawnTop), rowBytes);
   };
   std::vector<std::thread> helpers;
-  for (size_t b = 1; b < bands_.size(); ++b) helpers.emplace_back(draw, std::ref(bands_[b]));
+  helpers.reserve(bands_.size());
+  size_t b = 1;
+  try {
+    for (; b < bands_.size(); ++b) helpers.emplace_back(draw, std::ref(bands_[b]));
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one draws the rest.
+  }
+  for (; b < bands_.size(); ++b) draw(bands_[b]);
   draw(bands_[0]);
   for (std::thread& helper : helpers) helper.join();
   // The picture's pen ends where one repaint on it would leave it.

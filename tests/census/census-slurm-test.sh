@@ -4,8 +4,8 @@
 # ports, munge socket and files in a scratch folder, and are stopped by their pid files at the end.
 # Arguments: the quenlor-cli program and scripts/census-slurm. Exit 77 (skipped) without Slurm.
 set -euo pipefail
-cli=$1
-submit=$2
+cli=$(realpath "$1")
+submit=$(realpath "$2")
 skip() { echo "SKIPPED: $*"; exit 77; }
 for program in slurmctld slurmd sbatch sinfo munged; do
   command -v "$program" > /dev/null || [ -x "/usr/sbin/$program" ] ||

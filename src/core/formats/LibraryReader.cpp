@@ -102,7 +102,7 @@ bool LibraryReader::ReadIntAcrossBlocks(int32_t& value) {
   return true;
 }
 
-bool LibraryReader::SkipInt() {
+bool LibraryReader::SkipIntAcrossBlocks() {
   if (failed_ || !SkipSpace()) return Fail();
   if (block_[next_] == '-' || block_[next_] == '+') ++next_;
   bool digits = false;

@@ -52,7 +52,22 @@ class LibraryReader {
   }
   // Skips white space, then an optional sign and decimal digits of any number; fails as
   // ReadInt does, except that no number is too large.
-  bool SkipInt();
+  bool SkipInt() {
+    // A number that ends inside the block is skipped in place.
+    if (!failed_ && next_ < end_) {
+      const char* p = block_.data() + next_;
+      const char* const end = block_.data() + end_;
+      while (p < end && IsSpace(*p)) ++p;
+      const char* const digits = p < end && (*p == '-' || *p == '+') ? p + 1 : p;
+      const char* q = digits;
+      while (q < end && IsDigit(*q)) ++q;
+      if (q > digits && q < end) {
+        next_ = static_cast<std::size_t>(q - block_.data());
+        return true;
+      }
+    }
+    return SkipIntAcrossBlocks();
+  }
   // Skips white space, then reads one word up to the next white space, of which the first
   // maxLength characters are kept. Fails at the end of data.
   bool ReadWord(std::string& word, std::size_t maxLength) {
@@ -92,6 +107,7 @@ class LibraryReader {
   static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   bool ReadIntAcrossBlocks(int32_t& value);
+  bool SkipIntAcrossBlocks();
   bool ReadWordAcrossBlocks(std::string& word, std::size_t maxLength);
   bool SkipPastAcrossBlocks(char c);
   // True when a character is available at next_, reading the next block if needed.
