@@ -12,6 +12,7 @@
 #include "formats/LibraryFile.h"
 #include "invariants/Filter.h"
 #include "invariants/LibraryBatch.h"
+#include "invariants/TableText.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ std::string NautyText(const TreeTag& g) {
   if (!PlainFromTree(g, plain, error)) return {};
   if (!EncodeGraph6(plain, line, error)) line = EncodeSparse6(plain);
   return line;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
 }
 
 nlohmann::ordered_json JsonValue(const Value& v) {
@@ -66,12 +60,10 @@ std::string Line(const TableOptions& o, int64_t number, const std::string& name,
     object["graph6"] = graph6;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
-  const bool csv = o.format == Format::Csv;
-  const char separator = csv ? ',' : '\t';
-  std::string line = std::to_string(number) + separator + (csv ? CsvField(name) : name);
-  for (size_t i = 0; i < o.columns.size(); ++i)
-    line += separator + (csv ? CsvField(row[i].Text()) : row[i].Text());
-  return line + separator + (csv ? CsvField(graph6) : graph6);
+  std::vector<std::string> fields{std::to_string(number), name};
+  for (size_t i = 0; i < o.columns.size(); ++i) fields.push_back(row[i].Text());
+  fields.push_back(graph6);
+  return TableLine(fields, o.format == Format::Csv ? TableTextFormat::Csv : TableTextFormat::Tsv);
 }
 
 bool Refuse(const std::string& text) {
@@ -162,9 +154,10 @@ int RunTable(const Args& args) {
     }
   };
   if (o.format != Format::Json) {
-    std::string header = o.format == Format::Csv ? "number,name" : "number\tname";
-    for (Column c : o.columns) header += (o.format == Format::Csv ? "," : "\t") + std::string(InfoOf(c).name);
-    out = header + (o.format == Format::Csv ? ",graph6\n" : "\tgraph6\n");
+    std::vector<std::string> header{"number", "name"};
+    for (Column c : o.columns) header.emplace_back(InfoOf(c).name);
+    header.emplace_back("graph6");
+    out = TableLine(header, o.format == Format::Csv ? TableTextFormat::Csv : TableTextFormat::Tsv) + "\n";
   }
   for (int64_t begin = 0; begin < count; begin += kBlock) {
     const int64_t end = std::min(count, begin + kBlock);

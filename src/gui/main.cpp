@@ -9,6 +9,7 @@
 #include "widgets/MessageBox.h"
 #include "windows/About.h"
 #include "windows/FileDrop.h"
+#include "windows/TableCommands.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer before the application needs a display.
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(ProgramIconPixmap(64));
   InstallMessageBoxes();
   TfmMain main;
+  new TableCommands(main);
   main.showMaximized();
   new FileDropFilter(&main, [&main](const FileToOpen& file) { OpenFileInWindow(main, file); });
   for (const FileToOpen& file : arguments.files) {

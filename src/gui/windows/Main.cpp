@@ -139,6 +139,13 @@ void TfmMain::AddExtrasCommand(QAction* command) {
   miExtras->menuAction()->setVisible(true);
 }
 
+void TfmMain::AddOpenCommand(QAction* command) { miOpen->addAction(command); }
+
+MdiChild* TfmMain::ActiveChild() const {
+  QMdiSubWindow* active = mdiArea->activeSubWindow();
+  return active ? qobject_cast<MdiChild*>(active->widget()) : nullptr;
+}
+
 void TfmMain::FormCreate() {
   // The working directory, not the program's folder, and however long it is.
   std::error_code error;
@@ -210,6 +217,7 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
     return nullptr;
   }
   PlaceLibraryWindow(window);
+  emit LibraryWindowOpened(form);
   return form;
 }
 

@@ -73,9 +73,17 @@ class TfmMain : public QMainWindow {
   // Appends command to "&Extras", the menu of the commands beyond the classic ones, after
   // "&Help"; the menu shows once it has a command.
   void AddExtrasCommand(QAction* command);
+  // Appends command to File > Open, after the classic entries.
+  void AddOpenCommand(QAction* command);
+  // The child window that is active, or null.
+  MdiChild* ActiveChild() const;
 
   // The statistics window opened from the menu while it shows.
   TfmStat* MenuStatWindow() const { return menuStatWindow_; }
+
+ signals:
+  // A library window has been opened and filled.
+  void LibraryWindowOpened(TfmLibrary* window);
 
  public slots:
   void miLibraryClick();

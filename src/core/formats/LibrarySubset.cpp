@@ -1,0 +1,88 @@
+#include "formats/LibrarySubset.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "formats/FileWriting.h"
+
+namespace {
+
+bool ReadAt(int fd, int64_t offset, size_t size, std::string& out) {
+  out.resize(size);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, out.data() + got, size - got, offset + static_cast<int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return got == size;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteLibrarySubset(const std::string& source, const LibraryEntries& entries,
+                        std::span<const int32_t> chosen, const std::string& target, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(source, target, ec)) {
+    error = "the new library cannot replace " + source;
+    return false;
+  }
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (in < 0 || ::fstat(in, &info) != 0) {
+    if (in >= 0) ::close(in);
+    error = "cannot read " + source;
+    return false;
+  }
+  const std::string temporary = target + ".part";
+  const int out = CreateReplacing(temporary);
+  if (out < 0) {
+    ::close(in);
+    error = "cannot write " + target;
+    return false;
+  }
+  // A record runs from its entry's offset (right after the number before its name) to the '*'
+  // that ends it, which is the last '*' before the next entry's offset; the last runs to the end.
+  bool ok = WriteAll(out, std::to_string(chosen.size()));
+  std::string record;
+  for (size_t i = 0; ok && i < chosen.size(); ++i) {
+    const size_t k = static_cast<size_t>(chosen[i]);
+    if (k >= entries.size()) {
+      ok = false;
+      break;
+    }
+    const int64_t start = entries.Offset(k);
+    const int64_t end = k + 1 < entries.size() ? entries.Offset(k + 1) : static_cast<int64_t>(info.st_size);
+    if (start > end || !ReadAt(in, start, static_cast<size_t>(end - start), record)) {
+      ok = false;
+      break;
+    }
+    if (k + 1 < entries.size()) record.resize(std::min(record.size(), record.rfind('*')));
+    if (i > 0) ok = WriteAll(out, "*" + std::to_string(i + 1));
+    ok = ok && WriteAll(out, record);
+  }
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  error = "cannot write " + target;
+  return false;
+}

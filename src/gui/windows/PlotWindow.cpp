@@ -1,0 +1,176 @@
+#include "windows/PlotWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <fstream>
+#include <sstream>
+
+#include "FileNames.h"
+#include "RasterCanvas.h"
+#include "draw/SvgCanvas.h"
+#include "formats/FileWriting.h"
+#include "graph/Messages.h"
+#include "widgets/FileDialog.h"
+#include "windows/TableWindow.h"
+
+namespace {
+
+// The most graphs a point lists; the rest are counted.
+constexpr int kListed = 1000;
+
+}  // namespace
+
+void PlotCanvas::paintEvent(QPaintEvent*) {
+  const PlotFrame frame = window_.Frame();
+  RasterCanvas raster({0, 0, frame.width, frame.height});
+  DrawScatter(raster, window_.scatter_, frame, InfoOf(window_.x_).name, InfoOf(window_.y_).name,
+              window_.selected_);
+  QPainter(this).drawImage(0, 0, raster.Image());
+}
+
+void PlotCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    window_.ClickAt(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), table_(table) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName("plotWindow");
+  setWindowTitle(tr("Plot of %1").arg(table ? table->windowTitle() : QString()));
+  xBox = new QComboBox;
+  yBox = new QComboBox;
+  xBox->setObjectName("xBox");
+  yBox->setObjectName("yBox");
+  for (const ColumnInfo& info : AllColumns()) {
+    if (info.type == ColumnType::Text || !table || table->Table().Find(info.column) < 0) continue;
+    xBox->addItem(info.name, static_cast<int>(info.column));
+    yBox->addItem(info.name, static_cast<int>(info.column));
+  }
+  canvas = new PlotCanvas(*this);
+  canvas->setMinimumSize(300, 200);
+  graphs = new QListWidget;
+  graphs->setObjectName("graphs");
+  graphs->setMaximumWidth(220);
+  info = new QLabel;
+  info->setObjectName("info");
+
+  auto* axes = new QHBoxLayout;
+  axes->addWidget(new QLabel(tr("x:")));
+  axes->addWidget(xBox);
+  axes->addWidget(new QLabel(tr("y:")));
+  axes->addWidget(yBox);
+  axes->addWidget(info, 1);
+  auto* body = new QHBoxLayout;
+  body->addWidget(canvas, 1);
+  body->addWidget(graphs);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addLayout(axes);
+  layout->addLayout(body, 1);
+
+  auto axesChanged = [this] {
+    SetAxes(static_cast<Column>(xBox->currentData().toInt()),
+            static_cast<Column>(yBox->currentData().toInt()));
+  };
+  connect(xBox, &QComboBox::currentIndexChanged, this, axesChanged);
+  connect(yBox, &QComboBox::currentIndexChanged, this, axesChanged);
+  connect(graphs, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0 || selected_ < 0) return;
+    const ScatterPoint& p = scatter_.points[static_cast<size_t>(selected_)];
+    if (row < p.count && row < kListed) emit GraphChosen(scatter_.rows[static_cast<size_t>(p.first + row)]);
+  });
+
+  auto* save = new QAction(tr("Save Picture..."), this);
+  connect(save, &QAction::triggered, this, [this] {
+    const QString path = chooseSaveFile();
+    if (!path.isEmpty()) SavePicture(ToPath(path));
+  });
+  canvas->addAction(save);
+  canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
+  chooseSaveFile = [this] {
+    return ChooseFileToSave(
+        this, tr("Save Picture"), "PNG Image (*.png);;SVG Image (*.svg)", "png",
+        table_ ? QFileInfo(FromPath(table_->Index().fileName)).absolutePath() : QString());
+  };
+
+  const QSignalBlocker quietX(xBox), quietY(yBox);
+  xBox->setCurrentIndex(std::max(0, xBox->findText(InfoOf(x_).name)));
+  yBox->setCurrentIndex(std::max(0, yBox->findText(InfoOf(y_).name)));
+  SetAxes(x_, y_);
+}
+
+void PlotWindow::SetAxes(Column x, Column y) {
+  x_ = x;
+  y_ = y;
+  selected_ = -1;
+  graphs->clear();
+  if (!table_) return;
+  const InvariantTable& table = table_->Table();
+  const int cx = table.Find(x), cy = table.Find(y);
+  std::vector<int64_t> xs, ys;
+  std::vector<int32_t> rows;
+  for (int32_t r : table_->Shown()) {
+    int64_t a = 0, b = 0;
+    if (cx < 0 || cy < 0 || !table.Number(r, cx, a) || !table.Number(r, cy, b)) continue;
+    xs.push_back(a);
+    ys.push_back(b);
+    rows.push_back(r);
+  }
+  scatter_ = MakeScatter(xs, ys, rows);
+  info->setText(tr("%1 graphs at %2 points").arg(rows.size()).arg(scatter_.points.size()));
+  canvas->update();
+}
+
+PlotFrame PlotWindow::Frame() const { return FrameFor(scatter_, canvas->width(), canvas->height()); }
+
+int64_t PlotWindow::ClickAt(int px, int py) {
+  const int64_t point = PointAt(scatter_, Frame(), px, py);
+  selected_ = point;
+  graphs->clear();
+  canvas->update();
+  if (point < 0) return -1;
+  const ScatterPoint& p = scatter_.points[static_cast<size_t>(point)];
+  info->setText(tr("%1 = %2, %3 = %4: %5 graphs")
+                    .arg(InfoOf(x_).name)
+                    .arg(p.x)
+                    .arg(InfoOf(y_).name)
+                    .arg(p.y)
+                    .arg(p.count));
+  const auto& entries = table_ ? table_->Index().entries : LibraryEntries();
+  for (int64_t i = 0; i < std::min<int64_t>(p.count, kListed); ++i) {
+    const int32_t g = scatter_.rows[static_cast<size_t>(p.first + i)];
+    const QString name = static_cast<size_t>(g) < entries.size()
+                             ? QString::fromLocal8Bit(entries.Name(static_cast<size_t>(g)))
+                             : QString();
+    graphs->addItem(QString("%1  %2").arg(g + 1).arg(name));
+  }
+  if (p.count > kListed) graphs->addItem(tr("... and %1 more").arg(p.count - kListed));
+  graphs->setCurrentRow(0);
+  return point;
+}
+
+bool PlotWindow::SavePicture(const std::string& path) {
+  const PlotFrame frame = Frame();
+  bool written = false;
+  if (QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive)) {
+    const QFont font = RasterCanvas::TextFont();
+    SvgCanvas svg(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+    DrawScatter(svg, scatter_, frame, InfoOf(x_).name, InfoOf(y_).name, selected_);
+    std::ostringstream text;
+    svg.Write(text, frame.width, frame.height);
+    written = WriteReplacing(path, text.str());
+  } else {
+    RasterCanvas raster({0, 0, frame.width, frame.height});
+    DrawScatter(raster, scatter_, frame, InfoOf(x_).name, InfoOf(y_).name, selected_);
+    written = raster.Image().save(FromPath(path), "PNG");
+  }
+  if (!written) ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
+  return written;
+}

@@ -1,0 +1,116 @@
+#include "windows/TableCommands.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "FileNames.h"
+#include "graph/Messages.h"
+#include "widgets/Grid.h"
+#include "windows/Library.h"
+#include "windows/Main.h"
+#include "windows/PlotWindow.h"
+#include "windows/TableWindow.h"
+#include "windows/TextWindow.h"
+
+TableCommands::TableCommands(TfmMain& main) : QObject(&main), main_(main) {
+  askGraphNumber = [](QWidget* parent, int count) -> std::optional<int> {
+    bool ok = false;
+    const int k = QInputDialog::getInt(parent, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count), 1,
+                                       1, count, 1, &ok);
+    return ok ? std::optional<int>(k) : std::nullopt;
+  };
+  auto* table = new QAction(tr("&Table of Invariants"), this);
+  table->setObjectName("miTable");
+  table->setStatusTip(tr("The invariants of every graph of the active library window"));
+  connect(table, &QAction::triggered, this, [this] {
+    if (auto* library = qobject_cast<TfmLibrary*>(main_.ActiveChild())) OpenTable(library);
+  });
+  auto* plot = new QAction(tr("&Plot of Invariants"), this);
+  plot->setObjectName("miPlot");
+  plot->setStatusTip(tr("One invariant against another over the rows of the active table window"));
+  connect(plot, &QAction::triggered, this, [this] {
+    if (TableWindow* t = ActiveTable()) OpenPlot(t);
+  });
+  main_.AddExtrasCommand(table);
+  main_.AddExtrasCommand(plot);
+  auto* text = new QAction(tr("Open &Text Result..."), this);
+  text->setObjectName("miOpenText");
+  connect(text, &QAction::triggered, this, &TableCommands::miOpenTextClick);
+  main_.AddOpenCommand(text);
+  connect(&main_, &TfmMain::LibraryWindowOpened, this, &TableCommands::AttachTo);
+}
+
+void TableCommands::AttachTo(TfmLibrary* library) {
+  auto* table = new QAction(tr("Table of Invariants"), library);
+  table->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  table->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(table, &QAction::triggered, this, [this, library] { OpenTable(library); });
+  auto* goTo = new QAction(tr("Go to Graph..."), library);
+  goTo->setObjectName("miGoTo");
+  goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(goTo, &QAction::triggered, this, [this, library] {
+    const int count = static_cast<int>(library->Index().entries.size());
+    if (const std::optional<int> k = askGraphNumber(library, count); k && *k >= 1 && *k <= count) {
+      const QModelIndex at = library->sgList->Model().index(*k - 1, 1);
+      library->sgList->setCurrentIndex(at);
+      library->sgList->scrollTo(at);
+    }
+  });
+  // On the list's own context menu: the picture keeps its menu.
+  library->sgList->addAction(table);
+  library->sgList->addAction(goTo);
+  library->sgList->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+TableWindow* TableCommands::OpenTable(TfmLibrary* library) {
+  auto* form = new TableWindow(library->FileName(), library);
+  form->askGraphNumber = [this, form](int count) { return askGraphNumber(form, count); };
+  connect(form, &TableWindow::PlotRequested, this, [this, form] { OpenPlot(form); });
+  QMdiSubWindow* window = main_.AddChildWindow(form, {900, 500});
+  if (!form->Start()) {
+    delete window;
+    return nullptr;
+  }
+  return form;
+}
+
+PlotWindow* TableCommands::OpenPlot(TableWindow* table) {
+  auto* form = new PlotWindow(table);
+  connect(form, &PlotWindow::GraphChosen, table, [table](int graph) { table->GoToGraph(graph + 1); });
+  main_.AddChildWindow(form, {700, 500});
+  return form;
+}
+
+TextWindow* TableCommands::OpenText(const std::string& path) {
+  auto* form = new TextWindow;
+  if (!form->Open(path)) {
+    delete form;
+    ShowMessage({.caption = "Open Text Result", .text = "Cannot read " + path + "."});
+    return nullptr;
+  }
+  main_.AddChildWindow(form, {700, 500});
+  return form;
+}
+
+TableWindow* TableCommands::ActiveTable() const {
+  if (auto* table = qobject_cast<TableWindow*>(main_.ActiveChild())) return table;
+  // From a plot window, or the newest table otherwise.
+  TableWindow* newest = nullptr;
+  for (MdiChild* child : main_.ChildWindows())
+    if (auto* table = qobject_cast<TableWindow*>(child)) newest = table;
+  return newest;
+}
+
+void TableCommands::miOpenTextClick() {
+  const std::string& last = main_.Run().plugins.ReportPath;
+  std::error_code error;
+  const QString start = !last.empty() && std::filesystem::is_regular_file(last, error)
+                            ? FromPath(last)
+                            : FromPath(main_.AppDir());
+  const QString path = main_.chooseFile(
+      {"Text and Report Files (*.txt *.rep);;Any File (*)", start, {}, {}, tr("Open Text Result")});
+  if (!path.isEmpty()) OpenText(ToPath(path));
+}

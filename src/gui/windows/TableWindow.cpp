@@ -1,0 +1,424 @@
+#include "windows/TableWindow.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#include "FileNames.h"
+#include "formats/FileWriting.h"
+#include "formats/LibraryFile.h"
+#include "formats/LibrarySubset.h"
+#include "graph/Messages.h"
+#include "invariants/LibraryBatch.h"
+#include "invariants/TableText.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Grid.h"
+#include "windows/Library.h"
+
+// The shown rows as the view sees them: nothing is stored per cell, every text is made on demand
+// from the table's arrays.
+class TableModel : public QAbstractTableModel {
+ public:
+  explicit TableModel(TableWindow& window) : window_(window) {}
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(window_.shown_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid()
+               ? 0
+               : 2 + static_cast<int>(window_.table_.Columns().size()) + (window_.duplicates_ ? 1 : 0);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const int c = index.column();
+    if (role == Qt::TextAlignmentRole)
+      return c == 1 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const int32_t graph = window_.shown_[static_cast<size_t>(index.row())];
+    if (c == 0) return graph + 1;
+    if (c == 1) return QString::fromLocal8Bit(window_.index_.entries.Name(static_cast<size_t>(graph)));
+    const int column = c - 2;
+    if (column == static_cast<int>(window_.table_.Columns().size()))
+      return window_.duplicateClass_[static_cast<size_t>(graph)];
+    if (window_.computing_) return {};
+    return QString::fromStdString(window_.table_.At(graph, column).Text());
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section == 0) return "number";
+    if (section == 1) return "name";
+    const int column = section - 2;
+    if (column == static_cast<int>(window_.table_.Columns().size())) return "class";
+    return InfoOf(window_.table_.Columns()[static_cast<size_t>(column)]).name;
+  }
+  void sort(int column, Qt::SortOrder order) override {
+    window_.SortBy(column, order == Qt::DescendingOrder);
+  }
+
+ private:
+  TableWindow& window_;
+};
+
+TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* parent)
+    : MdiChild(parent), library_(library) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName("tableWindow");
+  index_.fileName = path;
+  setWindowTitle(tr("Table of %1").arg(FromPath(path)));
+
+  filterBox = new QLineEdit;
+  filterBox->setObjectName("filterBox");
+  filterBox->setPlaceholderText(tr("Condition, e.g. diameter <= 6 and leaves == 9 (Enter applies)"));
+  message = new QLabel;
+  message->setObjectName("message");
+  message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  progress = new QProgressBar;
+  cancelButton = new QPushButton(tr("Cancel"));
+  cancelButton->setObjectName("cancelButton");
+  auto* saveButton = new QPushButton(tr("Save filtered as library..."));
+  saveButton->setObjectName("saveButton");
+  auto* exportButton = new QPushButton(tr("Export..."));
+  exportButton->setObjectName("exportButton");
+  duplicatesButton = new QPushButton(tr("Duplicates"));
+  duplicatesButton->setObjectName("duplicatesButton");
+  duplicatesButton->setCheckable(true);
+  plotButton = new QPushButton(tr("Plot..."));
+  plotButton->setObjectName("plotButton");
+
+  view = new QTableView;
+  view->setObjectName("view");
+  model_ = new TableModel(*this);
+  model_->setParent(this);
+  view->setModel(model_);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Library order first: enabling sorting sorts by the indicator at once.
+  view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view->setSortingEnabled(true);
+  sortColumn_ = -1;
+  view->verticalHeader()->setDefaultSectionSize(20);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setDefaultSectionSize(90);
+  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { SelectRow(current.row()); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(tr("Filter:")));
+  top->addWidget(filterBox, 1);
+  auto* work = new QHBoxLayout;
+  work->addWidget(message, 1);
+  work->addWidget(progress);
+  work->addWidget(cancelButton);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addLayout(top);
+  layout->addLayout(work);
+  layout->addWidget(view, 1);
+  layout->addLayout(buttons);
+
+  poll_ = new QTimer(this);
+  poll_->setInterval(50);
+  connect(poll_, &QTimer::timeout, this, [this] {
+    progress->setValue(static_cast<int>(done_.load()));
+    if (finished_) WorkEnded();
+  });
+  connect(cancelButton, &QPushButton::clicked, this, &TableWindow::Cancel);
+  connect(filterBox, &QLineEdit::returnPressed, this, [this] { ApplyFilter(filterBox->text()); });
+  connect(saveButton, &QPushButton::clicked, this, &TableWindow::miSaveClick);
+  connect(exportButton, &QPushButton::clicked, this, &TableWindow::miExportClick);
+  connect(duplicatesButton, &QPushButton::toggled, this, &TableWindow::ShowDuplicates);
+  connect(plotButton, &QPushButton::clicked, this, &TableWindow::PlotRequested);
+  auto* goTo = new QAction(tr("Go to Graph..."), this);
+  goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(goTo, &QAction::triggered, this, &TableWindow::miGoToClick);
+  addAction(goTo);
+
+  chooseSaveFile = [this](const QString& title, const QString& filter, const QString& extension) {
+    return ChooseFileToSave(this, title, filter, extension,
+                            QFileInfo(FromPath(index_.fileName)).absolutePath());
+  };
+  askGraphNumber = [this](int count) -> std::optional<int> {
+    bool ok = false;
+    const int k = QInputDialog::getInt(this, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count), 1,
+                                       1, count, 1, &ok);
+    return ok ? std::optional<int>(k) : std::nullopt;
+  };
+}
+
+TableWindow::~TableWindow() {
+  cancel_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+bool TableWindow::Start() {
+  const std::string path = index_.fileName;
+  ReadLibraryIndex(path, index_);
+  if (index_.entries.empty()) return false;
+  const int32_t count = static_cast<int32_t>(index_.entries.size());
+  table_.Reset(count, DefaultColumns());
+  duplicateClass_.assign(static_cast<size_t>(count), 0);
+  shown_.resize(static_cast<size_t>(count));
+  std::iota(shown_.begin(), shown_.end(), 0);
+  filtered_ = shown_;
+  model_->Reset();
+  // Wide enough for each header: measuring the cells would read a million rows.
+  const QFontMetrics metrics(view->horizontalHeader()->font());
+  for (int c = 0; c < model_->columnCount(); ++c)
+    view->setColumnWidth(c,
+                         std::max(60, metrics.horizontalAdvance(
+                                          model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                          24));
+  onEnd_ = [this] { ApplyFilter(filterBox->text()); };
+  StartWork([this, path] {
+    auto sink = [this](int64_t k, const TreeTag&, std::vector<Value>& row) {
+      table_.Store(static_cast<int32_t>(k), row);
+    };
+    ForEachGraph(path, index_.entries, 0, static_cast<int64_t>(index_.entries.size()), table_.Columns(), sink,
+                 {&cancel_, &done_, 0});
+  });
+  return true;
+}
+
+void TableWindow::StartWork(std::function<void()> work) {
+  cancel_ = false;
+  done_ = 0;
+  finished_ = false;
+  computing_ = true;
+  filterBox->setEnabled(false);
+  duplicatesButton->setEnabled(false);
+  progress->setRange(0, static_cast<int>(index_.entries.size()));
+  progress->setValue(0);
+  progress->show();
+  cancelButton->show();
+  message->setText(tr("Computing..."));
+  worker_ = std::thread([this, work = std::move(work)] {
+    work();
+    finished_ = true;
+  });
+  poll_->start();
+}
+
+void TableWindow::Cancel() { cancel_ = true; }
+
+TfmLibrary* TableWindow::Library() const { return library_; }
+
+void TableWindow::WorkEnded() {
+  poll_->stop();
+  worker_.join();
+  computing_ = false;
+  progress->hide();
+  cancelButton->hide();
+  filterBox->setEnabled(true);
+  duplicatesButton->setEnabled(true);
+  const bool cancelled = cancel_.load();
+  const int64_t done = done_.load();
+  std::function<void()> end = std::move(onEnd_);
+  onEnd_ = nullptr;
+  if (end) end();
+  if (cancelled)
+    message->setText(tr("Cancelled after %1 of %2 graphs; the others are empty.")
+                         .arg(done)
+                         .arg(static_cast<qint64>(index_.entries.size())));
+  emit Computed();
+}
+
+bool TableWindow::ApplyFilter(const QString& text) {
+  Filter compiled;
+  std::string error;
+  std::vector<int32_t> all(index_.entries.size());
+  std::iota(all.begin(), all.end(), 0);
+  std::vector<int32_t> kept;
+  if (!CompileFilter(text.toStdString(), compiled, error) || !table_.Select(compiled, all, kept, error)) {
+    message->setText(QString::fromStdString(error));
+    message->setStyleSheet("color: #b00000");
+    return false;
+  }
+  message->setStyleSheet({});
+  filter_ = std::move(compiled);
+  filtered_ = std::move(kept);
+  if (duplicates_) {
+    duplicates_ = false;
+    const QSignalBlocker quiet(duplicatesButton);
+    duplicatesButton->setChecked(false);
+  }
+  ShowRows(filtered_);
+  message->setText(
+      tr("%1 of %2 graphs").arg(static_cast<qint64>(filtered_.size())).arg(index_.entries.size()));
+  return true;
+}
+
+void TableWindow::ShowRows(std::vector<int32_t> rows) {
+  shown_ = std::move(rows);
+  if (sortColumn_ >= 0) {
+    SortBy(sortColumn_, sortDescending_);
+    return;
+  }
+  model_->Reset();
+}
+
+void TableWindow::SortBy(int viewColumn, bool descending) {
+  if (computing_) return;
+  sortColumn_ = viewColumn;
+  sortDescending_ = descending;
+  const int columns = static_cast<int>(table_.Columns().size());
+  const auto& entries = index_.entries;
+  if (viewColumn == 0) {
+    std::sort(shown_.begin(), shown_.end());
+    if (descending) std::reverse(shown_.begin(), shown_.end());
+  } else if (viewColumn == 1) {
+    std::stable_sort(shown_.begin(), shown_.end(), [&](int32_t a, int32_t b) {
+      const auto x = entries.Name(static_cast<size_t>(a)), y = entries.Name(static_cast<size_t>(b));
+      return descending ? y < x : x < y;
+    });
+  } else if (viewColumn - 2 < columns) {
+    table_.Sort(shown_, viewColumn - 2, descending);
+  } else {
+    std::stable_sort(shown_.begin(), shown_.end(), [&](int32_t a, int32_t b) {
+      const int32_t x = duplicateClass_[static_cast<size_t>(a)], y = duplicateClass_[static_cast<size_t>(b)];
+      return descending ? y < x : x < y;
+    });
+  }
+  model_->Reset();
+}
+
+void TableWindow::ShowDuplicates(bool on) {
+  if (!on) {
+    duplicates_ = false;
+    sortColumn_ = -1;
+    ShowRows(filtered_);
+    return;
+  }
+  if (computing_) return;
+  // Canonical forms are long: they live only while the classes are found.
+  auto forms = std::make_shared<std::vector<std::string>>(index_.entries.size());
+  const std::string path = index_.fileName;
+  onEnd_ = [this, forms] {
+    const QSignalBlocker quiet(duplicatesButton);
+    if (cancel_) {
+      duplicatesButton->setChecked(false);
+      return;
+    }
+    std::unordered_map<std::string_view, std::vector<int32_t>> classes;
+    for (size_t k = 0; k < forms->size(); ++k)
+      if (!(*forms)[k].empty()) classes[(*forms)[k]].push_back(static_cast<int32_t>(k));
+    std::vector<const std::vector<int32_t>*> repeated;
+    for (const auto& [form, members] : classes)
+      if (members.size() > 1) repeated.push_back(&members);
+    std::sort(repeated.begin(), repeated.end(), [](auto* a, auto* b) { return a->front() < b->front(); });
+    std::fill(duplicateClass_.begin(), duplicateClass_.end(), 0);
+    std::vector<int32_t> rows;
+    for (size_t c = 0; c < repeated.size(); ++c)
+      for (int32_t k : *repeated[c]) {
+        duplicateClass_[static_cast<size_t>(k)] = static_cast<int32_t>(c + 1);
+        rows.push_back(k);
+      }
+    duplicates_ = true;
+    sortColumn_ = -1;
+    ShowRows(std::move(rows));
+    message->setText(
+        tr("%1 graphs in %2 classes of isomorphic graphs").arg(shown_.size()).arg(repeated.size()));
+  };
+  StartWork([this, path, forms] {
+    const Column form = Column::CanonicalForm;
+    auto sink = [forms](int64_t k, const TreeTag&, std::vector<Value>& row) {
+      (*forms)[static_cast<size_t>(k)] = std::move(row[0].text);
+    };
+    ForEachGraph(path, index_.entries, 0, static_cast<int64_t>(index_.entries.size()), {&form, 1}, sink,
+                 {&cancel_, &done_, 0});
+  });
+}
+
+void TableWindow::SelectRow(int viewRow) {
+  if (viewRow < 0 || viewRow >= static_cast<int>(shown_.size()) || !library_) return;
+  const QModelIndex at = library_->sgList->Model().index(shown_[static_cast<size_t>(viewRow)], 1);
+  library_->sgList->setCurrentIndex(at);
+  library_->sgList->scrollTo(at);
+}
+
+bool TableWindow::GoToGraph(int k) {
+  const auto found = std::find(shown_.begin(), shown_.end(), k - 1);
+  if (found == shown_.end()) {
+    message->setText(tr("Graph %1 is not among the rows shown.").arg(k));
+    return false;
+  }
+  const int row = static_cast<int>(found - shown_.begin());
+  view->setCurrentIndex(model_->index(row, 0));
+  view->scrollTo(model_->index(row, 0));
+  return true;
+}
+
+void TableWindow::miGoToClick() {
+  if (const std::optional<int> k = askGraphNumber(static_cast<int>(index_.entries.size()))) GoToGraph(*k);
+}
+
+bool TableWindow::SaveShown(const std::string& path) {
+  std::string error;
+  if (WriteLibrarySubset(index_.fileName, index_.entries, shown_, path, error)) {
+    message->setText(tr("%1 graphs written to %2").arg(shown_.size()).arg(FromPath(path)));
+    return true;
+  }
+  ShowMessage({.caption = "Save filtered as library", .text = error});
+  return false;
+}
+
+bool TableWindow::ExportShown(const std::string& path) {
+  const TableTextFormat format = QString::fromStdString(path).endsWith(".csv", Qt::CaseInsensitive)
+                                     ? TableTextFormat::Csv
+                                     : TableTextFormat::Tsv;
+  const int columns = static_cast<int>(table_.Columns().size());
+  std::vector<std::string> fields{"number", "name"};
+  for (Column c : table_.Columns()) fields.emplace_back(InfoOf(c).name);
+  if (duplicates_) fields.emplace_back("class");
+  std::string text = TableLine(fields, format) + "\n";
+  for (int32_t k : shown_) {
+    fields.assign({std::to_string(k + 1), std::string(index_.entries.Name(static_cast<size_t>(k)))});
+    for (int c = 0; c < columns; ++c) fields.push_back(table_.At(k, c).Text());
+    if (duplicates_) fields.push_back(std::to_string(duplicateClass_[static_cast<size_t>(k)]));
+    text += TableLine(fields, format) + "\n";
+  }
+  if (WriteReplacing(path, text)) return true;
+  ShowMessage({.caption = "Export", .text = "Cannot write " + path + "."});
+  return false;
+}
+
+void TableWindow::miSaveClick() {
+  const QString path = chooseSaveFile(tr("Save filtered as library"), "Graph Library (*.drg)", "drg");
+  if (!path.isEmpty()) SaveShown(ToPath(path));
+}
+
+void TableWindow::miExportClick() {
+  const QString path =
+      chooseSaveFile(tr("Export"), "Tab-separated values (*.tsv);;Comma-separated values (*.csv)", "tsv");
+  if (!path.isEmpty()) ExportShown(ToPath(path));
+}
+
+void TableWindow::closeEvent(QCloseEvent* event) {
+  cancel_ = true;
+  event->accept();
+}
