@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -52,16 +53,34 @@ const Library& TheLibrary() {
   return library;
 }
 
+int64_t ReadInBlocks(const std::string& path) {
+  std::vector<char> block(1 << 20);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  int64_t total = 0;
+  for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
+  ::close(fd);
+  return total;
+}
+
+// blocks_ms: reading the same file in 1 MiB blocks, timed in each iteration beside the index,
+// so that the two times are taken at the same moments of a shared machine.
 void BM_ReadLibraryIndex(benchmark::State& state) {
   const Library& library = TheLibrary();
+  std::chrono::duration<double> blocks{0};
   for (auto _ : state) {
     LibraryIndex index;
     ReadLibraryIndex(library.path(), index);
     if (index.count != kGraphs) state.SkipWithError("wrong count");
     benchmark::DoNotOptimize(index.entries.size());
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (ReadInBlocks(library.path()) != library.size()) state.SkipWithError("short read");
+    blocks += std::chrono::steady_clock::now() - start;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * library.size());
   state.counters["MB"] = static_cast<double>(library.size()) / 1e6;
+  state.counters["blocks_ms"] = 1e3 * blocks.count() / static_cast<double>(state.iterations());
 }
 
 void BM_ReadBlocks(benchmark::State& state) {

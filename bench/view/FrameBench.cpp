@@ -98,6 +98,9 @@ void BM_Frame(benchmark::State& state) {
     movePositions(scene.layout);
     picture.Redraw(scene);
   }
+  // Against the floor of 100 frames a second.
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The repaint and the frame as the view runs them on a large graph: the repaint in 4 bands.
@@ -116,6 +119,8 @@ void BM_FrameBanded(benchmark::State& state) {
     movePositions(scene.layout);
     picture.Redraw(scene, 4);
   }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 #endif
 

@@ -54,7 +54,8 @@ TEST(MainWindowTest, ExtrasFollowTheClassicMenusOnceTheyHoldACommand) {
   TfmMain main;
   QMenu* extras = NamedMenu(main, "miExtras");
   ASSERT_NE(extras, nullptr);
-  EXPECT_EQ(Captions(extras->actions()), QStringList{"&Graph Info..."});
+  EXPECT_EQ(Captions(extras->actions()),
+            (QStringList{"&Graph Info...", "Cancel Run", "Capture plug-in diagnostics", "Last Run Details"}));
   auto* command = new QAction("Command", &main);
   main.AddExtrasCommand(command);
   EXPECT_TRUE(extras->menuAction()->isVisible());
@@ -133,15 +134,6 @@ TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
   main.UpdateTools(ToolsEvent::LibraryChosen);
   EXPECT_EQ(Tools(main), (ToolsState{false, false, false, true}));
   main.Run().processHandle = nullptr;
-}
-
-TEST(MainWindowTest, RunBatchDoesNothing) {
-  MessageRecorder messages;
-  TfmMain main;
-  main.UpdateTools(ToolsEvent::LibraryChosen);
-  NamedAction(main, "miRunBatch")->trigger();
-  EXPECT_TRUE(main.ChildWindows().isEmpty());
-  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {

@@ -1,5 +1,8 @@
 #include "run/PluginRun.h"
 
+#include <QFileInfo>
+#include <QTimer>
+
 #include "formats/FileWriting.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
@@ -10,17 +13,22 @@ PluginRun::PluginRun(std::string appDir, QObject* parent)
     : QObject(parent), pluginProcess(new ProcessRunner(this)), appDir_(std::move(appDir)) {
   // Queued: the completion shows modal windows, which must not run inside QProcess's own signal.
   connect(pluginProcess, &ProcessRunner::Finished, this, &PluginRun::PluginIdle, Qt::QueuedConnection);
+  batchTimer_ = new QTimer(this);
+  batchTimer_->setInterval(100);
+  connect(batchTimer_, &QTimer::timeout, this, &PluginRun::ReadBatchResults);
 }
 
 void PluginRun::LoadPlugins() {
   plugins.SearchPlugins = ReadPluginList(appDir_ + kSearchIni);
   plugins.GeneratorPlugins = ReadPluginList(appDir_ + kGeneratorIni);
+  batchPlugins = ReadBatchPluginList(appDir_ + kBatchIni);
 }
 
 // On success the run slot is Running and started is announced; otherwise the failure's text
 // is shown captioned "Error" and nothing else changes.
-void PluginRun::Start(const PluginCommand& command, const MenuItemDescrTag& d) {
+void PluginRun::Start(const PluginCommand& command, const std::string& caption) {
   plugins.CommandLine = command.commandLine;
+  pluginProcess->SetCaptureErrors(captureDiagnostics_ || runKind == RunKind::Batch);
   const std::string error = pluginProcess->Start(command.program, command.arguments, appDir_);
   if (!error.empty()) {
     ShowMessage({.caption = "Error", .text = error});
@@ -28,7 +36,7 @@ void PluginRun::Start(const PluginCommand& command, const MenuItemDescrTag& d) {
   }
   processHandle = pluginProcess;
   ++processCount;
-  emit started(QString::fromStdString(d.caption), QString::fromStdString(command.commandLine));
+  emit started(QString::fromStdString(caption), QString::fromStdString(command.commandLine));
 }
 
 void PluginRun::StartSearch(const MenuItemDescrTag& d, const std::optional<ChosenTrees>& chosen) {
@@ -42,7 +50,7 @@ void PluginRun::StartSearch(const MenuItemDescrTag& d, const std::optional<Chose
   processName = d.caption;
   Start(BuildPluginCommand(appDir_, kSearchFolder, d.path,
                            {FileArgument(plugins.InputPath), FileArgument(plugins.ReportPath)}),
-        d);
+        d.caption);
 }
 
 void PluginRun::StartGenerator(const MenuItemDescrTag& d, const std::string& minNum,
@@ -56,11 +64,71 @@ void PluginRun::StartGenerator(const MenuItemDescrTag& d, const std::string& min
   }
   Start(BuildPluginCommand(appDir_, kGeneratorFolder, d.path,
                            {FileArgument(plugins.InputPath), minNum, maxNum, step}),
-        d);
+        d.caption);
+}
+
+void PluginRun::StartBatch(const BatchItemTag& d, const std::string& libraryPath, int32_t graphCount) {
+  runKind = RunKind::Batch;
+  processStart = NowDateTime();
+  processName = d.caption;
+  batch = {d.caption, libraryPath, graphCount, {}, {}, false, false};
+  const std::string results = appDir_ + "~batch.tsv";
+  if (d.inType == BatchInType::Single) {
+    plugins.InputPath = appDir_ + "~temp.drg";
+    WriteReplacing(plugins.InputPath, {});
+  }
+  if (!WriteReplacing(results, {})) {
+    ShowMessage({.caption = "Error", .text = "Cannot write " + results + "."});
+    return;
+  }
+  const QFileInfo library(QString::fromStdString(libraryPath));
+  librarySize_ = library.size();
+  libraryTime_ = library.lastModified();
+  batchFile_ = std::make_unique<BatchResultsFile>(results);
+  Start(
+      BuildPluginCommand(appDir_, kBatchFolder, d.path,
+                         {FileArgument(plugins.InputPath), FileArgument(libraryPath), FileArgument(results)}),
+      d.caption);
+  if (IsRunning()) batchTimer_->start();
+}
+
+void PluginRun::ReadBatchResults() {
+  if (!batchFile_) return;
+  batchFile_->ReadNew(batch.rows, batch.total);
+  batch.header = batchFile_->Header();
+  emit batchProgress(static_cast<int>(batch.rows.size()), batch.total);
+}
+
+void PluginRun::Cancel() { pluginProcess->Stop(kStopGraceMs); }
+
+QString PluginRun::LastRunDetails() const {
+  const ProcessRunner::Ending ending = pluginProcess->LastEnding();
+  QString text = tr("Command: %1\n").arg(QString::fromStdString(plugins.CommandLine));
+  if (!ending.ended) {
+    text += IsRunning() ? tr("Still running.\n") : tr("No run has ended yet.\n");
+  } else if (ending.bySignal) {
+    text += tr("Ended by signal %1.\n").arg(ending.code);
+  } else {
+    text += tr("Exited with status %1.\n").arg(ending.code);
+  }
+  const QByteArray& errors = pluginProcess->CapturedErrors();
+  text += errors.isEmpty()
+              ? tr("Nothing captured from standard error.")
+              : tr("Standard error (the last %1 bytes at most):\n").arg(ProcessRunner::kCaptureLimit) +
+                    QString::fromLocal8Bit(errors);
+  return text;
 }
 
 void PluginRun::PluginIdle() {
   if (!processHandle || processHandle->IsRunning()) return;
+  if (runKind == RunKind::Batch) {
+    batchTimer_->stop();
+    ReadBatchResults();
+    batchFile_.reset();
+    const QFileInfo library(QString::fromStdString(batch.libraryPath));
+    batch.libraryChanged = library.size() != librarySize_ || library.lastModified() != libraryTime_;
+    batch.incomplete = static_cast<int32_t>(batch.rows.size()) < batch.total;
+  }
   if (runKind == RunKind::Search) {
     AppendDataSection(plugins.ReportPath, firstGraph,
                       plugins.SearchInType == InType::Pair ? &secondGraph : nullptr);

@@ -3,20 +3,24 @@
 // plug-in runs in. It announces a start and an end; the main window, the statistics window
 // and the chooser connect to it and read the slot.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "graph/Graph.h"
+#include "plugins/BatchResults.h"
 #include "plugins/PluginSession.h"
 
 class ProcessRunner;
+class QTimer;
 struct PluginCommand;
 
-enum class RunKind : uint8_t { Search = 0, Generator = 1 };
+enum class RunKind : uint8_t { Search = 0, Generator = 1, Batch = 2 };
 
 // The graphs a confirmed chooser gives; second only in pair mode.
 struct ChosenTrees {
@@ -44,6 +48,21 @@ class PluginRun : public QObject {
   void StartGenerator(const MenuItemDescrTag& d, const std::string& minNum, const std::string& maxNum,
                       const std::string& step);
 
+  // Starts batch entry d on the library at libraryPath of graphCount graphs; for an entry that
+  // takes a tree the chooser has written it to the input file. The results go to
+  // AppDir + "~batch.tsv" and are read as they come (batchProgress).
+  void StartBatch(const BatchItemTag& d, const std::string& libraryPath, int32_t graphCount);
+
+  // Stops the running plug-in: SIGTERM, then SIGKILL after kStopGraceMs; the completion then
+  // runs as for any end.
+  void Cancel();
+  static constexpr int kStopGraceMs = 2000;
+
+  // Later search and generator runs capture their standard error (batch runs always do).
+  void SetCaptureDiagnostics(bool on) { captureDiagnostics_ = on; }
+  // The last run's command, how it ended and what it wrote to standard error when captured.
+  QString LastRunDetails() const;
+
   // The completion of a run, called once the plug-in's process has ended in any way.
   void PluginIdle();
   // Whether the run just completed asks for its report window.
@@ -63,14 +82,35 @@ class PluginRun : public QObject {
   std::string processName;
   double processStart = 0;
 
+  // The batch entries (of "Run &Batch") and what the current or last batch gave.
+  std::vector<BatchItemTag> batchPlugins;
+  struct BatchOutcome {
+    std::string caption;
+    std::string libraryPath;
+    int32_t total = 0;  // graphs in the library
+    std::vector<std::string> header;
+    std::vector<BatchResultRow> rows;
+    bool incomplete = false;      // fewer lines than graphs: cancelled, crashed or refused
+    bool libraryChanged = false;  // the library's size or time changed during the run
+  } batch;
+
  signals:
   // A plug-in has started: the entry's caption and the readable command line.
   void started(const QString& caption, const QString& commandLine);
   // The plug-in has ended and the slot is free again.
   void finished();
+  // Results lines of the running batch read so far, of total.
+  void batchProgress(int done, int total);
 
  private:
-  void Start(const PluginCommand& command, const MenuItemDescrTag& d);
+  void Start(const PluginCommand& command, const std::string& caption);
+
+  void ReadBatchResults();
 
   std::string appDir_;
+  bool captureDiagnostics_ = false;
+  QTimer* batchTimer_;
+  std::unique_ptr<BatchResultsFile> batchFile_;
+  qint64 librarySize_ = 0;
+  QDateTime libraryTime_;
 };

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimer>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUENLOR_LEAK_CHECK
@@ -28,7 +29,26 @@ ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent), process_(new QP
   process_->setStandardInputFile(QProcess::nullDevice());
   process_->setStandardOutputFile(QProcess::nullDevice());
   process_->setStandardErrorFile(QProcess::nullDevice());
-  connect(process_, &QProcess::finished, this, &ProcessRunner::Finished);
+  connect(process_, &QProcess::readyReadStandardError, this, &ProcessRunner::ReadErrors);
+  connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    ReadErrors();
+    // A death by a signal gives the signal's number as the code.
+    ending_ = {true, status == QProcess::CrashExit, code};
+    emit Finished();
+  });
+}
+
+void ProcessRunner::ReadErrors() {
+  captured_ += process_->readAllStandardError();
+  if (captured_.size() > kCaptureLimit) captured_.remove(0, captured_.size() - kCaptureLimit);
+}
+
+void ProcessRunner::Stop(int graceMs) {
+  if (!IsRunning()) return;
+  process_->terminate();
+  QTimer::singleShot(graceMs, process_, [process = process_] {
+    if (process->state() != QProcess::NotRunning) process->kill();
+  });
 }
 
 ProcessRunner::~ProcessRunner() {
@@ -49,6 +69,10 @@ std::string ProcessRunner::Start(const std::string& program, const std::vector<s
   QStringList args;
   for (const std::string& a : arguments) args << QString::fromStdString(a);
   process_->setWorkingDirectory(QString::fromStdString(workingDirectory));
+  // An empty name gives the child a pipe to read from instead of the null device.
+  process_->setStandardErrorFile(captureErrors_ ? QString() : QProcess::nullDevice());
+  captured_.clear();
+  ending_ = {};
   process_->start(QString::fromStdString(program), args);
   if (process_->waitForStarted(-1)) return {};
   return SystemMessage(process_->errorString());

@@ -1,26 +1,35 @@
 #include "windows/Main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <filesystem>
 
 #include "FileNames.h"
+#include "formats/LibraryFile.h"
 #include "formats/NautyLibrary.h"
 #include "formats/ReportFile.h"
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
 #include "plugins/PluginSession.h"
+#include "widgets/Grid.h"
 #include "widgets/MdiChild.h"
 #include "widgets/ProcessRunner.h"
 #include "windows/About.h"
+#include "windows/BatchResults.h"
 #include "windows/ChooseGraph.h"
 #include "windows/CreateLib.h"
 #include "windows/Library.h"
@@ -114,6 +123,41 @@ void TfmMain::BuildMenus() {
   miGraphInfo = Named(new QAction("&Graph Info...", this), "miGraphInfo");
   connect(miGraphInfo, &QAction::triggered, this, &TfmMain::miGraphInfoClick);
   AddExtrasCommand(miGraphInfo);
+
+  miBatchEntries = new QMenu(this);
+  miBatchEntries->setObjectName("miBatchEntries");
+  miRunBatch->setMenu(miBatchEntries);
+  miCancelRun = Named(new QAction(tr("Cancel Run"), this), "miCancelRun");
+  miCancelRun->setEnabled(false);
+  connect(miCancelRun, &QAction::triggered, this, [this] { run_->Cancel(); });
+  AddExtrasCommand(miCancelRun);
+  miCaptureErrors = Named(new QAction(tr("Capture plug-in diagnostics"), this), "miCaptureErrors");
+  miCaptureErrors->setCheckable(true);
+  AddExtrasCommand(miCaptureErrors);
+  miLastRun = Named(new QAction(tr("Last Run Details"), this), "miLastRun");
+  connect(miLastRun, &QAction::triggered, this, [this] {
+    // Not modal: the frame goes on while the details are read.
+    auto* details = new QDialog(this);
+    details->setObjectName("lastRunDetails");
+    details->setWindowTitle(tr("Last Run Details"));
+    details->setAttribute(Qt::WA_DeleteOnClose);
+    auto* text = new QPlainTextEdit(run_->LastRunDetails());
+    text->setObjectName("details");
+    text->setReadOnly(true);
+    auto* layout = new QVBoxLayout(details);
+    layout->addWidget(text);
+    details->resize(560, 360);
+    details->show();
+  });
+  AddExtrasCommand(miLastRun);
+
+  batchProgress_ = Named(new QProgressBar(this), "batchProgress");
+  batchCancel_ = Named(new QPushButton(tr("Cancel"), this), "batchCancel");
+  connect(batchCancel_, &QPushButton::clicked, this, [this] { run_->Cancel(); });
+  sbBar->addPermanentWidget(batchProgress_);
+  sbBar->addPermanentWidget(batchCancel_);
+  batchProgress_->hide();
+  batchCancel_->hide();
 }
 
 void TfmMain::BuildChildKeys() {
@@ -156,9 +200,25 @@ void TfmMain::FormCreate() {
   run_->setObjectName("pluginRun");
   connect(run_, &PluginRun::started, this, &TfmMain::RunStarted);
   connect(run_, &PluginRun::finished, this, &TfmMain::RunFinished);
+  connect(run_, &PluginRun::batchProgress, this, &TfmMain::BatchProgress);
+  connect(miCaptureErrors, &QAction::toggled, run_, &PluginRun::SetCaptureDiagnostics);
+  chooseBatchLibrary = [this](const QStringList& libraries) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(this, tr("Run Batch"), tr("Library:"), libraries, 0, false, &ok);
+    return ok ? chosen : QString();
+  };
   run_->LoadPlugins();
   LoadPluginMenu(miRunSearch, run_->plugins.SearchPlugins, &TfmMain::RunSearchPlugin);
   LoadPluginMenu(miGenerate, run_->plugins.GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
+  std::vector<std::string> batchCaptions;
+  for (const BatchItemTag& d : run_->batchPlugins) batchCaptions.push_back(d.caption);
+  int batchEntry = 0;
+  for (const std::string& caption : WithAccessKeys(batchCaptions)) {
+    QAction* item = miBatchEntries->addAction(QString::fromStdString(caption));
+    connect(item, &QAction::triggered, this, [this, batchEntry] { RunBatchPlugin(batchEntry); });
+    ++batchEntry;
+  }
   sessionStart_ = NowDateTime();
 }
 
@@ -412,7 +472,48 @@ void TfmMain::RunGeneratorPlugin(int entry) {
   session.ShowReport = false;
 }
 
+void TfmMain::RunBatchPlugin(int entry) {
+  const BatchItemTag d = run_->batchPlugins[static_cast<size_t>(entry)];
+  if (d.inType != BatchInType::Single) {
+    const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
+    if (!chosen) return;
+    run_->plugins.InputPath = appDir_ + "~temp.drg";
+    if (WriteSingleInput(chosen->first.fileName, chosen->first.offset, run_->plugins.InputPath) !=
+        InputWrite::Written) {
+      // This box words its caption as a text and its text as a caption.
+      ShowMessage({.caption = "Can't create out file", .text = "Error"});
+      return;
+    }
+  }
+  QStringList paths;
+  for (TfmLibrary* library : LibraryWindows()) paths << library->windowTitle();
+  if (paths.isEmpty()) return;
+  const QString path = chooseBatchLibrary(paths);
+  for (TfmLibrary* library : LibraryWindows()) {
+    if (library->windowTitle() != path) continue;
+    run_->StartBatch(d, library->FileName(), library->Index().count);
+    return;
+  }
+}
+
+void TfmMain::BatchProgress(int done, int total) {
+  const double seconds = std::max<qint64>(batchClock_.elapsed(), 1) / 1000.0;
+  const double rate = done / seconds;
+  batchProgress_->setMaximum(std::max(total, 1));
+  batchProgress_->setValue(done);
+  const QString left = rate > 0 ? tr("%1 s left").arg(static_cast<qint64>((total - done) / rate)) : tr("?");
+  batchProgress_->setFormat(
+      tr("%1 of %2 graphs, %3/s, %4").arg(done).arg(total).arg(static_cast<qint64>(rate)).arg(left));
+}
+
 void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
+  miCancelRun->setEnabled(true);
+  if (run_->runKind == RunKind::Batch) {
+    batchClock_.start();
+    BatchProgress(0, run_->batch.total);
+    batchProgress_->show();
+    batchCancel_->show();
+  }
   UpdateTools(ToolsEvent::PluginStarted);
   SetAutoHint(false);
   ShowStatusText(caption);
@@ -422,8 +523,27 @@ void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
 
 void TfmMain::RunFinished() {
   const PluginRun& run = *run_;
+  miCancelRun->setEnabled(false);
   UpdateTools(ToolsEvent::PluginCompleted);
   ShowStatusText(tr("Done!!!"));
+  if (run.runKind == RunKind::Batch) {
+    batchProgress_->hide();
+    batchCancel_->hide();
+    PluginRun::BatchOutcome& b = run_->batch;
+    auto* results = new TfmBatchResults(b.caption, b.libraryPath, b.header, std::move(b.rows), b.total,
+                                        b.incomplete, b.libraryChanged);
+    results->setObjectName("batchResults");
+    b.rows.clear();
+    connect(results, &TfmBatchResults::graphChosen, this, [this](const QString& path, int graph) {
+      for (TfmLibrary* library : LibraryWindows()) {
+        if (library->windowTitle() != path) continue;
+        library->sgList->setCurrentIndex(library->sgList->model()->index(graph - 1, 0));
+        return;
+      }
+    });
+    AddChildWindow(results, {696, 480});
+    return;
+  }
 
   // The statistics window opened from the menu closes once the new one has been dismissed.
   QPointer<TfmStat> menuStat = menuStatWindow_;

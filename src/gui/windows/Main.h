@@ -3,6 +3,7 @@
 // its own; children use the small interface below, and the plug-in run is an object of its
 // own that the frame connects to. Tests find the menus by their object names.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -19,6 +20,8 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class TfmLibrary;
 class TfmReport;
@@ -78,6 +81,10 @@ class TfmMain : public QMainWindow {
   // The child window that is active, or null.
   MdiChild* ActiveChild() const;
 
+  // Chooses the library of a batch run among the open library windows' paths; tests put the
+  // choice here. An empty text cancels.
+  std::function<QString(const QStringList& libraries)> chooseBatchLibrary;
+
   // The statistics window opened from the menu while it shows.
   TfmStat* MenuStatWindow() const { return menuStatWindow_; }
 
@@ -118,6 +125,8 @@ class TfmMain : public QMainWindow {
                       void (TfmMain::*handler)(int entry));
   void RunSearchPlugin(int entry);
   void RunGeneratorPlugin(int entry);
+  void RunBatchPlugin(int entry);
+  void BatchProgress(int done, int total);
   // As the platform's default position does: down and right of the last library window by a
   // title bar's height, and back at the top left corner where it would leave the visible area.
   void PlaceLibraryWindow(QMdiSubWindow* window);
@@ -142,6 +151,13 @@ class TfmMain : public QMainWindow {
   QMenu* miHelp;
   QAction* miAbout;
   QMenu* miExtras;
+  QMenu* miBatchEntries;         // the batch entries under "Run &Batch"
+  QAction* miCancelRun;          // Extras > Cancel Run, while a plug-in runs
+  QAction* miCaptureErrors;      // Extras > Capture plug-in diagnostics
+  QAction* miLastRun;            // Extras > Last Run Details
+  QProgressBar* batchProgress_;  // in the status bar while a batch runs
+  QPushButton* batchCancel_;
+  QElapsedTimer batchClock_;
   QAction* miGraphInfo;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;

@@ -1,0 +1,203 @@
+// Run Batch, Cancel Run and the plug-in diagnostics from the main window, with real child
+// processes: the shipped tree-embed and small scripts.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "PluginWindows.h"
+#include "support/Named.h"
+#include "widgets/Grid.h"
+#include "widgets/ProcessRunner.h"
+#include "windows/BatchResults.h"
+#include "windows/ChooseGraph.h"
+#include "windows/Statistic.h"
+
+namespace {
+
+// Trees of 2 to 6 vertices, a cycle and asymmetric lists.
+const char kHosts[] =
+    "5\r\n"
+    "P2\r\n2\r\n2 0\r\n1 0\r\n*1\r\n"
+    "P4\r\n4\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 0\r\n*2\r\n"
+    "S6\r\n6\r\n2 3 4 5 6 0\r\n1 0\r\n1 0\r\n1 0\r\n1 0\r\n1 0\r\n*3\r\n"
+    "C3\r\n3\r\n2 3 0\r\n1 3 0\r\n1 2 0\r\n*4\r\n"
+    "Odd\r\n2\r\n2 0\r\n0\r\n*5\r\n";
+
+class BatchRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(app.path / "Plugins/Batch");
+    std::filesystem::copy(TREE_EMBED_PROGRAM, app.path / "Plugins/Batch/tree-embed");
+    app.Write("Plugins/Batch/Batch.ini",
+              "[Embeddings in each tree]\nPath=tree-embed --batch\nInType=Hosts\n"
+              "[Half then crash]\nPath=crash.sh\nInType=Single\n");
+    WriteScript(app.path / "Plugins/Batch/crash.sh",
+                "printf 'No.\\tresult\\n1\\t7\\n2\\t3\\n' > \"$3\"\nkill -SEGV $$");
+    app.Write("data/hosts.drg", kHosts);
+    // A search that ignores SIGTERM and one that writes far more than the capture keeps.
+    WriteScript(app.path / "Plugins/Search/stubborn.sh",
+                "trap '' TERM\n: > ready\nwhile :; do sleep 0.05; done");
+    WriteScript(
+        app.path / "Plugins/Search/chatty.sh",
+        "i=0\nwhile [ $i -lt 2000 ]; do echo \"line $i of the diagnostics, long enough to fill\" >&2; "
+        "i=$((i+1)); done\nexit 3");
+    app.Write("Plugins/Search/Search.ini",
+              "[Stubborn]\nPath=stubborn.sh\nInType=Single\nOutType=Text\n"
+              "[Chatty]\nPath=chatty.sh\nInType=Single\nOutType=Text\n");
+    main = std::make_unique<TfmMain>();
+    ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
+    ASSERT_TRUE(hosts = main->OpenLibraryWindow(app.AppDir() + "data/hosts.drg"));
+    main->UpdateTools(ToolsEvent::LibraryChosen);
+    main->chooseBatchLibrary = [this](const QStringList& libraries) {
+      offered = libraries;
+      return hosts->windowTitle();
+    };
+  }
+
+  void TearDown() override {
+    if (main->Run().IsRunning()) kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
+  }
+
+  // Chooses graph (0-based) of the first library in the tree chooser that opens.
+  static void ChooseFirstLibraryGraph(int graph) {
+    OnModal<TfmChoose>([graph](TfmChoose* d) {
+      Choose(d->cbLib1, 0);
+      Choose(d->cbTree1, graph);
+      d->bOK->click();
+    });
+  }
+
+  void WaitForTheEnd() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->Run().IsRunning(); }, 30000));
+    QTest::qWait(50);  // the completion is queued after the end
+  }
+
+  TfmBatchResults* Results() const { return main->findChild<TfmBatchResults*>("batchResults"); }
+
+  MessageRecorder messages;
+  AppDirFixture app;
+  std::unique_ptr<TfmMain> main;
+  TfmLibrary* hosts = nullptr;
+  QStringList offered;
+};
+
+TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
+  QMenu* entries = NamedMenu(*main, "miBatchEntries");
+  ASSERT_EQ(entries->actions().size(), 2);
+  EXPECT_EQ(NamedAction(*main, "miRunBatch")->menu(), entries);
+  ChooseFirstLibraryGraph(0);  // P3
+  entries->actions()[0]->trigger();
+  ASSERT_TRUE(main->Run().IsRunning());
+  EXPECT_EQ(offered.size(), 2);
+  EXPECT_TRUE(Named<QProgressBar>(*main, "batchProgress")->isVisible() ||
+              !Named<QProgressBar>(*main, "batchProgress")->isHidden());
+  WaitForTheEnd();
+  EXPECT_TRUE(Named<QProgressBar>(*main, "batchProgress")->isHidden());
+  EXPECT_TRUE(Named<QPushButton>(*main, "batchCancel")->isHidden());
+  TfmBatchResults* results = Results();
+  ASSERT_NE(results, nullptr);
+  BatchResultsModel& model = results->Model();
+  ASSERT_EQ(model.rowCount(), 5);
+  auto cell = [&](int r, int c) { return model.data(model.index(r, c), Qt::DisplayRole).toString(); };
+  // P3 in P2, P4, S6: 0, 4 and 20 embeddings; the others say why they have none.
+  EXPECT_EQ(cell(1, 1), "P4");
+  EXPECT_EQ(cell(1, 2), "4");
+  const QStringList counts{cell(0, 3), cell(1, 3), cell(2, 3), cell(3, 3), cell(4, 3)};
+  EXPECT_EQ(counts, (QStringList{"0", "4", "20", "not a tree", "not symmetric"}));
+  EXPECT_FALSE(results->windowTitle().contains("incomplete"));
+
+  // Sorted by count, largest first, then filtered by a minimum.
+  model.sort(3, Qt::DescendingOrder);
+  EXPECT_EQ(cell(0, 1), "S6");
+  EXPECT_EQ(cell(4, 3), "not a tree");  // what has no count stays last
+  Named<QLineEdit>(*results, "minimum")->setText("2");
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(cell(0, 1), "S6");
+  EXPECT_EQ(cell(1, 1), "P4");
+
+  // A chosen row is drawn in its library window.
+  auto* table = Named<QTableView>(*results, "results");
+  table->setCurrentIndex(model.index(1, 0));
+  EXPECT_EQ(hosts->sgList->currentIndex().row(), 1);
+  EXPECT_EQ(hosts->CurrentGraph()->name, "P4");
+
+  // Saved and exported as shown.
+  const std::string saved = app.AppDir() + "matching.drg";
+  ASSERT_TRUE(results->SaveMatching(saved));
+  LibraryIndex index;
+  ASSERT_TRUE(ReadLibraryIndex(saved, index));
+  ASSERT_EQ(index.count, 2);
+  EXPECT_EQ(index.entries.Name(0), "S6");
+  const std::string tsv = app.AppDir() + "shown.tsv";
+  ASSERT_TRUE(results->ExportTsv(tsv));
+  EXPECT_EQ(ReadBytes(tsv), "No.\tname\tsize\tembeddings\n3\tS6\t6\t20\n2\tP4\t4\t4\n");
+}
+
+TEST_F(BatchRunTest, AnEntryThatCrashesHalfWayLeavesItsLinesMarkedIncomplete) {
+  NamedMenu(*main, "miBatchEntries")->actions()[1]->trigger();
+  WaitForTheEnd();
+  TfmBatchResults* results = Results();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->Model().rowCount(), 2);
+  EXPECT_TRUE(results->windowTitle().contains("(incomplete)"));
+  EXPECT_TRUE(Named<QLabel>(*results, "status")->text().contains("incomplete: 2 of 5"));
+  NamedAction(*main, "miLastRun")->trigger();
+  auto* details = Named<QPlainTextEdit>(*main, "details");
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->toPlainText().contains("Ended by signal 11")) << details->toPlainText().toStdString();
+}
+
+TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns) {
+  QAction* cancel = NamedAction(*main, "miCancelRun");
+  EXPECT_FALSE(cancel->isEnabled());
+  ChooseFirstLibraryGraph(0);
+  NamedMenu(*main, "miRunSearch")->actions()[0]->trigger();
+  ASSERT_TRUE(main->Run().IsRunning());
+  EXPECT_TRUE(cancel->isEnabled());
+  const pid_t pid = static_cast<pid_t>(main->Run().processHandle->ProcessId());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(app.path / "ready"); }, 10000));
+  bool statShown = false;
+  OnModal<TfmStat>([&](TfmStat* stat) {
+    statShown = true;
+    stat->reject();
+  });
+  cancel->trigger();
+  WaitForTheEnd();
+  EXPECT_TRUE(statShown);
+  EXPECT_NE(kill(pid, 0), 0) << "the plug-in is still there";
+  EXPECT_EQ(main->Run().processCount, 1);
+  EXPECT_NE(ReadBytes(app.AppDir() + "~defrep.rep").find("[Data]"), std::string::npos);
+  EXPECT_FALSE(cancel->isEnabled());
+  EXPECT_TRUE(main->Run().LastRunDetails().contains("Ended by signal 9"))
+      << main->Run().LastRunDetails().toStdString();
+}
+
+TEST_F(BatchRunTest, DiagnosticsAreCapturedOnlyWhenSwitchedOnAndKeepTheirEnd) {
+  QAction* capture = NamedAction(*main, "miCaptureErrors");
+  EXPECT_FALSE(capture->isChecked());
+  for (const bool on : {false, true}) {
+    capture->setChecked(on);
+    ChooseFirstLibraryGraph(0);
+    OnModal<TfmStat>([](TfmStat* stat) { stat->reject(); });
+    NamedMenu(*main, "miRunSearch")->actions()[1]->trigger();
+    WaitForTheEnd();
+    const QString details = main->Run().LastRunDetails();
+    EXPECT_TRUE(details.contains("Exited with status 3")) << details.toStdString();
+    const QByteArray& captured = main->Run().pluginProcess->CapturedErrors();
+    if (!on) {
+      EXPECT_TRUE(captured.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(captured.size(), ProcessRunner::kCaptureLimit);
+    EXPECT_TRUE(captured.endsWith("line 1999 of the diagnostics, long enough to fill\n"));
+  }
+}
+
+}  // namespace
