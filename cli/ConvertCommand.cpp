@@ -15,100 +15,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "formats/GraphFiles.h"
 #include "formats/GraphFormats.h"
-#include "formats/LibraryFile.h"
-#include "formats/LibraryReader.h"
 #include "formats/LibraryWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using GraphSink = std::function<bool(const std::string& name, const PlainGraph& g, std::string& error)>;
-
-bool ReadNautyFile(const std::string& path, const GraphSink& sink, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  PlainGraph g;
-  int64_t count = 0;
-  for (int64_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (!DecodeNautyLine(line, g, error)) {
-      error = path + " line " + std::to_string(lineNumber) + ": " + error;
-      return false;
-    }
-    if (!sink("G" + std::to_string(++count), g, error)) return false;
-  }
-  return true;
-}
-
-bool ReadEdgeListFile(const std::string& path, const GraphSink& sink, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  EdgeListReader reader{in};
-  PlainGraph g;
-  int64_t count = 0;
-  for (;;) {
-    switch (ReadEdgeListGraph(reader, g, error)) {
-      case ReadOutcome::End:
-        return true;
-      case ReadOutcome::Error:
-        error = path + " " + error;
-        return false;
-      case ReadOutcome::Graph:
-        if (!sink("G" + std::to_string(++count), g, error)) return false;
-    }
-  }
-}
-
-bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& error) {
-  int64_t stated = 0;
-  if (!(std::ifstream(path, std::ios::binary) >> stated) || stated < 0) {
-    error = path + ": does not start with a graph count";
-    return false;
-  }
-  LibraryIndex index;
-  ReadLibraryIndex(path, index);
-  if (static_cast<int64_t>(index.entries.size()) < stated) {
-    error = path + ": states " + std::to_string(stated) + " graphs but holds " +
-            std::to_string(index.entries.size());
-    return false;
-  }
-  LibraryReader in;
-  if (!in.Open(path)) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  PlainGraph g;
-  TreeTag tree;
-  for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
-    LoadGraph(in, index.entries.Offset(k - 1), tree);
-    const int32_t stated = index.entries.Size(k - 1);
-    if (tree.vertexCount != stated) {
-      error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +
-              " complete adjacency lists";
-    }
-    if (!error.empty() || !PlainFromTree(tree, g, error)) {
-      error = path + " graph " + std::to_string(k) + " (" + tree.name + "): " + error;
-      return false;
-    }
-    if (!sink(tree.name, g, error)) return false;
-  }
-  return true;
-}
-
-bool ReadGraphs(const std::string& path, GraphFormat format, const GraphSink& sink, std::string& error) {
-  switch (format) {
-    case GraphFormat::Library:
-      return ReadLibrary(path, sink, error);
-    case GraphFormat::EdgeList:
-      return ReadEdgeListFile(path, sink, error);
-    case GraphFormat::Graph6:
-    case GraphFormat::Sparse6:
-      return ReadNautyFile(path, sink, error);
-  }
-  return false;
-}
 
 bool WriteLibraryGraph(LibraryWriter& writer, const std::string& name, const PlainGraph& g) {
   std::vector<int32_t> offsets, neighbours;
@@ -267,10 +180,11 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
       case GraphFormat::Sparse6:
       case GraphFormat::EdgeList:
         // What we would not read back we do not write.
-        if (g.vertexCount > kMaxPlainVertices) {
+        if (g.vertexCount > kMaxPlainVertices || static_cast<int64_t>(g.edges.size()) > kMaxPlainEdges) {
           failure = inPath + " graph " + std::to_string(count) + " (" + name +
-                    "): " + std::to_string(g.vertexCount) + " vertices; at most " +
-                    std::to_string(kMaxPlainVertices) + " are supported";
+                    "): " + std::to_string(g.vertexCount) + " vertices and " +
+                    std::to_string(g.edges.size()) + " edges; at most " + std::to_string(kMaxPlainVertices) +
+                    " and " + std::to_string(kMaxPlainEdges) + " are read back";
           return false;
         }
         if (outFormat == GraphFormat::Sparse6)
@@ -285,7 +199,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     }
     return false;
   };
-  bool ok = ReadGraphs(inPath, inFormat, writeGraph, error);
+  bool ok = ReadGraphFile(inPath, inFormat, writeGraph, error);
   const bool written = toLibrary ? library.Close() : (text.flush() && textBuffer->Close());
   if (ok && !written) {
     error = outPath + ": cannot be written";

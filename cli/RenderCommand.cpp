@@ -1,12 +1,14 @@
-// render LIB K OUT.png|OUT.svg
+// render LIB K OUT.png|OUT.svg|OUT.tex|OUT.graphml|OUT.dot [--width CM] [--large]
 // Draws graph K of LIB as the library window draws it and writes the picture:
-// a PNG with the window's pixels, or an SVG with the same drawing as vectors.
+// a PNG with the window's pixels, an SVG with the same drawing as vectors, or the
+// graph at the drawing's places as TikZ (CM wide, 12 by default), GraphML or DOT.
 #include "Commands.h"
 #include "GraphArgument.h"
 
 #ifdef QUENLOR_CANVAS
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <iostream>
 
 #include "ImageSurface.h"
@@ -15,11 +17,56 @@
 #include "draw/SizedSurface.h"
 #include "formats/LibraryFile.h"
 
-int RunRender(const Args& args) {
-  if (args.size() != 3) return Fail("usage: render LIB K OUT.png|OUT.svg");
+namespace {
+
+const char* FormatName(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Png:
+      return "png";
+    case PictureFormat::Svg:
+      return "svg";
+    case PictureFormat::Tikz:
+      return "tikz";
+    case PictureFormat::Graphml:
+      return "graphml";
+    case PictureFormat::Dot:
+      return "dot";
+  }
+  return "";
+}
+
+constexpr const char* kUsage =
+    "usage: render LIB K OUT.png|OUT.svg|OUT.tex|OUT.graphml|OUT.dot [--width CM] [--large]";
+
+}  // namespace
+
+int RunRender(const Args& all) {
+  Args args;
+  double widthCm = kDefaultTikzWidthCm;
+  bool large = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == "--large") {
+      large = true;
+    } else if (all[i] == "--width") {
+      char* end = nullptr;
+      const char* text = i + 1 < all.size() ? all[i + 1].c_str() : "";
+      const double width = std::strtod(text, &end);
+      if (*text == 0 || *end != 0 || !(width > 0 && width <= 1000)) {
+        return Fail("--width takes a width in cm, above 0 and at most 1000");
+      }
+      widthCm = width;
+      ++i;
+    } else {
+      args.push_back(all[i]);
+    }
+  }
+  if (args.size() != 3) return Fail(kUsage);
   const std::string& out = args[2];
   PictureFormat format = PictureFormat::Png;
-  if (!PictureFormatOfPath(out, format)) return Fail("the output must end in .png or .svg: " + out);
+  if (!PictureFormatOfPath(out, format)) {
+    return Fail("the output must end in .png, .svg, .tex, .graphml or .dot: " + out);
+  }
+  const bool pixels = format == PictureFormat::Png || format == PictureFormat::Svg;
   RunningProcDataTag graph;
   if (!ReadGraphArgument(args[0], args[1], graph)) return 1;
   TreeTag g;
@@ -27,8 +74,13 @@ int RunRender(const Args& args) {
   MeasuringSurface surface;
   DrawStateTag state;
   if (AnalyseAndDrawSelectedGraph(state, g, surface) == GraphKind::Asymmetric) return 1;
+  if (format == PictureFormat::Tikz && g.vertexCount > kTikzVertexLimit && !large) {
+    return Fail("the graph has " + std::to_string(g.vertexCount) + " vertices, more than " +
+                std::to_string(kTikzVertexLimit) +
+                " make a TikZ picture that compiles slowly if at all; give --large to write it");
+  }
   // One file holds the picture whichever its format, so that the command's outputs agree.
-  if (!FitsOneImage(surface.Width(), surface.Height())) {
+  if (pixels && !FitsOneImage(surface.Width(), surface.Height())) {
     return Fail("the picture is " + std::to_string(surface.Width()) + " x " +
                 std::to_string(surface.Height()) + " pixels, too large for one file (at most " +
                 std::to_string(ImageSurface::kMaxSide) + " pixels a side and " +
@@ -46,11 +98,12 @@ int RunRender(const Args& args) {
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
 
-  if (ExportPicture(state, surface.Width(), surface.Height(), format, out) != ExportOutcome::Written) {
+  if (ExportPicture(SourceOfDrawing(state, surface.Width(), surface.Height()), format, out, widthCm) !=
+      ExportOutcome::Written) {
     return Fail("cannot write " + out);
   }
   PrintJson({{"file", out},
-             {"format", format == PictureFormat::Png ? "png" : "svg"},
+             {"format", FormatName(format)},
              {"width", surface.Width()},
              {"height", surface.Height()}});
   return std::cout.flush() ? 0 : Fail("cannot write to standard output");

@@ -18,7 +18,7 @@ const Command kCommands[] = {
     {"show", RunShow, "show LIB K"},
     {"text", RunText, "text LIB K"},
     {"input", RunInput, "input OUT LIB K [LIB2 K2]"},
-    {"render", RunRender, "render LIB K OUT.png|OUT.svg"},
+    {"render", RunRender, "render LIB K OUT.png|OUT.svg|OUT.tex|OUT.graphml|OUT.dot [--width CM] [--large]"},
     {"force", RunForce, "force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]"},
     {"convert", RunConvert, "convert IN OUT   (.drg, .g6, .s6, .edges)"},
     {"table", RunTable,

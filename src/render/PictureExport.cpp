@@ -24,29 +24,68 @@ bool WriteWholeFile(const std::string& path, const char* data, size_t size) {
 
 bool PictureFormatOfPath(const std::string& path, PictureFormat& format) {
   const std::string extension = LowerExtension(path);
-  if (extension != ".png" && extension != ".svg") return false;
-  format = extension == ".png" ? PictureFormat::Png : PictureFormat::Svg;
-  return true;
+  const std::pair<const char*, PictureFormat> known[] = {
+      {".png", PictureFormat::Png},         {".svg", PictureFormat::Svg}, {".tex", PictureFormat::Tikz},
+      {".graphml", PictureFormat::Graphml}, {".dot", PictureFormat::Dot}, {".gv", PictureFormat::Dot}};
+  for (const auto& [name, kind] : known) {
+    if (extension == name) {
+      format = kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+PictureSource SourceOfDrawing(DrawStateTag& state, int32_t width, int32_t height) {
+  PictureSource source{[&state](Canvas& canvas) { PaintPicture(state, canvas); }, width, height, {}};
+  if (state.tree) source.parts.push_back(PartOfDrawing(state));
+  return source;
+}
+
+QImage PictureImage(const PictureSource& source) {
+  if (!FitsOneImage(source.width, source.height)) return {};
+  RasterCanvas canvas({0, 0, source.width, source.height});
+  source.paint(canvas);
+  return canvas.Image();
 }
 
 ExportOutcome ExportPicture(DrawStateTag& state, int32_t width, int32_t height, PictureFormat format,
                             const std::string& path) {
-  if (format == PictureFormat::Png) {
-    if (!FitsOneImage(width, height)) return ExportOutcome::TooLarge;
-    RasterCanvas canvas({0, 0, width, height});
-    PaintPicture(state, canvas);
-    QByteArray png;
-    QBuffer buffer(&png);
-    const bool encoded = buffer.open(QIODevice::WriteOnly) && canvas.Image().save(&buffer, "PNG");
-    return encoded && WriteWholeFile(path, png.constData(), static_cast<size_t>(png.size()))
-               ? ExportOutcome::Written
-               : ExportOutcome::NotWritten;
+  return ExportPicture(SourceOfDrawing(state, width, height), format, path);
+}
+
+ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, const std::string& path,
+                            double widthCm) {
+  std::string text;
+  switch (format) {
+    case PictureFormat::Png: {
+      const QImage image = PictureImage(source);
+      if (image.isNull()) return ExportOutcome::TooLarge;
+      QByteArray png;
+      QBuffer buffer(&png);
+      const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
+      return encoded && WriteWholeFile(path, png.constData(), static_cast<size_t>(png.size()))
+                 ? ExportOutcome::Written
+                 : ExportOutcome::NotWritten;
+    }
+    case PictureFormat::Svg: {
+      const QFont font = RasterCanvas::TextFont();
+      SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+      source.paint(canvas);
+      std::ostringstream svg;
+      canvas.Write(svg, source.width, source.height);
+      text = svg.str();
+      break;
+    }
+    case PictureFormat::Tikz:
+      text = TikzPicture(source.parts, source.width, widthCm);
+      break;
+    case PictureFormat::Graphml:
+      text = GraphmlDocument(source.parts);
+      break;
+    case PictureFormat::Dot:
+      text = DotDocument(source.parts);
+      break;
   }
-  const QFont font = RasterCanvas::TextFont();
-  SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
-  PaintPicture(state, canvas);
-  std::ostringstream svg;
-  canvas.Write(svg, width, height);
-  const std::string text = svg.str();
   return WriteWholeFile(path, text.data(), text.size()) ? ExportOutcome::Written : ExportOutcome::NotWritten;
 }

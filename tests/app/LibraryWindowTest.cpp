@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMdiArea>
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
+#include "windows/PictureCommands.h"
 #include "windows/PictureView.h"
 #include "windows/Report.h"
 
@@ -544,4 +549,67 @@ TEST_F(NautyWindowTest, RefusesOtherFilesWithAMessage) {
   EXPECT_EQ(OpenNauty(folder.Write("bad.s6", "no graph here\n")), nullptr);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
+}
+
+TEST_F(LibraryWindowTest, ExportsThePictureForOtherTools) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgListSelectCell(1, 2);
+  PictureCommands& picture = library->Picture();
+  std::string chosen;
+  library->chooseSaveFile = [&](PictureFormat) { return QString::fromStdString(chosen); };
+  picture.chooseTikzWidth = [] { return 5.0; };
+  struct Case {
+    const char* command;
+    const char* file;
+    const char* holds;
+  } cases[] = {
+      {"miExportTikz", "s4.tex", "\\node[vertex] (v2) at (60,50) {};"},
+      {"miExportGraphml", "s4.graphml",
+       "<node id=\"2\"><data key=\"number\">2</data><data key=\"x\">60</data>"},
+      {"miExportDot", "s4.dot", "\"2\" [number=2, x=60, y=50, pos=\"60,-50!\"]"},
+  };
+  for (const Case& c : cases) {
+    chosen = folder.File(c.file);
+    NamedAction(*library, c.command)->trigger();
+    std::ifstream in(chosen);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.holds), std::string::npos) << c.file << ":\n" << text;
+  }
+  // The width asked for: 5 cm over the 120 pixels of the star's wheel.
+  std::ifstream tikz(folder.File("s4.tex"));
+  const std::string text((std::istreambuf_iterator<char>(tikz)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("x=0.0416667cm"), std::string::npos) << text;
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(LibraryWindowTest, CopiesThePictureToTheClipboard) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  QAction* copy = NamedAction(*library, "miCopyPicture");
+  EXPECT_EQ(copy->shortcut(), QKeySequence("Ctrl+Shift+C"));
+  EXPECT_TRUE(library->actions().contains(copy));  // the key works anywhere in the window
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            WholePicture(*library));
+}
+
+TEST_F(LibraryWindowTest, AsksBeforeATikzPictureOfMoreThanTenThousandVertices) {
+  std::string text = "1\r\nP10001\r\n10001\r\n2 0\r\n";
+  for (int v = 2; v < 10001; ++v) text += std::to_string(v - 1) + " " + std::to_string(v + 1) + " 0\r\n";
+  text += "10000 0\r\n";
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("long.drg", text));
+  ASSERT_NE(library, nullptr);
+  const std::string tikz = folder.File("long.tex");
+  messages.answer = false;
+  EXPECT_FALSE(library->SavePicture(tikz, PictureFormat::Tikz));
+  ASSERT_EQ(messages.questions.size(), 1u);
+  EXPECT_EQ(messages.questions[0].caption, "Export as TikZ");
+  EXPECT_FALSE(std::filesystem::exists(tikz));
+  messages.answer = true;
+  EXPECT_TRUE(library->SavePicture(tikz, PictureFormat::Tikz));
+  EXPECT_TRUE(std::filesystem::exists(tikz));
+  // The other formats ask nothing.
+  EXPECT_TRUE(library->SavePicture(folder.File("long.graphml"), PictureFormat::Graphml));
+  EXPECT_EQ(messages.questions.size(), 2u);
 }

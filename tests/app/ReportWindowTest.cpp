@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -14,6 +18,7 @@
 #include "support/Named.h"
 #include "widgets/Grid.h"
 #include "windows/Main.h"
+#include "windows/PictureCommands.h"
 #include "windows/PictureView.h"
 #include "windows/Report.h"
 
@@ -300,6 +305,36 @@ TEST_F(ReportDrawingTest, LeavesTheAreaBlankWithoutADataSection) {
     EXPECT_EQ(shown.pixel(0, 0), kWhite);
     EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), kWhite);
   }
+}
+
+TEST_F(ReportDrawingTest, ExportsBothGraphsWithTheirMarks) {
+  report = Open(kPathInStar);
+  ASSERT_NE(report->Drawing(), nullptr);
+  const std::string path = folder.File("marked.graphml");
+  ASSERT_TRUE(report->Picture().Save(path, PictureFormat::Graphml));
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // 1->2 2->1 3->3: pattern vertex 1 and host vertex 2 share a colour; the host edge 1-2 is marked.
+  const Color first = SubstitutionPicture::MarkColor(1);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", first.red, first.green, first.blue);
+  EXPECT_NE(text.find("<node id=\"p1\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<data key=\"graph\">pattern P3</data><data key=\"colour\">" + std::string(hex)),
+            std::string::npos);
+  EXPECT_NE(text.find("<data key=\"graph\">host S4</data><data key=\"colour\">" + std::string(hex)),
+            std::string::npos);
+  EXPECT_NE(text.find("<edge source=\"h1\" target=\"h2\"><data key=\"marked\">true</data>"),
+            std::string::npos);
+  EXPECT_NE(text.find("<edge source=\"h1\" target=\"h4\"/>"), std::string::npos);
+
+  NamedAction(*report, "miCopyPicture")->trigger();
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  const PictureExtent extent = report->Drawing()->Extent();
+  ASSERT_EQ(copied.size(), QSize(extent.width, extent.height));
+  const auto& host = report->Drawing()->Host();
+  const VertexTag& image = host.graph.vertices[1];
+  EXPECT_EQ(copied.pixel(host.origin.x + image.x, host.origin.y + image.y),
+            AtVertex(report->Drawing()->Pattern(), 1));
 }
 
 }  // namespace

@@ -68,6 +68,16 @@ expect_failure short-lists.drg '1\r\nA\r\n3\r\n2 0\r\n1 0\r\n' 'short-lists.drg 
 expect_failure nocount.drg 'hello\r\n' 'does not start with a graph count'
 expect_failure graph.txt '' 'graph.txt: unknown format'
 
+# A library graph that sparse6 and edge lists hold but that no reader here would take back.
+awk 'BEGIN { printf "1\r\nBig\r\n10000001\r\n"; for (i = 0; i < 10000001; ++i) printf "0\r\n" }' > big.drg
+for out in big.s6 big.edges; do
+  status=0
+  "$cli" convert big.drg "$out" 2> err.txt > /dev/null || status=$?
+  [ "$status" = 1 ] && grep -qF 'at most 10000000 and 20000000 are read back' err.txt || fail "$out written"
+  [ ! -e "$out" ] || fail "$out left behind"
+done
+rm big.drg
+
 ln -s /dev/zero zero.g6
 status=0
 "$cli" convert zero.g6 out.drg 2> err.txt > /dev/null || status=$?

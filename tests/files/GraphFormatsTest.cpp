@@ -109,6 +109,19 @@ TEST(NautyFormats, MalformedLinesSayWhy) {
   for (const auto& c : cases) EXPECT_NE(DecodeError(c.line).find(c.reason), std::string::npos) << c.line;
 }
 
+// Edges are bounded before they are stored: a complete graph6 of 6400 vertices (20,476,800
+// edges in 3.4 MB) and a sparse6 line of two vertices that can hold 20,000,001 loops.
+TEST(NautyFormats, TooManyEdgesAreRefusedBeforeTheyAreStored) {
+  std::string complete = "~??";
+  complete[1] = static_cast<char>(63 + (6400 >> 12));
+  complete[2] = static_cast<char>(63 + ((6400 >> 6) & 63));
+  complete += static_cast<char>(63 + (6400 & 63));
+  complete += std::string((int64_t{6400} * 6399 / 2 + 5) / 6, '~');
+  EXPECT_NE(DecodeError(complete).find("20476800 edges; at most 20000000"), std::string::npos);
+  const std::string loops = ":A" + std::string(6666667, '?');  // 6 bits a byte, 2 bits a pair
+  EXPECT_NE(DecodeError(loops).find("at most 20000000"), std::string::npos);
+}
+
 TEST(EdgeLists, ReadsWhatShowgPrintsWithCommentsAndFreeLineBreaks) {
   std::istringstream text(
       "# two graphs\n"
@@ -148,6 +161,7 @@ TEST(EdgeLists, BadTextNamesTheLine) {
       {"x\n", "found 'x'"},
       {"99999999999999999999999 0\n", "expected a non-negative number"},
       {"20000000 0\n", "at most"},
+      {"3 20000001\n0 1\n", "20000001 edges; at most 20000000"},
   };
   for (const auto& c : cases) {
     std::istringstream text(c.text);

@@ -1,6 +1,7 @@
 #include "formats/GraphFormats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <filesystem>
 #include <limits>
@@ -160,6 +161,19 @@ bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error) {
         sparse ? "a byte outside '?'..'~' in the sparse6 data" : "a byte outside '?'..'~' in the graph6 data";
     return false;
   }
+  // Edges are bounded before any is stored: graph6 by its set bits (padding is zero), sparse6 by
+  // the pairs its bits can hold.
+  int64_t edges = 0;
+  if (sparse) {
+    edges = static_cast<int64_t>(line.size()) * 6 / (SparseWidth(n) + 1);
+  } else {
+    for (char c : line) edges += std::popcount(static_cast<unsigned>(c - kBias));
+  }
+  if (edges > kMaxPlainEdges) {
+    error = (sparse ? "the sparse6 data can hold " : "the graph has ") + std::to_string(edges) +
+            " edges; at most " + std::to_string(kMaxPlainEdges) + " are supported";
+    return false;
+  }
   return true;
 }
 
@@ -303,6 +317,11 @@ ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, PlainGraph& g, std::string
   if (n > kMaxPlainVertices) {
     error = "line " + std::to_string(headerLine) + ": " + std::to_string(n) + " vertices; at most " +
             std::to_string(kMaxPlainVertices) + " are supported";
+    return ReadOutcome::Error;
+  }
+  if (m > kMaxPlainEdges) {
+    error = "line " + std::to_string(headerLine) + ": " + std::to_string(m) + " edges; at most " +
+            std::to_string(kMaxPlainEdges) + " are supported";
     return ReadOutcome::Error;
   }
   g.vertexCount = static_cast<int32_t>(n);

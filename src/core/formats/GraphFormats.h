@@ -22,6 +22,9 @@ struct PlainGraph {
 
 // Readers refuse larger graphs, so that a hostile header cannot ask for gigabytes.
 inline constexpr int64_t kMaxPlainVertices = 10'000'000;
+// Edges too, so that a dense graph6 line or a sparse6 line of loops cannot either: two for every
+// vertex the largest graph may have, room for any tree and most sparse graphs.
+inline constexpr int64_t kMaxPlainEdges = 2 * kMaxPlainVertices;
 // A graph6 line grows with the square of the order; beyond this, sparse6 is the format.
 inline constexpr int64_t kMaxGraph6Vertices = 100'000;
 

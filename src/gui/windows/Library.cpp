@@ -18,6 +18,7 @@
 #include "graph/Messages.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
+#include "windows/PictureCommands.h"
 #include "windows/PictureView.h"
 
 TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(parent) {
@@ -39,15 +40,15 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   sgList->setStatusTip("List of Graphs in Library");
 
   imView = new PictureView(drawState_);
-  miSavePng = new QAction("Save Picture as PNG...", this);
-  miSaveSvg = new QAction("Save Picture as SVG...", this);
-  connect(miSavePng, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Png); });
-  connect(miSaveSvg, &QAction::triggered, this, [this] { miSaveClick(PictureFormat::Svg); });
-  imView->addAction(miSavePng);
-  imView->addAction(miSaveSvg);
-  imView->setContextMenuPolicy(Qt::ActionsContextMenu);
-  miSavePng->setEnabled(false);
-  miSaveSvg->setEnabled(false);
+  commands_ = new PictureCommands(
+      this, imView, [this] { return SourceOfDrawing(drawState_, imView->Width(), imView->Height()); },
+      [this] { return pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph"); },
+      [this] { return QFileInfo(FromPath(index_.fileName)).absolutePath(); });
+  miSavePng = commands_->Command(PictureFormat::Png);
+  miSaveSvg = commands_->Command(PictureFormat::Svg);
+  commands_->SetEnabled(false);
+  chooseSaveFile = commands_->chooseSaveFile;
+  commands_->chooseSaveFile = [this](PictureFormat format) { return chooseSaveFile(format); };
   // On demand, since the window stays silent about what it leaves out.
   miGraphInfo = new QAction("Graph Info...", this);
   miGraphInfo->setObjectName("miGraphInfo");
@@ -72,14 +73,6 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   layout->setSpacing(0);
   layout->addWidget(spSplit, 1);
   layout->addWidget(sbBar);
-
-  chooseSaveFile = [this](PictureFormat format) {
-    const bool png = format == PictureFormat::Png;
-    const QString name = pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph");
-    const QString folder = QFileInfo(FromPath(index_.fileName)).absolutePath();
-    return ChooseFileToSave(this, "Save Picture", png ? "PNG Image (*.png)" : "SVG Image (*.svg)",
-                            png ? "png" : "svg", folder + "/" + name + (png ? ".png" : ".svg"));
-  };
 }
 
 // The view refers to the drawing state; it goes first.
@@ -121,8 +114,7 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   }
   state_ = LibraryState::Drawn;
   pictured_ = current_;
-  miSavePng->setEnabled(true);
-  miSaveSvg->setEnabled(true);
+  commands_->SetEnabled(true);
 }
 
 std::string TfmLibrary::GraphInfo() const {
@@ -154,23 +146,7 @@ void TfmLibrary::Redraw() {
 }
 
 bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {
-  switch (ExportPicture(drawState_, imView->Width(), imView->Height(), format, path)) {
-    case ExportOutcome::Written:
-      return true;
-    case ExportOutcome::TooLarge:
-      ShowMessage(
-          {.caption = "Save Picture", .text = "The picture is too large for one PNG file; save it as SVG."});
-      return false;
-    case ExportOutcome::NotWritten:
-      break;
-  }
-  ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
-  return false;
-}
-
-void TfmLibrary::miSaveClick(PictureFormat format) {
-  const QString path = chooseSaveFile(format);
-  if (!path.isEmpty()) SavePicture(ToPath(path), format);
+  return commands_->Save(path, format);
 }
 
 bool TfmLibrary::event(QEvent* event) {

@@ -13,6 +13,7 @@
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
 
+class PictureCommands;
 class PictureView;
 class QAction;
 class QSplitter;
@@ -44,9 +45,11 @@ class TfmLibrary : public MdiChild {
   // for the names.
   void spSplitMoved(int position);
 
-  // Writes the picture as it stands, whole, to path. False, after a message box,
-  // when it cannot be written (or is too large for one PNG file).
+  // Writes the picture as it stands, whole, to path, in any format of the picture menu.
+  // False, after a message box, when it cannot be written (or is too large for one PNG file).
   bool SavePicture(const std::string& path, PictureFormat format);
+  // The picture menu: save, export, Copy Picture (Ctrl+Shift+C).
+  PictureCommands& Picture() { return *commands_; }
 
   const LibraryIndex& Index() const { return index_; }
   const std::string& FileName() const { return index_.fileName; }
@@ -81,7 +84,6 @@ class TfmLibrary : public MdiChild {
 
  private:
   void Redraw();
-  void miSaveClick(PictureFormat format);
 
   LibraryIndex index_;
   std::shared_ptr<TreeTag> current_;
@@ -90,4 +92,5 @@ class TfmLibrary : public MdiChild {
   std::shared_ptr<TreeTag> pictured_;
   DrawStateTag drawState_;
   LibraryState state_ = LibraryState::Empty;
+  PictureCommands* commands_;
 };

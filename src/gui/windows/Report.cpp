@@ -1,5 +1,6 @@
 #include "windows/Report.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "draw/SubstitutionPicture.h"
 #include "widgets/Grid.h"
 #include "widgets/RowCopy.h"
+#include "windows/PictureCommands.h"
 #include "windows/PictureView.h"
 
 namespace {
@@ -40,6 +42,27 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
   });
   imVis->SetWidth(3000);
   imVis->SetHeight(3000);
+  commands_ = new PictureCommands(
+      this, imVis,
+      [this] {
+        PictureSource source{
+            [this](Canvas& canvas) { picture_->Paint(canvas); }, imVis->Width(), imVis->Height(), {}};
+        const SubstitutionPicture::Part* parts[] = {&picture_->Pattern(), &picture_->Host()};
+        for (const SubstitutionPicture::Part* part : parts) {
+          if (!part->drawn) continue;
+          ExportPart exported = PartOfDrawing(part->state);
+          exported.origin = part->origin;
+          exported.prefix = part == parts[0] ? "p" : "h";
+          exported.role = part == parts[0] ? "pattern" : "host";
+          source.parts.push_back(std::move(exported));
+        }
+        return source;
+      },
+      [this] {
+        return QString::fromLocal8Bit(picture_->Pattern().graph.name + "-in-" + picture_->Host().graph.name);
+      },
+      [] { return QDir::currentPath(); });
+  commands_->SetEnabled(false);
 
   sgSubsts = new StringGrid(250, 24);
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -84,6 +107,7 @@ void TfmReport::FillReport(ReportFile report) {
     imVis->SetWidth(extent.width);
     imVis->SetHeight(extent.height);
     imVis->Repaint();
+    commands_->SetEnabled(true);
   }
   const int64_t n = report_.count;
   const bool listed = n <= kReportLineLimit;

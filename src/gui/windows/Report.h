@@ -8,6 +8,7 @@
 #include "formats/ReportFile.h"
 #include "widgets/MdiChild.h"
 
+class PictureCommands;
 class PictureView;
 class StringGrid;
 class SubstitutionPicture;
@@ -29,6 +30,8 @@ class TfmReport : public MdiChild {
 
   // The drawing of the data section; null when the report has none.
   SubstitutionPicture* Drawing() const { return picture_.get(); }
+  // The drawing's menu: save, export, Copy Picture (Ctrl+Shift+C).
+  PictureCommands& Picture() { return *commands_; }
 
  private:
   // Marks the substitution of grid row `row` (from 1) in the drawing.
@@ -36,6 +39,7 @@ class TfmReport : public MdiChild {
 
   ReportFile report_;
   std::unique_ptr<SubstitutionPicture> picture_;
+  PictureCommands* commands_;
 };
 
 // The outer height of the form as its frame has it.
