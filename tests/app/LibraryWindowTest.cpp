@@ -613,3 +613,49 @@ TEST_F(LibraryWindowTest, AsksBeforeATikzPictureOfMoreThanTenThousandVertices) {
   EXPECT_TRUE(library->SavePicture(folder.File("long.graphml"), PictureFormat::Graphml));
   EXPECT_EQ(messages.questions.size(), 2u);
 }
+
+TEST_F(LibraryWindowTest, ZoomsTheDrawingAndShowsTheExactPixelsAt100Percent) {
+  TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
+  ASSERT_NE(library, nullptr);
+  library->sgListSelectCell(1, 2);
+  PictureView& view = *library->imView;
+  const QImage exact = view.ShownPicture();
+  const VertexTag centre = library->CurrentGraph()->vertices[1];
+
+  view.SetZoom(2, {0, 0});
+  EXPECT_EQ(view.Zoom(), 2);
+  const QImage zoomed = view.ShownPicture();
+  EXPECT_NE(zoomed, exact);
+  // Vectors at the scale: the disc's middle is yellow, twice as far from the corner.
+  EXPECT_EQ(zoomed.pixel(2 * centre.x + 1, 2 * centre.y + 1), kYellow);
+  EXPECT_EQ(view.ShownArea().right - view.ShownArea().left, (view.viewport()->width() + 1) / 2);
+
+  // Back at 100%, by steps or at once: exactly the pixels of the drawing.
+  view.SetZoom(1);
+  EXPECT_EQ(view.ShownPicture(), exact);
+  NamedAction(*library, "miZoomIn")->trigger();
+  EXPECT_DOUBLE_EQ(view.Zoom(), 1.25);
+  NamedAction(*library, "miZoomOut")->trigger();
+  EXPECT_EQ(view.Zoom(), 1);
+  EXPECT_EQ(view.ShownPicture(), exact);
+
+  // Ctrl+wheel zooms about the pointer; the wheel alone scrolls.
+  const QPointF at(10, 10);
+  QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+  EXPECT_DOUBLE_EQ(view.Zoom(), 1.25);
+  QWheelEvent plain(at, view.viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &plain);
+  EXPECT_DOUBLE_EQ(view.Zoom(), 1.25);
+
+  // Fit: the whole picture in the pane.
+  QAction* fit = NamedAction(*library, "miZoomFit");
+  EXPECT_EQ(fit->shortcut(), QKeySequence("Ctrl+0"));
+  EXPECT_TRUE(library->actions().contains(fit));
+  fit->trigger();
+  EXPECT_LE(view.Width() * view.Zoom(), view.viewport()->width() + 1e-9);
+  EXPECT_LE(view.Height() * view.Zoom(), view.viewport()->height() + 1e-9);
+  EXPECT_EQ(NamedAction(*library, "miZoomIn")->shortcuts().value(0), QKeySequence("Ctrl+="));
+}

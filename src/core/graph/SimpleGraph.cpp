@@ -12,7 +12,7 @@ GraphView ViewOf(const TreeTag& g) {
   return view;
 }
 
-void MakeSimple(const GraphView& g, SimpleGraph& out) {
+void MakeSimple(const GraphView& g, SimpleGraph& out, Symmetry symmetry) {
   const int32_t n = std::max(g.n, 0);
   out.n = n;
   out.offsets.resize(static_cast<size_t>(n) + 1);
@@ -38,7 +38,7 @@ void MakeSimple(const GraphView& g, SimpleGraph& out) {
     out.offsets[v + 1] = static_cast<int32_t>(out.neighbours.size());
     out.loopCount += out.loop[v];
   }
-  out.symmetric = FirstAsymmetric(out) < 0;
+  out.symmetric = symmetry == Symmetry::Skip || FirstAsymmetric(out) < 0;
 }
 
 int32_t FirstAsymmetric(const SimpleGraph& g) {

@@ -41,8 +41,9 @@ struct SimpleGraph {
 };
 
 // Fills out from g (reusing out's buffers); numbers outside the graph are skipped. Sets
-// symmetric.
-void MakeSimple(const GraphView& g, SimpleGraph& out);
+// symmetric, or leaves it true when told to skip the check (a caller that does not read it).
+enum class Symmetry { Check, Skip };
+void MakeSimple(const GraphView& g, SimpleGraph& out, Symmetry symmetry = Symmetry::Check);
 // The first vertex whose list names a neighbour that does not name it back, or -1.
 int32_t FirstAsymmetric(const SimpleGraph& g);
 // Connected components of a symmetric graph.

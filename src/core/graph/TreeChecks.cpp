@@ -12,10 +12,10 @@ namespace {
 
 // The plain lists of g (0-based, sorted, without repeats or numbers outside 1..n, loops apart),
 // or the program's out-of-memory end.
-SimpleGraph PlainLists(const TreeTag& g) {
+SimpleGraph PlainLists(const TreeTag& g, Symmetry symmetry) {
   SimpleGraph lists;
   try {
-    MakeSimple(ViewOf(g), lists);
+    MakeSimple(ViewOf(g), lists, symmetry);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -190,10 +190,11 @@ int IsAdjacent(const TreeTag& g, int i, int j) {
   return std::find(first, end, j) != end ? 1 : 0;
 }
 
-int IsSymmetric(const TreeTag& g) { return PlainLists(g).symmetric ? 1 : 0; }
+int IsSymmetric(const TreeTag& g) { return PlainLists(g, Symmetry::Check).symmetric ? 1 : 0; }
 
 int IsTree(TreeTag& g) {
-  const SimpleGraph adj = PlainLists(g);
+  // The tree test reads no symmetry flag.
+  const SimpleGraph adj = PlainLists(g, Symmetry::Skip);
   g.componentCount += MarkComponents(adj, g.vertexCount);
   g.edgeCount += CountEdges(adj);
   g.cyclomaticNumber = g.edgeCount - g.vertexCount + g.componentCount;

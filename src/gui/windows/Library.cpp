@@ -44,6 +44,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
       this, imView, [this] { return SourceOfDrawing(drawState_, imView->Width(), imView->Height()); },
       [this] { return pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph"); },
       [this] { return QFileInfo(FromPath(index_.fileName)).absolutePath(); });
+  imView->AddZoomCommands(this);
   miSavePng = commands_->Command(PictureFormat::Png);
   miSaveSvg = commands_->Command(PictureFormat::Svg);
   commands_->SetEnabled(false);

@@ -1,7 +1,9 @@
 #pragma once
 // The library window's picture: the image control and the scroll box around it,
 // as the drawing sees them. Only the shown part is ever painted, so a picture of
-// any size costs the memory of the viewport.
+// any size costs the memory of the viewport. At 100% the view shows the drawing's
+// exact pixels; zoomed (Ctrl+wheel, Ctrl+= and Ctrl+-, Ctrl+0 to fit) it paints the
+// same drawing as antialiased vectors at the scale.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -36,9 +38,24 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
   Canvas& CanvasForDrawing() override;
   void DrawingDone() override;
 
-  // The part of the picture in view, in picture coordinates, and its pixels.
+  // The part of the picture in view, in picture coordinates, and the pixels the
+  // viewport shows of it (at the zoom).
   PixelRect ShownArea() const;
   QImage ShownPicture();
+
+  // The scale, 1 for 100%, between kMinZoom and kMaxZoom. The picture point at anchor
+  // (viewport pixels) stays where it is; the centre when none is given.
+  static constexpr double kMinZoom = 0.05, kMaxZoom = 16;
+  double Zoom() const { return zoom_; }
+  void SetZoom(double zoom);
+  void SetZoom(double zoom, QPoint anchor);
+  void ZoomIn() { SetZoom(zoom_ * 1.25); }
+  void ZoomOut() { SetZoom(zoom_ / 1.25); }
+  // The scale at which the whole picture fits the viewport.
+  void FitToView();
+  // "Zoom In" (Ctrl+= and Ctrl++), "Zoom Out" (Ctrl+-) and "Fit" (Ctrl+0) in the view's
+  // context menu, their keys working anywhere in window.
+  void AddZoomCommands(QWidget* window);
   // The picture has changed: paint the shown area again.
   void Repaint();
 
@@ -46,6 +63,7 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void UpdateScrollBars();
@@ -57,4 +75,5 @@ class PictureView : public QAbstractScrollArea, public DrawingSurface {
   QImage shown_;
   PixelRect shownArea_;
   bool stale_ = true;
+  double zoom_ = 1;
 };

@@ -63,6 +63,7 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
       },
       [] { return QDir::currentPath(); });
   commands_->SetEnabled(false);
+  imVis->AddZoomCommands(this);
 
   sgSubsts = new StringGrid(250, 24);
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
