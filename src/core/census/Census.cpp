@@ -209,21 +209,10 @@ CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modu
 void CensusWalker::Measure(const FreeTrees& t) {
   const int32_t n = t.Size();
   const int32_t* parent = t.Parents();
-  // Adjacency lists from the parent array, each ascending: a vertex's parent comes before it,
-  // and its children after it in the order they are added.
-  offsets_.assign(static_cast<size_t>(n) + 1, 0);
-  for (int32_t v = 2; v <= n; ++v) {  // vertex v is v - 1 from 0, its degree counted at v
-    ++offsets_[v];
-    ++offsets_[parent[v]];
-  }
-  for (int32_t v = 1; v <= n; ++v) offsets_[v] += offsets_[v - 1];
-  neighbours_.resize(offsets_[n]);
-  fill_.assign(offsets_.begin(), offsets_.end() - 1);
-  for (int32_t v = 2; v <= n; ++v) {
-    neighbours_[fill_[v - 1]++] = parent[v] - 1;
-    neighbours_[fill_[parent[v] - 1]++] = v - 1;
-  }
-  ComputeInvariants({n, offsets_.data(), neighbours_.data(), 0}, plan_->computed, values_, *scratch_);
+  // The enumerator's parents from 0: vertex v is v - 1, the root's parent -1.
+  parents_.resize(n);
+  for (int32_t v = 1; v <= n; ++v) parents_[v - 1] = parent[v] - 1;
+  ComputeTreeInvariants(parents_, plan_->computed, values_, *scratch_);
   row_.resize(values_.size());
   for (size_t i = 0; i < values_.size(); ++i) row_[i] = values_[i].integer;
   OrderTally& o = tally_[order_ - plan_->spec.minOrder];

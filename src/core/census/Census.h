@@ -121,8 +121,8 @@ class CensusWalker {
   FreeTrees trees_;
   CensusTally tally_;
   int64_t measured_ = 0;
-  // The tree as adjacency arrays for the invariants, and their values.
-  std::vector<int32_t> offsets_, neighbours_, fill_;
+  // The tree's parents for the invariants, and their values.
+  std::vector<int32_t> parents_;
   std::vector<Value> values_, whereValues_;
   std::vector<int64_t> row_;
   std::unique_ptr<InvariantScratch> scratch_;

@@ -90,6 +90,48 @@ bool Wants(std::span<const Column> columns, std::initializer_list<Column> any) {
   return false;
 }
 
+// A tree's row, from its parents.
+void TreeRow(std::span<const int32_t> parent, std::span<const Column> columns, std::vector<Value>& row,
+             InvariantScratch::Impl& s) {
+  TreeWanted wanted;
+  wanted.distances = Wants(columns, {Column::Diameter, Column::Radius, Column::CenterSize});
+  wanted.branches = Wants(columns, {Column::CentroidSize, Column::WienerIndex, Column::IndependenceNumber,
+                                    Column::MatchingNumber, Column::DominationNumber});
+  wanted.classes = Wants(columns, {Column::Automorphisms});
+  wanted.canonical = Wants(columns, {Column::CanonicalForm});
+  ComputeTreeValues(parent, wanted, s.values, s.tree);
+  const int64_t n = static_cast<int64_t>(parent.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Column c = columns[i];
+    switch (c) {
+      case Column::Order:
+        row[i] = Value::Int(n);
+        break;
+      case Column::Size:
+        row[i] = Value::Int(n - 1);
+        break;
+      case Column::NumberOfComponents:
+        row[i] = Value::Int(1);
+        break;
+      case Column::MinDegree:
+        row[i] = Value::Int(s.values.minDegree);
+        break;
+      case Column::MaxDegree:
+        row[i] = Value::Int(s.values.maxDegree);
+        break;
+      case Column::CyclomaticNumber:
+        row[i] = Value::Int(0);
+        break;
+      case Column::IsTree:
+        row[i] = Value::Bool(true);
+        break;
+      default:
+        row[i] = TreeValue(c, s.values);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 std::span<const ColumnInfo> AllColumns() { return kColumns; }
@@ -179,24 +221,19 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
 
   const int32_t components = CountComponents(g, s.stack, s.seen);
   const int64_t edges = g.EdgeCount();
-  const bool tree = g.n >= 1 && components == 1 && edges == g.n - 1;
+  if (g.n >= 1 && components == 1 && edges == g.n - 1) {
+    ParentsOf(g, s.tree);
+    TreeRow(s.tree.parents, columns, row, s);
+    return;
+  }
   int64_t minDegree = INT64_MAX, maxDegree = 0;
   for (int32_t v = 0; v < g.n; ++v) {
     const int64_t d = g.Degree(v) + 2 * g.loop[v];
     minDegree = std::min(minDegree, d);
     maxDegree = std::max(maxDegree, d);
   }
-  if (tree) {
-    TreeWanted wanted;
-    wanted.distances = Wants(columns, {Column::Diameter, Column::Radius, Column::CenterSize});
-    wanted.branches = Wants(columns, {Column::CentroidSize, Column::WienerIndex, Column::IndependenceNumber,
-                                      Column::MatchingNumber, Column::DominationNumber});
-    wanted.classes = Wants(columns, {Column::Automorphisms});
-    wanted.canonical = Wants(columns, {Column::CanonicalForm});
-    ComputeTreeValues(g, wanted, s.values, s.tree);
-  }
   const bool nauty =
-      !tree && g.n <= kMaxNautyVertices && Wants(columns, {Column::Automorphisms, Column::CanonicalForm});
+      g.n <= kMaxNautyVertices && Wants(columns, {Column::Automorphisms, Column::CanonicalForm});
   if (nauty) RunNauty(g, Wants(columns, {Column::CanonicalForm}), s.nauty);
 
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -221,20 +258,26 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
         cell = Value::Int(edges - g.n + components);
         break;
       case Column::IsTree:
-        cell = Value::Bool(tree);
+        cell = Value::Bool(false);
         break;
       case Column::Automorphisms:
       case Column::CanonicalForm:
-        if (tree)
-          cell = TreeValue(c, s.values);
-        else if (nauty)
-          cell = NautyValue(c, s.nauty);
+        if (nauty) cell = NautyValue(c, s.nauty);
         break;
       default:
-        if (tree) cell = TreeValue(c, s.values);
         break;
     }
   }
+}
+
+bool ComputeTreeInvariants(std::span<const int32_t> parent, std::span<const Column> columns,
+                           std::vector<Value>& row, InvariantScratch& scratch) {
+  row.assign(columns.size(), Value());
+  if (parent.empty() || parent.size() > static_cast<size_t>(INT32_MAX) || parent[0] >= 0) return false;
+  for (size_t v = 1; v < parent.size(); ++v)
+    if (parent[v] < 0 || static_cast<size_t>(parent[v]) >= v) return false;
+  TreeRow(parent, columns, row, *scratch.impl);
+  return true;
 }
 
 std::string CanonicalFormOf(const GraphView& g, InvariantScratch& scratch) {

@@ -29,14 +29,10 @@ int32_t Farthest(const std::vector<int32_t>& dist) {
   return static_cast<int32_t>(std::max_element(dist.begin(), dist.end()) - dist.begin());
 }
 
-// A longest path from b back to a, where a is farthest from vertex 0 (found here when a < 0) and
-// b farthest from a; leaves the search from a in s.
-std::vector<int32_t> PathBack(const SimpleGraph& t, TreeScratch& s, int32_t a = -1) {
-  if (a < 0) {
-    Search(t, 0, s);
-    a = Farthest(s.dist);
-  }
-  Search(t, a, s);
+// A longest path from b back to a, where a is farthest from vertex 0 and b farthest from a.
+std::vector<int32_t> PathBack(const SimpleGraph& t, TreeScratch& s) {
+  Search(t, 0, s);
+  Search(t, Farthest(s.dist), s);
   std::vector<int32_t> path;
   for (int32_t v = Farthest(s.dist); v >= 0; v = s.parent[v]) path.push_back(v);
   return path;
@@ -77,22 +73,21 @@ std::string Text128(unsigned __int128 v) {
   return digits;
 }
 
-// Subtree sizes from vertex 0: the centroids, the Wiener index, and the greedy matching and
-// dominating set taken from the leaves up, both optimal on trees. Returns the first vertex
-// farthest from vertex 0, which the longest path starts from.
-int32_t Branches(const SimpleGraph& t, TreeValues& out, TreeScratch& s, std::vector<int32_t>* centroids) {
-  const int32_t n = t.n;
-  Search(t, 0, s);
-  const int32_t farthest = Farthest(s.dist);
+// Subtree sizes: the centroids, the Wiener index, and the greedy matching and dominating set
+// taken from the leaves up, both optimal on trees. Children come after their parents, so walking
+// back finishes every subtree before its root.
+void Branches(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
+              std::vector<int32_t>* centroids) {
+  const int32_t n = static_cast<int32_t>(parent.size());
   s.size.assign(n, 1);
-  for (int32_t i = n - 1; i > 0; --i) s.size[s.parent[s.order[i]]] += s.size[s.order[i]];
-  // Largest branch at each vertex, kept in dist (free once the search is done).
+  for (int32_t v = n - 1; v > 0; --v) s.size[parent[v]] += s.size[v];
+  // Largest branch at each vertex.
   std::vector<int32_t>& heaviest = s.dist;
+  heaviest.resize(n);
   unsigned __int128 wiener = 0;
   for (int32_t v = 0; v < n; ++v) heaviest[v] = n - static_cast<int32_t>(s.size[v]);
-  for (int32_t i = 1; i < n; ++i) {
-    const int32_t v = s.order[i];
-    const int32_t p = s.parent[v];
+  for (int32_t v = 1; v < n; ++v) {
+    const int32_t p = parent[v];
     heaviest[p] = std::max(heaviest[p], static_cast<int32_t>(s.size[v]));
     wiener += static_cast<unsigned __int128>(s.size[v]) * static_cast<uint64_t>(n - s.size[v]);
   }
@@ -109,35 +104,87 @@ int32_t Branches(const SimpleGraph& t, TreeValues& out, TreeScratch& s, std::vec
 
   s.matched.assign(n, 0);
   s.dominated.assign(n, 0);
+  s.chosen.assign(n, 0);
   out.matching = 0;
   out.domination = 0;
-  for (int32_t i = n - 1; i >= 0; --i) {
-    const int32_t v = s.order[i];
-    const int32_t p = s.parent[v];
+  for (int32_t v = n - 1; v >= 0; --v) {
+    const int32_t p = v > 0 ? parent[v] : -1;
     if (p >= 0 && !s.matched[v] && !s.matched[p]) {
       s.matched[v] = s.matched[p] = 1;
       ++out.matching;
     }
-    if (!s.dominated[v]) {
+    // Undominated: take the parent (the root itself), which covers its own parent and children.
+    if (!s.dominated[v] && !(p >= 0 && s.chosen[p])) {
       const int32_t u = p >= 0 ? p : v;
       ++out.domination;
-      s.dominated[u] = 1;
-      for (int32_t w : t.Neighbours(u)) s.dominated[w] = 1;
+      s.chosen[u] = s.dominated[u] = 1;
+      if (u > 0) s.dominated[parent[u]] = 1;
     }
   }
   // A tree is bipartite: a largest independent set is what a smallest vertex cover leaves,
   // and that cover is as large as a largest matching.
   out.independence = n - out.matching;
-  return farthest;
+}
+
+// Heights from the leaves up; the diameter is the largest sum of a vertex's two longest downward
+// paths, and the centres lie on the deeper of them. Sets the distance columns; returns the
+// centres (c2 < 0 for one).
+std::pair<int32_t, int32_t> Centres(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s) {
+  const int32_t n = static_cast<int32_t>(parent.size());
+  std::vector<int32_t>& height = s.height;
+  height.assign(n, 0);
+  s.second.assign(n, 0);
+  s.deepest.assign(n, -1);
+  for (int32_t v = n - 1; v > 0; --v) {
+    const int32_t p = parent[v], reach = height[v] + 1;
+    if (reach > height[p]) {
+      s.second[p] = height[p];
+      height[p] = reach;
+      s.deepest[p] = v;
+    } else if (reach > s.second[p]) {
+      s.second[p] = reach;
+    }
+  }
+  int32_t top = 0;
+  for (int32_t v = 1; v < n; ++v)
+    if (height[v] + s.second[v] > height[top] + s.second[top]) top = v;
+  const int32_t diameter = height[top] + s.second[top];
+  int32_t c1 = top;
+  for (int32_t k = diameter / 2 - s.second[top]; k > 0; --k) c1 = s.deepest[c1];
+  out.diameter = diameter;
+  out.radius = (diameter + 1) / 2;
+  out.centerSize = diameter % 2 == 0 ? 1 : 2;
+  if (diameter % 2 == 0) return {c1, -1};
+  const int32_t c2 = s.deepest[c1];
+  return {std::min(c1, c2), std::max(c1, c2)};
+}
+
+// The lists from the parents, so that the tree can be hung from its centre.
+void Lists(std::span<const int32_t> parent, TreeScratch& s) {
+  const int32_t n = static_cast<int32_t>(parent.size());
+  s.adjOffsets.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v < n; ++v) {
+    ++s.adjOffsets[v + 1];
+    ++s.adjOffsets[parent[v] + 1];
+  }
+  for (int32_t v = 0; v < n; ++v) s.adjOffsets[v + 1] += s.adjOffsets[v];
+  s.adj.resize(s.adjOffsets[n]);
+  s.keyLength.assign(s.adjOffsets.begin(), s.adjOffsets.end() - 1);  // fill positions
+  for (int32_t v = 1; v < n; ++v) {
+    s.adj[s.keyLength[v]++] = parent[v];
+    s.adj[s.keyLength[parent[v]]++] = v;
+  }
 }
 
 // Classes of isomorphic rooted subtrees with the tree hung from its centre (c2 < 0) or from the
 // middle of the edge c1-c2. Classes are numbered by height, then by the sorted list of the
 // children's classes, so the numbering follows an order of rooted trees that does not depend on
-// the labelling. Leaves type, keys (each vertex's children's classes, sorted, from keyStart =
-// offsets) and representative (a vertex of each class) in s.
-void Classify(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
-  const int32_t n = t.n;
+// the labelling. Leaves type, keys (each vertex's children's classes, sorted, from adjOffsets)
+// and representative (a vertex of each class) in s.
+void Classify(int32_t n, int32_t c1, int32_t c2, TreeScratch& s) {
+  auto neighbours = [&s](int32_t v) {
+    return std::span<const int32_t>(s.adj.data() + s.adjOffsets[v], s.adj.data() + s.adjOffsets[v + 1]);
+  };
   s.order.clear();
   s.parent.assign(n, -1);
   s.dist.assign(n, -1);
@@ -148,7 +195,7 @@ void Classify(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
   }
   for (size_t head = 0; head < s.order.size(); ++head) {
     const int32_t v = s.order[head];
-    for (int32_t w : t.Neighbours(v)) {
+    for (int32_t w : neighbours(v)) {
       if (s.dist[w] >= 0) continue;
       s.dist[w] = s.dist[v] + 1;
       s.parent[w] = v;
@@ -170,11 +217,11 @@ void Classify(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
   s.byHeight.resize(n);
   s.keyLength.assign(n, 0);  // used as the fill position per height first
   for (int32_t v = 0; v < n; ++v) s.byHeight[s.heightStart[s.height[v]] + s.keyLength[s.height[v]]++] = v;
-  s.keys.resize(t.neighbours.size());
+  s.keys.resize(s.adj.size());
   s.type.assign(n, -1);
   s.representative.clear();
   const int32_t* keys = s.keys.data();
-  const int32_t* offsets = t.offsets.data();
+  const int32_t* offsets = s.adjOffsets.data();
   const int32_t* length = s.keyLength.data();
   for (int32_t h = 0; h <= top; ++h) {
     const auto first = s.byHeight.begin() + s.heightStart[h];
@@ -182,7 +229,7 @@ void Classify(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
     for (auto it = first; it != last; ++it) {
       const int32_t v = *it;
       int32_t k = 0;
-      for (int32_t w : t.Neighbours(v))
+      for (int32_t w : neighbours(v))
         if (s.parent[w] == v) s.keys[offsets[v] + k++] = s.type[w];
       s.keyLength[v] = k;
       std::sort(s.keys.begin() + offsets[v], s.keys.begin() + offsets[v] + k);
@@ -203,10 +250,10 @@ void Classify(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
   }
 }
 
-void Automorphisms(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s, TreeValues& out) {
+void Automorphisms(int32_t n, int32_t c1, int32_t c2, TreeScratch& s, TreeValues& out) {
   ExactProduct product;
-  for (int32_t v = 0; v < t.n; ++v) {
-    const int32_t* key = s.keys.data() + t.offsets[v];
+  for (int32_t v = 0; v < n; ++v) {
+    const int32_t* key = s.keys.data() + s.adjOffsets[v];
     for (int32_t i = 0, run = 1; i < s.keyLength[v]; ++i, ++run) {
       if (i > 0 && key[i] != key[i - 1]) run = 1;
       if (run > 1) product.Multiply(static_cast<uint64_t>(run));
@@ -219,7 +266,7 @@ void Automorphisms(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s,
 }
 
 // One pair of parentheses per vertex of class c's subtree, children in class order.
-void WriteClass(const SimpleGraph& t, int32_t c, TreeScratch& s, std::string& form) {
+void WriteClass(int32_t c, TreeScratch& s, std::string& form) {
   s.stack.clear();
   form += '(';
   s.stack.emplace_back(c, 0);
@@ -231,31 +278,22 @@ void WriteClass(const SimpleGraph& t, int32_t c, TreeScratch& s, std::string& fo
       s.stack.pop_back();
       continue;
     }
-    const int32_t child = s.keys[t.offsets[v] + next++];
+    const int32_t child = s.keys[s.adjOffsets[v] + next++];
     form += '(';
     s.stack.emplace_back(child, 0);
   }
 }
 
-std::string Canonical(const SimpleGraph& t, int32_t c1, int32_t c2, TreeScratch& s) {
+std::string Canonical(int32_t n, int32_t c1, int32_t c2, TreeScratch& s) {
   std::string form;
-  form.reserve(2 * static_cast<size_t>(t.n));
+  form.reserve(2 * static_cast<size_t>(n));
   if (c2 < 0) {
-    WriteClass(t, s.type[c1], s, form);
+    WriteClass(s.type[c1], s, form);
   } else {
-    WriteClass(t, std::min(s.type[c1], s.type[c2]), s, form);
-    WriteClass(t, std::max(s.type[c1], s.type[c2]), s, form);
+    WriteClass(std::min(s.type[c1], s.type[c2]), s, form);
+    WriteClass(std::max(s.type[c1], s.type[c2]), s, form);
   }
   return form;
-}
-
-// The one or two centres from the search of PathBack: the middle of the path from b to a.
-std::pair<int32_t, int32_t> CentresFromSearch(const TreeScratch& s, int32_t& diameter) {
-  int32_t v = Farthest(s.dist);
-  diameter = s.dist[v];
-  for (int32_t i = 0; i < diameter / 2; ++i) v = s.parent[v];
-  if (diameter % 2 == 0) return {v, -1};
-  return {std::min(v, s.parent[v]), std::max(v, s.parent[v])};
 }
 
 }  // namespace
@@ -279,14 +317,17 @@ std::vector<int32_t> Centroids(const SimpleGraph& tree) {
   TreeScratch s;
   TreeValues values;
   std::vector<int32_t> centroids;
-  Branches(tree, values, s, &centroids);
+  ParentsOf(tree, s);
+  ComputeTreeValues(s.parents, {.branches = true}, values, s, &centroids);
+  for (int32_t& v : centroids) v = s.label[v];
+  std::sort(centroids.begin(), centroids.end());
   return centroids;
 }
 
 std::string WienerIndexText(const SimpleGraph& tree) {
   TreeScratch s;
   TreeValues values;
-  Branches(tree, values, s, nullptr);
+  ComputeTreeValues(tree, {.branches = true}, values, s);
   return values.wienerFits ? std::to_string(values.wiener) : values.wienerText;
 }
 
@@ -304,19 +345,43 @@ std::string TreeCanonicalForm(const SimpleGraph& tree) {
   return values.canonicalForm;
 }
 
+void ParentsOf(const SimpleGraph& tree, TreeScratch& s) {
+  Search(tree, 0, s);
+  // The place of each vertex in the search, kept in dist (free once the search is done).
+  s.label = s.order;
+  for (int32_t i = 0; i < tree.n; ++i) s.dist[s.order[i]] = i;
+  s.parents.resize(tree.n);
+  for (int32_t i = 0; i < tree.n; ++i) {
+    const int32_t p = s.parent[s.order[i]];
+    s.parents[i] = p >= 0 ? s.dist[p] : -1;
+  }
+}
+
 void ComputeTreeValues(const SimpleGraph& tree, const TreeWanted& wanted, TreeValues& out, TreeScratch& s) {
+  ParentsOf(tree, s);
+  ComputeTreeValues(s.parents, wanted, out, s);
+}
+
+void ComputeTreeValues(std::span<const int32_t> parent, const TreeWanted& wanted, TreeValues& out,
+                       TreeScratch& s, std::vector<int32_t>* centroids) {
+  const int32_t n = static_cast<int32_t>(parent.size());
+  s.children.assign(n, 0);
+  for (int32_t v = 1; v < n; ++v) ++s.children[parent[v]];
   out.leaves = 0;
-  for (int32_t v = 0; v < tree.n; ++v) out.leaves += tree.Degree(v) == 1;
-  const int32_t farthest = wanted.branches ? Branches(tree, out, s, nullptr) : -1;
+  out.minDegree = INT64_MAX;
+  out.maxDegree = 0;
+  for (int32_t v = 0; v < n; ++v) {
+    const int64_t degree = s.children[v] + (v > 0);
+    out.leaves += degree == 1;
+    out.minDegree = std::min(out.minDegree, degree);
+    out.maxDegree = std::max(out.maxDegree, degree);
+  }
+  if (wanted.branches || centroids) Branches(parent, out, s, centroids);
   if (!wanted.distances && !wanted.classes && !wanted.canonical) return;
-  PathBack(tree, s, farthest);
-  int32_t diameter = 0;
-  const auto [c1, c2] = CentresFromSearch(s, diameter);
-  out.diameter = diameter;
-  out.radius = (diameter + 1) / 2;
-  out.centerSize = c2 < 0 ? 1 : 2;
+  const auto [c1, c2] = Centres(parent, out, s);
   if (!wanted.classes && !wanted.canonical) return;
-  Classify(tree, c1, c2, s);
-  if (wanted.classes) Automorphisms(tree, c1, c2, s, out);
-  if (wanted.canonical) out.canonicalForm = Canonical(tree, c1, c2, s);
+  Lists(parent, s);
+  Classify(n, c1, c2, s);
+  if (wanted.classes) Automorphisms(n, c1, c2, s, out);
+  if (wanted.canonical) out.canonicalForm = Canonical(n, c1, c2, s);
 }
