@@ -31,4 +31,7 @@ openbox=$!
 # The window manager is up once it answers for the desktops.
 for _ in $(seq 100); do xdotool get_num_desktops > /dev/null 2>&1 && break; sleep 0.1; done
 xdotool get_num_desktops > /dev/null 2>&1 || { echo "openbox did not start:"; cat "$scratch/openbox.log"; exit 1; }
+# Under LeakSanitizer the system libraries' own leftovers are let go (tests/lsan.supp), also
+# when the caller has not said so.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
 QT_QPA_PLATFORM=xcb "$@"
