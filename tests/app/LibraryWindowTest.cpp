@@ -659,3 +659,25 @@ TEST_F(LibraryWindowTest, ZoomsTheDrawingAndShowsTheExactPixelsAt100Percent) {
   EXPECT_LE(view.Height() * view.Zoom(), view.viewport()->height() + 1e-9);
   EXPECT_EQ(NamedAction(*library, "miZoomIn")->shortcuts().value(0), QKeySequence("Ctrl+="));
 }
+
+TEST_F(LibraryWindowTest, RootsTreesAtTheirCentreOnlyWhenAsked) {
+  // The path 1-2-3-4-5 (centre 3) and 1-2-3-4 (centres 2 and 3).
+  TfmLibrary* library =
+      main.OpenLibraryWindow(folder.Write("paths.drg",
+                                          "2\r\nP5\r\n5\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 "
+                                          "0\r\n*1\r\nP4\r\n4\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 0\r\n"));
+  ASSERT_NE(library, nullptr);
+  QAction* centre = NamedAction(*library, "miRootAtCentre");
+  ASSERT_TRUE(centre->isCheckable());
+  EXPECT_FALSE(centre->isChecked());
+  EXPECT_EQ(library->CurrentGraph()->root, 1);
+  centre->setChecked(true);
+  EXPECT_EQ(library->CurrentGraph()->root, 3);
+  const VertexTag& top = library->CurrentGraph()->vertices[2];
+  EXPECT_EQ(top.y, 20);
+  EXPECT_EQ(MarkColour(*library, 3), kYellow);
+  library->sgListSelectCell(1, 2);
+  EXPECT_EQ(library->CurrentGraph()->root, 2);
+  centre->setChecked(false);
+  EXPECT_EQ(library->CurrentGraph()->root, 1);
+}

@@ -271,3 +271,27 @@ int AnalyseSymmetricGraph(TreeTag& g) {
   }
   return g.isTree;
 }
+
+int32_t TreeCentre(const TreeTag& g) {
+  const int32_t n = g.vertexCount;
+  if (n <= 0) return 0;
+  std::vector<int32_t> degree(static_cast<size_t>(n) + 1, 0), round;
+  for (int32_t v = 1; v <= n; ++v) {
+    degree[v] = g.offsets[v] - g.offsets[v - 1];
+    if (degree[v] <= 1) round.push_back(v);
+  }
+  int32_t left = n;
+  std::vector<int32_t> next;
+  while (left > 2 && !round.empty()) {
+    next.clear();
+    for (int32_t v : round) {
+      --left;
+      for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
+        if (--degree[g.neighbours[i]] == 1) next.push_back(g.neighbours[i]);
+      }
+    }
+    round.swap(next);
+  }
+  if (round.empty()) return 1;
+  return *std::min_element(round.begin(), round.end());
+}

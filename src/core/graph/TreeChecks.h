@@ -27,3 +27,7 @@ void FreeLevels(TreeTag& g);
 // stored in isTree, and for a tree rooting at vertex 1, the level table and the
 // shape. Returns isTree.
 int AnalyseSymmetricGraph(TreeTag& g);
+
+// The centre of a tree (the vertex or the two adjacent vertices left when leaves are peeled
+// off round by round); of two, the lower-numbered. 0 for a graph without vertices.
+int32_t TreeCentre(const TreeTag& g);

@@ -150,6 +150,10 @@ void DrawScatter(Canvas& canvas, const Scatter& scatter, const PlotFrame& f, con
       canvas.LineTo(q.x, q.y);
     }
   }
+  // A square already drawn at the same pixel at least as large hides the next one there, so a
+  // million distinct points cost what the pixels cost.
+  std::vector<uint8_t> drawn(static_cast<size_t>(std::max(f.width, 0)) *
+                             static_cast<size_t>(std::max(f.height, 0)));
   for (size_t i = 0; i <= scatter.points.size(); ++i) {
     // The selected point last, so that it stays on top.
     const bool last = i == scatter.points.size();
@@ -159,6 +163,12 @@ void DrawScatter(Canvas& canvas, const Scatter& scatter, const PlotFrame& f, con
     const ScatterPoint& p = scatter.points[index];
     const PixelPoint q = f.Pixel(p.x, p.y);
     const int32_t h = HalfSide(p.count);
+    if (!last && q.x >= 0 && q.y >= 0 && q.x < f.width && q.y < f.height) {
+      uint8_t& there =
+          drawn[static_cast<size_t>(q.y) * static_cast<size_t>(f.width) + static_cast<size_t>(q.x)];
+      if (there >= h + 1) continue;
+      there = static_cast<uint8_t>(h + 1);
+    }
     canvas.SetBrushColor(last ? kSelected : kPoint);
     canvas.FillRect({q.x - h, q.y - h, q.x + h + 1, q.y + h + 1});
   }

@@ -16,6 +16,7 @@
 #include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
+#include "graph/TreeChecks.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/PictureCommands.h"
@@ -45,6 +46,12 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
       [this] { return pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph"); },
       [this] { return QFileInfo(FromPath(index_.fileName)).absolutePath(); });
   imView->AddZoomCommands(this);
+  // Off by default: the classic drawing roots every tree at vertex 1.
+  miRootAtCentre = new QAction("Root at centre", this);
+  miRootAtCentre->setObjectName("miRootAtCentre");
+  miRootAtCentre->setCheckable(true);
+  connect(miRootAtCentre, &QAction::toggled, this, [this] { sgListSelectCell(1, index_.selected); });
+  imView->addAction(miRootAtCentre);
   miSavePng = commands_->Command(PictureFormat::Png);
   miSaveSvg = commands_->Command(PictureFormat::Svg);
   commands_->SetEnabled(false);
@@ -109,9 +116,22 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   index_.selected = row;
   TreeTag& graph = *current_;
   LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
-  if (AnalyseAndDrawSelectedGraph(drawState_, graph, *imView) == GraphKind::Asymmetric) {
+  const GraphKind kind = AnalyseAndDrawSelectedGraph(drawState_, graph, *imView);
+  if (kind == GraphKind::Asymmetric) {
     state_ = LibraryState::Asymmetric;
     return;
+  }
+  if (kind == GraphKind::Tree && miRootAtCentre->isChecked()) {
+    // Rooted afresh from the file's lists, so that the children keep their file order.
+    const int32_t centre = TreeCentre(graph);
+    if (centre != 1) {
+      LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
+      graph.isTree = IsTree(graph);
+      RootTree(graph, centre);
+      BuildLevels(graph);
+      Classify(graph);
+      DrawSelectedGraph(drawState_, graph, *imView);
+    }
   }
   state_ = LibraryState::Drawn;
   pictured_ = current_;

@@ -72,6 +72,8 @@ class TfmLibrary : public MdiChild {
   QAction* miSavePng;
   QAction* miSaveSvg;
   QAction* miGraphInfo;
+  // "Root at centre": trees drawn rooted at their centre instead of vertex 1.
+  QAction* miRootAtCentre;
 
  signals:
   // The window is about to close; it still counts among the frame's children.
