@@ -25,7 +25,7 @@ const char kCensusFormatName[] = "quenlor-census";
 const char kCheckpointFormatName[] = "quenlor-census-checkpoint";
 
 struct CensusRun {
-  CensusSpec spec;
+  CensusRequest request;
   std::string checkpoint;
   std::string out;  // empty: standard output
   double checkpointSeconds = 5;
@@ -87,14 +87,14 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
     } else if (a.rfind("--", 0) == 0 && a.size() > 2 && !std::isdigit(static_cast<unsigned char>(a[2]))) {
       if (!value(v)) return "option " + a + " needs a value";
       if (a == "--columns") {
-        run.spec.columns = SplitCommas(v);
+        run.request.columns = SplitCommas(v);
         columns = true;
       } else if (a == "--where") {
         if (v.find_first_not_of(" \t") == std::string::npos) return "--where needs a condition";
-        run.spec.where = v;
+        run.request.where = v;
       } else if (a == "--pair") {
-        run.spec.pair = SplitCommas(v);
-        if (run.spec.pair.size() != 2) return "--pair needs two columns, as a,b";
+        run.request.pair = SplitCommas(v);
+        if (run.request.pair.size() != 2) return "--pair needs two columns, as a,b";
       } else if (a == "--part" || a == "--res-mod") {
         int64_t r = 0, m = 0;
         (a == "--part" ? part : resMod) = true;
@@ -102,8 +102,8 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
         if (!ParseFraction(v, r, m)) return a + " needs " + (a == "--part" ? "R/M" : "r/m");
         if (a == "--part" && !(m >= 1 && r >= 1 && r <= m)) return "--part needs R/M with 1 <= R <= M";
         if (a == "--res-mod" && !(m >= 1 && r < m)) return "--res-mod needs r/m with 0 <= r < m";
-        run.spec.part = a == "--part" ? r - 1 : r;
-        run.spec.parts = m;
+        run.request.part = a == "--part" ? r - 1 : r;
+        run.request.parts = m;
       } else if (a == "--checkpoint") {
         run.checkpoint = v;
       } else if (a == "--checkpoint-every") {
@@ -132,10 +132,10 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
   if (*hi > kMaxCensusOrder)
     return "orders above " + std::to_string(kMaxCensusOrder) +
            " are refused: the known counts of free trees that check every census end there";
-  run.spec.minOrder = static_cast<int32_t>(*lo);
-  run.spec.maxOrder = static_cast<int32_t>(*hi);
+  run.request.minOrder = static_cast<int32_t>(*lo);
+  run.request.maxOrder = static_cast<int32_t>(*hi);
   if (!columns) {
-    run.spec.columns = DefaultCensusColumns(run.spec.maxOrder);
+    run.request.columns = DefaultCensusColumns(run.request.maxOrder);
   }
   if (run.threads == 0) run.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return "";
@@ -153,7 +153,7 @@ std::string Hex(uint64_t v) {
   return buffer;
 }
 
-Json SavedJson(const CensusSpec& spec, const CensusWalker::Saved& s) {
+Json SavedJson(const CensusRequest& request, const CensusWalker::Saved& s) {
   Json j;
   j["order"] = s.order;
   j["index"] = s.index;
@@ -162,11 +162,11 @@ Json SavedJson(const CensusSpec& spec, const CensusWalker::Saved& s) {
     j["parent"] = s.trees.parent;
     j["successor"] = {s.trees.p, s.trees.q, s.trees.h1, s.trees.h2, s.trees.c, s.trees.r};
   }
-  j["orders"] = OrdersJson(spec, s.tally);
+  j["orders"] = OrdersJson(request, s.tally);
   return j;
 }
 
-bool SavedFromJson(const Json& j, const CensusSpec& spec, CensusWalker::Saved& s, std::string& error) {
+bool SavedFromJson(const Json& j, const CensusRequest& request, CensusWalker::Saved& s, std::string& error) {
   try {
     s.order = j.at("order").get<int32_t>();
     s.index = j.at("index").get<int64_t>();
@@ -186,7 +186,7 @@ bool SavedFromJson(const Json& j, const CensusSpec& spec, CensusWalker::Saved& s
     error = "a damaged walker state";
     return false;
   }
-  return OrdersFromJson(j.value("orders", Json()), spec, s.tally, error);
+  return OrdersFromJson(j.value("orders", Json()), request, s.tally, error);
 }
 
 Json CheckpointHead(const CensusRun& run) {
@@ -194,8 +194,8 @@ Json CheckpointHead(const CensusRun& run) {
   j["format"] = kCheckpointFormatName;
   j["format_version"] = kCensusFormat;
   j["version"] = QUENLOR_VERSION;
-  j["options"] = CensusOptionsJson(run.spec);
-  j["part"] = PartText(run.spec);
+  j["options"] = CensusOptionsJson(run.request);
+  j["part"] = PartText(run.request);
   j["threads"] = run.threads;
   return j;
 }
@@ -205,7 +205,7 @@ std::string CheckpointText(const CensusRun& run, const std::vector<CensusWalker:
   Json j = CheckpointHead(run);
   j["seconds"] = seconds;
   Json walkers = Json::array();
-  for (const CensusWalker::Saved& s : saved) walkers.push_back(SavedJson(run.spec, s));
+  for (const CensusWalker::Saved& s : saved) walkers.push_back(SavedJson(run.request, s));
   j["walkers"] = std::move(walkers);
   // The checksum covers the rest, so that a damaged checkpoint is refused rather than resumed.
   j["checksum"] = Hex(Fnv1a(j.dump()));
@@ -250,7 +250,7 @@ bool LoadCheckpoint(const CensusRun& run, std::vector<CensusWalker>& walkers, do
   }
   for (size_t i = 0; i < walkers.size(); ++i) {
     CensusWalker::Saved s;
-    if (!SavedFromJson(saved[i], run.spec, s, error) || !walkers[i].Restore(s)) {
+    if (!SavedFromJson(saved[i], run.request, s, error) || !walkers[i].Restore(s)) {
       error = refused + "is damaged" + (error.empty() ? "" : ": " + error);
       return false;
     }
@@ -267,13 +267,13 @@ std::string FormatSeconds(double s) {
   return buffer;
 }
 
-Json Manifest(const CensusSpec& spec, const CensusTally& tally, double seconds) {
+Json Manifest(const CensusRequest& request, const CensusTally& tally, double seconds) {
   Json m;
   m["program"] = "quenlor-cli census";
   m["version"] = QUENLOR_VERSION;
   m["format_version"] = kCensusFormat;
-  m["options"] = CensusOptionsJson(spec);
-  m["part"] = PartText(spec);
+  m["options"] = CensusOptionsJson(request);
+  m["part"] = PartText(request);
   Json trees = Json::object();
   int64_t total = 0;
   for (const OrderTally& o : tally) {
@@ -287,12 +287,12 @@ Json Manifest(const CensusSpec& spec, const CensusTally& tally, double seconds) 
 }
 
 // Every order's count against the known number of free trees in this part.
-bool CheckCounts(const CensusSpec& spec, const CensusTally& tally, std::string& error) {
+bool CheckCounts(const CensusRequest& request, const CensusTally& tally, std::string& error) {
   for (const OrderTally& o : tally) {
-    const int64_t expected = PartTreeCount(o.order, spec.part, spec.parts);
+    const int64_t expected = PartTreeCount(o.order, request.part, request.parts);
     if (o.trees != expected) {
       error = "order " + std::to_string(o.order) + " gave " + std::to_string(o.trees) + " trees in part " +
-              PartText(spec) + " where there are " + std::to_string(expected) +
+              PartText(request) + " where there are " + std::to_string(expected) +
               " (OEIS A000055): the enumeration is at fault, and no result is written";
       return false;
     }
@@ -318,14 +318,14 @@ int RunCensus(const Args& args) {
   CensusRun run;
   if (std::string e = ParseCensusArguments(args, run); !e.empty()) return Fail(e, 2);
   std::string error;
-  std::optional<CensusPlan> plan = MakeCensusPlan(run.spec, error);
+  std::optional<CensusPlan> plan = MakeCensusPlan(run.request, error);
   if (!plan) return Fail(error, 2);
 
   // Thread t takes the trees of its part whose number falls into class t of the threads.
   const int threads = run.threads;
   std::vector<CensusWalker> walkers;
   for (int t = 0; t < threads; ++t)
-    walkers.emplace_back(*plan, run.spec.part + t * run.spec.parts, run.spec.parts * threads);
+    walkers.emplace_back(*plan, run.request.part + t * run.request.parts, run.request.parts * threads);
   double earlier = 0;
   std::error_code ec;
   if (!run.checkpoint.empty() && std::filesystem::exists(run.checkpoint, ec)) {
@@ -333,8 +333,8 @@ int RunCensus(const Args& args) {
   }
 
   int64_t expected = 0;
-  for (int32_t n = run.spec.minOrder; n <= run.spec.maxOrder; ++n)
-    expected += PartTreeCount(n, run.spec.part, run.spec.parts);
+  for (int32_t n = run.request.minOrder; n <= run.request.maxOrder; ++n)
+    expected += PartTreeCount(n, run.request.part, run.request.parts);
 
   // The workers hand over a copy of their state when asked for one, between steps.
   std::mutex mutex;
@@ -426,11 +426,11 @@ int RunCensus(const Args& args) {
 
   CensusTally tally = walkers[0].Tally();
   for (int t = 1; t < threads; ++t) MergeTally(tally, walkers[t].Tally());
-  if (!CheckCounts(run.spec, tally, error)) return Fail(error);
+  if (!CheckCounts(run.request, tally, error)) return Fail(error);
   Json result;
   result["format"] = kCensusFormatName;
-  result["manifest"] = Manifest(run.spec, tally, elapsed());
-  result["orders"] = OrdersJson(run.spec, tally);
+  result["manifest"] = Manifest(run.request, tally, elapsed());
+  result["orders"] = OrdersJson(run.request, tally);
   if (!WriteResult(run.out, result, error)) return Fail(error);
   return 0;
 }
@@ -443,25 +443,25 @@ int FailMerge(const std::string& message) {
 }
 
 // The options a result was made with, read back from its manifest.
-bool SpecFromManifest(const Json& m, CensusSpec& spec, std::string& error) {
+bool SpecFromManifest(const Json& m, CensusRequest& request, std::string& error) {
   try {
     const Json& o = m.at("options");
     const auto orders = o.at("orders").get<std::vector<int32_t>>();
     if (orders.size() != 2) return false;
-    spec.minOrder = orders[0];
-    spec.maxOrder = orders[1];
-    spec.columns = o.at("columns").get<std::vector<std::string>>();
-    spec.where = o.at("where").is_null() ? "" : o.at("where").get<std::string>();
-    spec.pair =
+    request.minOrder = orders[0];
+    request.maxOrder = orders[1];
+    request.columns = o.at("columns").get<std::vector<std::string>>();
+    request.where = o.at("where").is_null() ? "" : o.at("where").get<std::string>();
+    request.pair =
         o.at("pair").is_null() ? std::vector<std::string>() : o.at("pair").get<std::vector<std::string>>();
     int64_t r = 0, mod = 0;
     if (!ParseFraction(m.at("part").get<std::string>(), r, mod) || r < 1 || r > mod) return false;
-    spec.part = r - 1;
-    spec.parts = mod;
+    request.part = r - 1;
+    request.parts = mod;
   } catch (const Json::exception&) {
     return false;
   }
-  return MakeCensusPlan(spec, error).has_value();
+  return MakeCensusPlan(request, error).has_value();
 }
 
 }  // namespace
@@ -469,7 +469,7 @@ bool SpecFromManifest(const Json& m, CensusSpec& spec, std::string& error) {
 int RunCensusMerge(const Args& args) {
   if (args.size() < 2) return FailMerge("expected OUT.json SHARD...");
   const std::string& out = args[0];
-  std::optional<CensusSpec> common;
+  std::optional<CensusRequest> common;
   std::string version;
   std::vector<int> seen;
   CensusTally merged;
@@ -486,30 +486,31 @@ int RunCensusMerge(const Args& args) {
     if (m.value("format_version", Json()) != Json(kCensusFormat))
       return FailMerge(path + " is in another census format (" + m.value("format_version", Json()).dump() +
                        ")");
-    CensusSpec spec;
-    if (!SpecFromManifest(m, spec, error))
+    CensusRequest request;
+    if (!SpecFromManifest(m, request, error))
       return FailMerge(path + ": the manifest is damaged" + (error.empty() ? "" : ": " + error));
     const std::string v = m.value("version", std::string());
     if (!common) {
-      common = spec;
+      common = request;
       version = v;
-      seen.assign(static_cast<size_t>(spec.parts), 0);
+      seen.assign(static_cast<size_t>(request.parts), 0);
       merged.clear();
     } else {
-      if (CensusOptionsJson(spec) != CensusOptionsJson(*common) || spec.parts != common->parts)
+      if (CensusOptionsJson(request) != CensusOptionsJson(*common) || request.parts != common->parts)
         return FailMerge(path + " was made with other options or another number of parts than " + args[1] +
-                         " (" + CensusOptionsJson(spec).dump() + " in " + std::to_string(spec.parts) +
+                         " (" + CensusOptionsJson(request).dump() + " in " + std::to_string(request.parts) +
                          " parts against " + CensusOptionsJson(*common).dump() + " in " +
                          std::to_string(common->parts) + ")");
       if (v != version)
         return FailMerge(path + " was made by version " + v + ", " + args[1] + " by " + version);
     }
-    if (spec.parts > 100000) return FailMerge(path + ": more parts than a merge takes");
-    if (seen[static_cast<size_t>(spec.part)]++)
-      return FailMerge(path + " repeats part " + PartText(spec) + ", which another shard already gave");
+    if (request.parts > 100000) return FailMerge(path + ": more parts than a merge takes");
+    if (seen[static_cast<size_t>(request.part)]++)
+      return FailMerge(path + " repeats part " + PartText(request) + ", which another shard already gave");
     CensusTally tally;
-    if (!OrdersFromJson(j.value("orders", Json()), spec, tally, error)) return FailMerge(path + ": " + error);
-    if (!CheckCounts(spec, tally, error)) return FailMerge(path + ": " + error);
+    if (!OrdersFromJson(j.value("orders", Json()), request, tally, error))
+      return FailMerge(path + ": " + error);
+    if (!CheckCounts(request, tally, error)) return FailMerge(path + ": " + error);
     if (merged.empty()) {
       merged = std::move(tally);
     } else {
@@ -524,7 +525,7 @@ int RunCensusMerge(const Args& args) {
   if (!missing.empty())
     return FailMerge("parts " + missing + " of " + std::to_string(seen.size()) +
                      " are missing; nothing was written");
-  CensusSpec whole = *common;
+  CensusRequest whole = *common;
   whole.part = 0;
   whole.parts = 1;
   std::string error;

@@ -24,27 +24,27 @@ bool IsWhole(const Json& j) { return j.is_number_integer(); }
 
 }  // namespace
 
-Json CensusOptionsJson(const CensusSpec& spec) {
+Json CensusOptionsJson(const CensusRequest& request) {
   Json j;
-  j["orders"] = Json::array({spec.minOrder, spec.maxOrder});
-  j["columns"] = spec.columns;
-  j["where"] = spec.where.empty() ? Json(nullptr) : Json(spec.where);
-  j["pair"] = spec.pair.empty() ? Json(nullptr) : Json(spec.pair);
+  j["orders"] = Json::array({request.minOrder, request.maxOrder});
+  j["columns"] = request.columns;
+  j["where"] = request.where.empty() ? Json(nullptr) : Json(request.where);
+  j["pair"] = request.pair.empty() ? Json(nullptr) : Json(request.pair);
   return j;
 }
 
-std::string PartText(const CensusSpec& spec) {
-  return std::to_string(spec.part + 1) + "/" + std::to_string(spec.parts);
+std::string PartText(const CensusRequest& request) {
+  return std::to_string(request.part + 1) + "/" + std::to_string(request.parts);
 }
 
-Json OrdersJson(const CensusSpec& spec, const CensusTally& tally) {
+Json OrdersJson(const CensusRequest& request, const CensusTally& tally) {
   Json orders = Json::array();
   for (const OrderTally& o : tally) {
     Json j;
     j["order"] = o.order;
     j["trees"] = o.trees;
     Json columns = Json::object();
-    for (size_t c = 0; c < spec.columns.size(); ++c) {
+    for (size_t c = 0; c < request.columns.size(); ++c) {
       const ColumnTally& t = o.columns[c];
       Json col;
       const bool any = o.trees > 0;
@@ -55,29 +55,30 @@ Json OrdersJson(const CensusSpec& spec, const CensusTally& tally) {
       Json h = Json::array();
       for (const auto& [value, count] : Histogram(t)) h.push_back(Json::array({value, count}));
       col["histogram"] = std::move(h);
-      columns[spec.columns[c]] = std::move(col);
+      columns[request.columns[c]] = std::move(col);
     }
     j["columns"] = std::move(columns);
-    if (!spec.pair.empty()) {
+    if (!request.pair.empty()) {
       Json cells = Json::array();
       for (const auto& [key, cell] : o.pair)
         cells.push_back(
             Json::array({key.first, key.second, cell.count, cell.first.index, cell.first.graph6}));
-      j["pair"] = {{"columns", spec.pair}, {"cells", std::move(cells)}};
+      j["pair"] = {{"columns", request.pair}, {"cells", std::move(cells)}};
     }
-    if (!spec.where.empty()) {
+    if (!request.where.empty()) {
       Json first = Json::array();
       for (const CensusTree& t : o.firstMatches) first.push_back(TreeJson(t));
-      j["where"] = {{"condition", spec.where}, {"count", o.matches}, {"first", std::move(first)}};
+      j["where"] = {{"condition", request.where}, {"count", o.matches}, {"first", std::move(first)}};
     }
     orders.push_back(std::move(j));
   }
   return orders;
 }
 
-bool OrdersFromJson(const Json& orders, const CensusSpec& spec, CensusTally& tally, std::string& error) {
+bool OrdersFromJson(const Json& orders, const CensusRequest& request, CensusTally& tally,
+                    std::string& error) {
   tally.clear();
-  const size_t count = static_cast<size_t>(spec.maxOrder - spec.minOrder + 1);
+  const size_t count = static_cast<size_t>(request.maxOrder - request.minOrder + 1);
   if (!orders.is_array() || orders.size() != count) {
     error = "the orders do not match the options";
     return false;
@@ -85,7 +86,7 @@ bool OrdersFromJson(const Json& orders, const CensusSpec& spec, CensusTally& tal
   for (size_t i = 0; i < count; ++i) {
     const Json& j = orders[i];
     OrderTally o;
-    o.order = spec.minOrder + static_cast<int32_t>(i);
+    o.order = request.minOrder + static_cast<int32_t>(i);
     auto bad = [&](const std::string& what) {
       error = "order " + std::to_string(o.order) + ": " + what;
       return false;
@@ -96,8 +97,9 @@ bool OrdersFromJson(const Json& orders, const CensusSpec& spec, CensusTally& tal
       return bad("no valid tree count");
     o.trees = trees.get<int64_t>();
     const Json& columns = j.value("columns", Json());
-    if (!columns.is_object() || columns.size() != spec.columns.size()) return bad("the columns do not match");
-    for (const std::string& name : spec.columns) {
+    if (!columns.is_object() || columns.size() != request.columns.size())
+      return bad("the columns do not match");
+    for (const std::string& name : request.columns) {
       if (!columns.contains(name) || !columns[name].is_object()) return bad("no column " + name);
       const Json& c = columns[name];
       ColumnTally t;
@@ -124,11 +126,11 @@ bool OrdersFromJson(const Json& orders, const CensusSpec& spec, CensusTally& tal
       if (sum != o.trees) return bad(name + ": the histogram does not add up to the trees");
       o.columns.push_back(std::move(t));
     }
-    if (!spec.pair.empty()) {
+    if (!request.pair.empty()) {
       const Json& p = j.value("pair", Json());
-      if (!p.is_object() || p.value("columns", Json()) != Json(spec.pair) ||
+      if (!p.is_object() || p.value("columns", Json()) != Json(request.pair) ||
           !p.value("cells", Json()).is_array())
-        return bad("no joint histogram of " + spec.pair[0] + " and " + spec.pair[1]);
+        return bad("no joint histogram of " + request.pair[0] + " and " + request.pair[1]);
       int64_t sum = 0;
       for (const Json& e : p["cells"]) {
         PairCell cell;
@@ -143,9 +145,9 @@ bool OrdersFromJson(const Json& orders, const CensusSpec& spec, CensusTally& tal
       }
       if (sum != o.trees) return bad("the joint histogram does not add up to the trees");
     }
-    if (!spec.where.empty()) {
+    if (!request.where.empty()) {
       const Json& w = j.value("where", Json());
-      if (!w.is_object() || w.value("condition", Json()) != Json(spec.where) ||
+      if (!w.is_object() || w.value("condition", Json()) != Json(request.where) ||
           !IsWhole(w.value("count", Json())) || !w.value("first", Json()).is_array())
         return bad("no count for the condition");
       o.matches = w["count"].get<int64_t>();

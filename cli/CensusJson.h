@@ -14,12 +14,12 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kCensusFormat = 1;
 
 // The options that decide what a run counts, apart from the part.
-Json CensusOptionsJson(const CensusSpec& spec);
-std::string PartText(const CensusSpec& spec);  // "R/M", R from 1
+Json CensusOptionsJson(const CensusRequest& request);
+std::string PartText(const CensusRequest& request);  // "R/M", R from 1
 
-Json OrdersJson(const CensusSpec& spec, const CensusTally& tally);
-// Reads what OrdersJson wrote for spec; false and a message when it does not fit.
-bool OrdersFromJson(const Json& j, const CensusSpec& spec, CensusTally& tally, std::string& error);
+Json OrdersJson(const CensusRequest& request, const CensusTally& tally);
+// Reads what OrdersJson wrote for request; false and a message when it does not fit.
+bool OrdersFromJson(const Json& j, const CensusRequest& request, CensusTally& tally, std::string& error);
 
 // Writes text to path through a temporary file beside it, renamed into place only once complete.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);

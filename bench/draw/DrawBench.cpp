@@ -1,5 +1,5 @@
 // bench-draw: LayoutLayered per vertex on random, path, caterpillar and complete
-// binary trees of 1,000 to 1,000,000 vertices; the written form at 10,000 for
+// binary trees of 1,000 to 1,000,000 vertices; the direct quadratic layout at 10,000 for
 // the ratio; a full DrawTree of 1,000 vertices; one 1920 x 1080 screen of a
 // tree of 100,000 vertices.
 #include <benchmark/benchmark.h>

@@ -4,7 +4,8 @@ prints the graphs done and the seconds taken. networkx has no automorphism count
 domination number; the tree DP of the tests' oracle stands in for the second, the first is left
 out (the figure flatters networkx).
 usage: networkx-table.py FILE.g6 STEP"""
-import importlib.util
+import runpy
+import types
 import os
 import sys
 import time
@@ -12,10 +13,7 @@ import time
 import networkx as nx
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "oracle", os.path.join(HERE, "..", "..", "tests", "invariants", "networkx-invariants.py"))
-oracle = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(oracle)
+oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "..", "tests", "invariants", "networkx-invariants.py")))
 
 
 def row(g):

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/Text.h"
+
 namespace {
 
 // Names are 8-bit text; the exporters write UTF-8, taking each byte above 127 as Latin-1.
@@ -19,24 +21,18 @@ std::string Utf8(const std::string& text) {
   return out;
 }
 
+// Attribute-safe XML text: control characters other than tab left out, quotes as entities.
 std::string XmlText(const std::string& text) {
-  std::string out;
+  std::string kept;
   for (char c : Utf8(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    if (static_cast<unsigned char>(c) >= 0x20 || c == '	') kept += c;
+  }
+  std::string out;
+  for (char c : XmlEscaped(kept)) {
+    if (c == '"') {
+      out += "&quot;";
+    } else {
+      out += c;
     }
   }
   return out;

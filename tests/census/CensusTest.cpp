@@ -128,14 +128,14 @@ TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesAboveTheBound) {
 
 // Threads split a part again; any split and any stops give the tally of one plain walk.
 TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
-  CensusSpec spec;
-  spec.minOrder = 1;
-  spec.maxOrder = 11;
-  spec.columns = {"diameter", "wiener_index"};
-  spec.pair = {"leaves", "diameter"};
-  spec.where = "leaves >= 4";
+  CensusRequest request;
+  request.minOrder = 1;
+  request.maxOrder = 11;
+  request.columns = {"diameter", "wiener_index"};
+  request.pair = {"leaves", "diameter"};
+  request.where = "leaves >= 4";
   std::string error;
-  auto plan = MakeCensusPlan(spec, error);
+  auto plan = MakeCensusPlan(request, error);
   ASSERT_TRUE(plan) << error;
   CensusWalker whole(*plan, 0, 1);
   while (whole.Step(1000)) {

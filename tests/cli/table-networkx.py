@@ -4,7 +4,8 @@ trees of 100..1000 vertices, each row's columns recomputed by networkx from the 
 --where, --sort and the three formats; duplicates on a library of shuffled relabelled copies.
 Usage: table-networkx.py QUENLOR_CLI"""
 import csv
-import importlib.util
+import runpy
+import types
 import io
 import json
 import os
@@ -16,10 +17,7 @@ import tempfile
 import networkx as nx
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "oracle", os.path.join(HERE, "..", "invariants", "networkx-invariants.py"))
-oracle = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(oracle)
+oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "invariants", "networkx-invariants.py")))
 
 CLI = sys.argv[1]
 failures = []

@@ -70,12 +70,12 @@ void MergeOrder(OrderTally& into, const OrderTally& from) {
   into.firstMatches = std::move(both);
 }
 
-CensusTally EmptyTally(const CensusSpec& spec) {
+CensusTally EmptyTally(const CensusRequest& request) {
   CensusTally tally;
-  for (int32_t n = spec.minOrder; n <= spec.maxOrder; ++n) {
+  for (int32_t n = request.minOrder; n <= request.maxOrder; ++n) {
     OrderTally t;
     t.order = n;
-    t.columns.resize(spec.columns.size());
+    t.columns.resize(request.columns.size());
     tally.push_back(std::move(t));
   }
   return tally;
@@ -104,18 +104,18 @@ std::vector<std::string> DefaultCensusColumns(int32_t maxOrder) {
   return names;
 }
 
-std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error) {
-  if (spec.minOrder < 1 || spec.maxOrder < spec.minOrder || spec.maxOrder > kMaxCensusOrder) {
+std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::string& error) {
+  if (request.minOrder < 1 || request.maxOrder < request.minOrder || request.maxOrder > kMaxCensusOrder) {
     error = "the orders must satisfy 1 <= N1 <= N2 <= " + std::to_string(kMaxCensusOrder) +
             " (the known counts of free trees, which check every census, end there)";
     return std::nullopt;
   }
-  if (spec.parts < 1 || spec.part < 0 || spec.part >= spec.parts) {
+  if (request.parts < 1 || request.part < 0 || request.part >= request.parts) {
     error = "the part must lie between 1 and the number of parts";
     return std::nullopt;
   }
   CensusPlan plan;
-  plan.spec = spec;
+  plan.request = request;
   auto place = [&plan](Column c) {
     auto at = std::find(plan.computed.begin(), plan.computed.end(), c);
     if (at != plan.computed.end()) return static_cast<int32_t>(at - plan.computed.begin());
@@ -138,7 +138,7 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
       error = "the column '" + name + "' is text; a census counts whole-number columns";
       return false;
     }
-    if (!IsCensusColumn(*found, spec.maxOrder)) {
+    if (!IsCensusColumn(*found, request.maxOrder)) {
       error = "the column '" + name + "' can exceed 64 bits above " + std::to_string(kMaxAutomorphismOrder) +
               " vertices; a census takes it up to that order";
       return false;
@@ -146,7 +146,7 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
     c = *found;
     return true;
   };
-  for (const std::string& name : spec.columns) {
+  for (const std::string& name : request.columns) {
     Column c;
     if (!column(name, "", c)) return std::nullopt;
     const size_t before = plan.computed.size();
@@ -157,26 +157,26 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& er
     }
     plan.columns.push_back(at);
   }
-  if (!spec.pair.empty()) {
-    if (spec.pair.size() != 2) {
+  if (!request.pair.empty()) {
+    if (request.pair.size() != 2) {
       error = "--pair needs two columns, as a,b";
       return std::nullopt;
     }
-    for (const std::string& name : spec.pair) {
+    for (const std::string& name : request.pair) {
       Column c;
       if (!column(name, " in --pair", c)) return std::nullopt;
       plan.pair.push_back(place(c));
     }
   }
-  if (!spec.where.empty()) {
+  if (!request.where.empty()) {
     Filter filter;
     std::string why;
-    if (!CompileFilter(spec.where, filter, why)) {
+    if (!CompileFilter(request.where, filter, why)) {
       error = "--where: " + why;
       return std::nullopt;
     }
     for (Column c : filter.Columns()) {
-      if (!IsCensusColumn(c, spec.maxOrder)) {
+      if (!IsCensusColumn(c, request.maxOrder)) {
         error = std::string("--where: the column '") + InfoOf(c).name +
                 "' cannot be used in a census of these orders";
         return std::nullopt;
@@ -201,9 +201,9 @@ CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modu
     : plan_(&plan),
       residue_(residue),
       modulus_(modulus),
-      order_(plan.spec.minOrder),
+      order_(plan.request.minOrder),
       trees_(1),
-      tally_(EmptyTally(plan.spec)),
+      tally_(EmptyTally(plan.request)),
       scratch_(std::make_unique<InvariantScratch>()) {}
 
 void CensusWalker::Measure(const FreeTrees& t) {
@@ -215,7 +215,7 @@ void CensusWalker::Measure(const FreeTrees& t) {
   ComputeTreeInvariants(parents_, plan_->computed, values_, *scratch_);
   row_.resize(values_.size());
   for (size_t i = 0; i < values_.size(); ++i) row_[i] = values_[i].integer;
-  OrderTally& o = tally_[order_ - plan_->spec.minOrder];
+  OrderTally& o = tally_[order_ - plan_->request.minOrder];
   const bool first = o.trees == 0;
   ++o.trees;
   ++measured_;
@@ -294,17 +294,17 @@ CensusWalker::Saved CensusWalker::Save() const {
 }
 
 bool CensusWalker::Restore(const Saved& s) {
-  const CensusSpec& spec = plan_->spec;
-  if (s.order < spec.minOrder || s.order > spec.maxOrder + 1) return false;
+  const CensusRequest& request = plan_->request;
+  if (s.order < request.minOrder || s.order > request.maxOrder + 1) return false;
   if (s.tally.size() != tally_.size()) return false;
   for (size_t i = 0; i < s.tally.size(); ++i) {
-    if (s.tally[i].order != spec.minOrder + static_cast<int32_t>(i) ||
-        s.tally[i].columns.size() != spec.columns.size())
+    if (s.tally[i].order != request.minOrder + static_cast<int32_t>(i) ||
+        s.tally[i].columns.size() != request.columns.size())
       return false;
   }
   FreeTrees trees(1);
   if (s.index > 0) {
-    if (s.order > spec.maxOrder || s.index > kFreeTreeCounts[s.order]) return false;
+    if (s.order > request.maxOrder || s.index > kFreeTreeCounts[s.order]) return false;
     if (!FreeTrees::Restore(s.order, s.trees, trees)) return false;
   } else if (s.index < 0) {
     return false;

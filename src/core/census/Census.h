@@ -16,7 +16,7 @@
 #include "invariants/Filter.h"
 #include "invariants/Invariants.h"
 
-struct CensusSpec {
+struct CensusRequest {
   int32_t minOrder = 1;
   int32_t maxOrder = 1;
   std::vector<std::string> columns;
@@ -53,7 +53,7 @@ struct PairCell {
 struct OrderTally {
   int32_t order = 0;
   int64_t trees = 0;
-  std::vector<ColumnTally> columns;  // as CensusSpec::columns
+  std::vector<ColumnTally> columns;  // as CensusRequest::columns
   std::map<std::pair<int64_t, int64_t>, PairCell> pair;
   int64_t matches = 0;
   std::vector<CensusTree> firstMatches;  // the first kCensusMatchesKept, by index
@@ -65,17 +65,17 @@ using CensusTally = std::vector<OrderTally>;
 // Adds a tally of trees disjoint from into's; extremes and first trees go to the lower index.
 void MergeTally(CensusTally& into, const CensusTally& from);
 
-// The checked form of a spec; false and a message when a column is unknown or repeated, the
+// The checked form of a request; false and a message when a column is unknown or repeated, the
 // condition does not parse, or the orders or the part are out of range.
 struct CensusPlan {
-  CensusSpec spec;
-  std::vector<Column> computed;  // every column measured: the spec's, the pair's, the condition's
-  std::vector<int32_t> columns;  // the spec's columns as places in computed
+  CensusRequest request;
+  std::vector<Column> computed;  // every column measured: the request's, the pair's, the condition's
+  std::vector<int32_t> columns;  // the request's columns as places in computed
   std::vector<int32_t> pair;     // two places in computed, or none
   std::optional<Filter> where;
   std::vector<int32_t> whereColumns;  // the condition's columns as places in computed
 };
-std::optional<CensusPlan> MakeCensusPlan(const CensusSpec& spec, std::string& error);
+std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::string& error);
 
 // The columns a census counts: every integer and boolean column, whose values are exact whole
 // numbers; the automorphism count only up to the order where it fits in 64 bits.
@@ -87,7 +87,7 @@ std::vector<std::string> DefaultCensusColumns(int32_t maxOrder);
 // The graph6 text of a tree given as a parent array (vertex v is graph6 vertex v - 1).
 std::string TreeGraph6(const int32_t* parent, int32_t n);
 
-// Walks the trees of one residue class modulo a modulus (a part of the spec's part, so that
+// Walks the trees of one residue class modulo a modulus (a part of the request's part, so that
 // threads share a part), order after order; can stop after any number of trees and go on later,
 // also in another process, from what Save gives.
 class CensusWalker {
@@ -96,7 +96,7 @@ class CensusWalker {
 
   // Walks past up to budget trees (its own and the others'); false once every order is done.
   bool Step(int64_t budget);
-  bool Done() const { return order_ > plan_->spec.maxOrder; }
+  bool Done() const { return order_ > plan_->request.maxOrder; }
   const CensusTally& Tally() const { return tally_; }
   int64_t Measured() const { return measured_; }  // trees of this walker's class so far
 

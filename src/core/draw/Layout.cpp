@@ -209,7 +209,7 @@ class LayeredLayout {
     }
     if (first < end) {
       const int32_t a = children_[first], b = children_[end - 1];
-      // Truncating division, as the written centring does.
+      // Truncating division (towards zero, also for negative columns), as the tests' direct form does.
       column_[v] = ((column_[a] + shift_[a]) + (column_[b] + shift_[b])) / 2;
     }
     BuildGaps(v);

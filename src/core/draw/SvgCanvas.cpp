@@ -3,32 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "text/Text.h"
+
 namespace {
 
 std::string Hex(Color c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
   return text;
-}
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // A pixel coordinate as the centre of its pixel.
@@ -85,7 +67,7 @@ void SvgCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   FillRect(
       {x, y, static_cast<int32_t>(int64_t{x} + box.width), static_cast<int32_t>(int64_t{y} + box.height)});
   elements_.push_back("<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(int64_t{y} + box.ascent) +
-                      "\" stroke=\"none\">" + Escaped(text) + "</text>");
+                      "\" stroke=\"none\">" + XmlEscaped(text) + "</text>");
 }
 
 void SvgCanvas::Write(std::ostream& out, int32_t width, int32_t height) const {

@@ -28,3 +28,6 @@ std::string LowerExtension(const std::string& path);
 // Whether the path's file name ends in extension (given in lower case, dot included) without
 // regard to ASCII case.
 bool HasExtension(const std::string& path, std::string_view extension);
+
+// text as XML character data: &, < and > written as entities, every other byte kept.
+std::string XmlEscaped(std::string_view text);
