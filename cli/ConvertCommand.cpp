@@ -187,10 +187,11 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
       case GraphFormat::Sparse6:
       case GraphFormat::EdgeList: {
         // What we would not read back we do not write.
-        const int64_t edges = EdgeCount(g);
-        if (g.vertexCount > kMaxFileVertices || edges > kMaxFileEdges) {
+        // No more edges than list entries: counted only when the entries are too many.
+        const int64_t entries = static_cast<int64_t>(g.neighbours.size());
+        if (g.vertexCount > kMaxFileVertices || (entries > kMaxFileEdges && EdgeCount(g) > kMaxFileEdges)) {
           failure = inPath + " graph " + std::to_string(count) + " (" + g.name +
-                    "): " + std::to_string(g.vertexCount) + " vertices and " + std::to_string(edges) +
+                    "): " + std::to_string(g.vertexCount) + " vertices and " + std::to_string(EdgeCount(g)) +
                     " edges; at most " + std::to_string(kMaxFileVertices) + " and " +
                     std::to_string(kMaxFileEdges) + " are read back";
           return false;

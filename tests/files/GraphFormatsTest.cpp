@@ -277,37 +277,43 @@ std::string FirstAsymmetryByBruteForce(const std::vector<std::vector<int32_t>>& 
   }
 }
 
+// Small graphs, and larger ones whose first vertices gather long lists (counted after sorting).
 TEST(LibraryGraphs, AsymmetryNamedIsTheFirstInSortedOrder) {
-  std::mt19937 random(5);
-  int asymmetric = 0;
-  for (int trial = 0; trial < 3000; ++trial) {
-    const int n = std::uniform_int_distribution<int>(1, 6)(random);
-    std::vector<std::vector<int32_t>> lists(n);
-    // Mostly symmetric lists with repeats and loops, then a few entries dropped or added.
-    for (int e = std::uniform_int_distribution<int>(0, 8)(random); e > 0; --e) {
-      const int a = std::uniform_int_distribution<int>(1, n)(random);
-      const int b = std::uniform_int_distribution<int>(1, n)(random);
-      lists[a - 1].push_back(b);
-      if (a != b) lists[b - 1].push_back(a);
-    }
-    for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0; --change) {
-      auto& list = lists[std::uniform_int_distribution<int>(0, n - 1)(random)];
-      if (!list.empty() && random() % 2) {
-        list.erase(list.begin() + static_cast<long>(random() % list.size()));
-      } else {
-        list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)),
-                    std::uniform_int_distribution<int>(1, n)(random));
+  const struct { int trials, vertices, edges, hubs; } shapes[] = {{3000, 6, 8, 0}, {600, 30, 120, 3}};
+  for (const auto& shape : shapes) {
+    std::mt19937 random(5);
+    int asymmetric = 0;
+    for (int trial = 0; trial < shape.trials; ++trial) {
+      const int n = std::uniform_int_distribution<int>(1, shape.vertices)(random);
+      std::vector<std::vector<int32_t>> lists(n);
+      // Mostly symmetric lists with repeats and loops, then a few entries dropped or added.
+      for (int e = std::uniform_int_distribution<int>(0, shape.edges)(random); e > 0; --e) {
+        const int a = shape.hubs > 0 && random() % 2
+                          ? std::uniform_int_distribution<int>(1, std::min(n, shape.hubs))(random)
+                          : std::uniform_int_distribution<int>(1, n)(random);
+        const int b = std::uniform_int_distribution<int>(1, n)(random);
+        lists[a - 1].push_back(b);
+        if (a != b) lists[b - 1].push_back(a);
       }
+      for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0; --change) {
+        auto& list = lists[std::uniform_int_distribution<int>(0, n - 1)(random)];
+        if (!list.empty() && random() % 2) {
+          list.erase(list.begin() + static_cast<long>(random() % list.size()));
+        } else {
+          list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)),
+                      std::uniform_int_distribution<int>(1, n)(random));
+        }
+      }
+      for (auto& list : lists) std::shuffle(list.begin(), list.end(), random);
+      const std::string expected = FirstAsymmetryByBruteForce(lists);
+      std::string error;
+      ASSERT_EQ(CheckSymmetricLists(TreeOf(lists), error), expected.empty()) << error;
+      if (expected.empty()) continue;
+      ++asymmetric;
+      EXPECT_EQ(error, "the adjacency lists are not symmetric: " + expected);
     }
-    for (auto& list : lists) std::shuffle(list.begin(), list.end(), random);
-    const std::string expected = FirstAsymmetryByBruteForce(lists);
-    std::string error;
-    ASSERT_EQ(CheckSymmetricLists(TreeOf(lists), error), expected.empty()) << error;
-    if (expected.empty()) continue;
-    ++asymmetric;
-    EXPECT_EQ(error, "the adjacency lists are not symmetric: " + expected);
+    EXPECT_GT(asymmetric, shape.trials / 6) << shape.vertices << " vertices";
   }
-  EXPECT_GT(asymmetric, 500);
 }
 
 }  // namespace

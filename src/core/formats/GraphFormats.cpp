@@ -116,6 +116,15 @@ struct SixBitWriter {
   uint64_t pending = 0;
   int count = 0;
   void Put(int64_t value, int bits) {
+    if (bits <= 32) {  // most calls: one step
+      pending = (pending << bits) | (static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1));
+      for (count += bits; count >= 6;) {
+        count -= 6;
+        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
+      }
+      pending &= (uint64_t{1} << count) - 1;
+      return;
+    }
     while (bits > 0) {
       const int take = std::min(bits, 32);
       bits -= take;
@@ -260,28 +269,39 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
   // Edges by (larger end, smaller end): each vertex's smaller neighbours, sorted. The table
   // stays between calls.
   thread_local std::vector<int32_t> smaller;
+  const int32_t* const offsets = g.offsets.data();
+  const int32_t* const lists = g.neighbours.data();
   int64_t current = 0;
+  // Each edge is one pair (b, x) of 1 + width bits, or two when the larger end jumps ahead.
+  const int64_t next = int64_t{1} << width;
   for (int32_t v = 1; v <= n; ++v) {
-    smaller.clear();
-    for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
-      if (g.neighbours[i] <= v) smaller.push_back(g.neighbours[i] - 1);
+    smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
+    int32_t* const first = smaller.data();
+    int32_t* last = first;
+    for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i) {
+      if (lists[i] <= v) *last++ = lists[i] - 1;
     }
-    if (smaller.empty()) continue;
-    std::sort(smaller.begin(), smaller.end());
-    const int64_t large = v - 1;
-    for (int32_t small : smaller) {
-      if (large == current) {
-        writer.Put(0, 1);
-      } else {
-        writer.Put(1, 1);
-        if (large > current + 1) {
-          writer.Put(large, width);
-          writer.Put(0, 1);
-        }
-        current = large;
+    if (last == first) continue;
+    if (last - first <= 16) {
+      for (int32_t* p = first + 1; p < last; ++p) {
+        const int32_t x = *p;
+        int32_t* q = p;
+        for (; q > first && q[-1] > x; --q) *q = q[-1];
+        *q = x;
       }
-      writer.Put(small, width);
+    } else {
+      std::sort(first, last);
     }
+    const int64_t large = v - 1;
+    const int32_t* p = first;
+    if (large > current + 1) {
+      writer.Put(next | large, width + 1);
+      writer.Put(*p++, width + 1);
+    } else if (large == current + 1) {
+      writer.Put(next | *p++, width + 1);
+    }
+    current = large;
+    for (; p < last; ++p) writer.Put(*p, width + 1);
   }
   if (writer.count > 0) {
     const int room = 6 - writer.count;
@@ -434,42 +454,55 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
 
 namespace {
 
-// Whether every pair is listed at both ends equally often, for lists of vertices 1..n: each
-// list sorted into scratch, each run of a larger neighbour w counted against w's list; when
-// all agree and the entries towards larger ends are as many as those towards smaller ones,
-// no entry is left without its partner.
+// Whether every entry names a vertex and every pair is listed at both ends equally often, for
+// complete lists: each run of a larger neighbour w in v's list is counted against w's list.
+// When all agree and the entries towards larger ends are as many as those towards smaller
+// ones, no entry is left without its partner. Short lists are counted where they stand, long
+// ones sorted into scratch first, so that a vertex of high degree costs no more than its sort.
 bool CountsAgree(const TreeTag& g) {
+  constexpr int32_t kShort = 16;
   const int32_t n = g.vertexCount;
-  thread_local std::vector<int32_t> sorted;
-  sorted.assign(g.neighbours.begin(), g.neighbours.end());
   const int32_t* const offsets = g.offsets.data();
+  const int32_t* const lists = g.neighbours.data();
+  thread_local std::vector<int32_t> sorted;
+  bool sortedFilled = false;
   for (int32_t v = 1; v <= n; ++v) {
-    int32_t* const first = sorted.data() + offsets[v - 1];
-    int32_t* const last = sorted.data() + offsets[v];
-    if (last - first <= 16) {
-      for (int32_t* p = first + 1; p < last; ++p) {
-        const int32_t x = *p;
-        int32_t* q = p;
-        for (; q > first && q[-1] > x; --q) *q = q[-1];
-        *q = x;
-      }
-    } else {
-      std::sort(first, last);
-    }
+    if (offsets[v] - offsets[v - 1] <= kShort) continue;
+    if (!sortedFilled) sorted.resize(g.neighbours.size());
+    sortedFilled = true;
+    std::copy(lists + offsets[v - 1], lists + offsets[v], sorted.data() + offsets[v - 1]);
+    std::sort(sorted.data() + offsets[v - 1], sorted.data() + offsets[v]);
   }
+  // How often u lists x.
+  auto count = [&](int32_t u, int32_t x) -> int32_t {
+    const int32_t first = offsets[u - 1], last = offsets[u];
+    if (last - first > kShort) {
+      const auto [from, to] = std::equal_range(sorted.data() + first, sorted.data() + last, x);
+      return static_cast<int32_t>(to - from);
+    }
+    int32_t c = 0;
+    for (int32_t i = first; i < last; ++i) c += lists[i] == x;
+    return c;
+  };
   int64_t towardsLarger = 0, towardsSmaller = 0;
   for (int32_t v = 1; v <= n; ++v) {
-    const int32_t* const first = sorted.data() + offsets[v - 1];
-    const int32_t* const last = sorted.data() + offsets[v];
-    const int32_t* p = std::upper_bound(first, last, v);
-    towardsSmaller += std::lower_bound(first, p, v) - first;
-    while (p < last) {
-      const int32_t w = *p;
-      const int32_t* run = p;
-      while (p < last && *p == w) ++p;
-      const auto [from, to] = std::equal_range(sorted.data() + offsets[w - 1], sorted.data() + offsets[w], v);
-      if (to - from != p - run) return false;
-      towardsLarger += p - run;
+    const int32_t first = offsets[v - 1], last = offsets[v];
+    const int32_t* const list = last - first > kShort ? sorted.data() : lists;
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t w = list[i];
+      if (w < 1 || w > n) return false;
+      if (w < v) ++towardsSmaller;
+      if (w <= v) continue;
+      // A sorted list's runs are counted once, at their start; a short list's entries each.
+      int32_t here = 1;
+      if (list == lists) {
+        here = count(v, w);
+      } else {
+        if (i > first && list[i - 1] == w) continue;
+        for (int32_t j = i + 1; j < last && list[j] == w; ++j) ++here;
+      }
+      if (count(w, v) != here) return false;
+      towardsLarger += list == lists ? 1 : here;
     }
   }
   return towardsLarger == towardsSmaller;
@@ -506,13 +539,20 @@ bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
     error = "the adjacency lists are incomplete";
     return false;
   }
-  for (int32_t u = 1; u <= n; ++u) {
+  auto complete = [&](int32_t u) {
     const int32_t first = g.offsets[u - 1], last = g.offsets[u];
-    if (first > last || last > static_cast<int32_t>(g.neighbours.size())) {
+    return first >= 0 && first <= last && last <= static_cast<int32_t>(g.neighbours.size());
+  };
+  bool allComplete = true;
+  for (int32_t u = 1; u <= n; ++u) allComplete = allComplete && complete(u);
+  if (allComplete && CountsAgree(g)) return true;
+  // What is wrong, in the order of the lists.
+  for (int32_t u = 1; u <= n; ++u) {
+    if (!complete(u)) {
       error = "the adjacency list of vertex " + std::to_string(u) + " is incomplete";
       return false;
     }
-    for (int32_t i = first; i < last; ++i) {
+    for (int32_t i = g.offsets[u - 1]; i < g.offsets[u]; ++i) {
       const int32_t v = g.neighbours[i];
       if (v < 1 || v > n) {
         error = "vertex " + std::to_string(u) + " lists " + std::to_string(v) + ", outside 1.." +
@@ -521,7 +561,6 @@ bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
       }
     }
   }
-  if (CountsAgree(g)) return true;
   error = "the adjacency lists are not symmetric: " + FirstAsymmetry(g);
   return false;
 }
