@@ -8,7 +8,8 @@ EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t h
     pieces_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(piece.size())});
     text_ += piece;
   };
-  for (int32_t v = 1; v <= patternSize; ++v) add((v > 1 ? " " : "") + std::to_string(v) + "->");
+  for (int32_t v = 1; v <= patternSize; ++v)
+    add(std::string(v > 1 ? " " : "").append(std::to_string(v)).append("->"));
   const size_t labels = text_.size();
   for (int32_t h = 1; h <= hostSize; ++h) add(std::to_string(h));
   // The last piece is copied whole like the others.

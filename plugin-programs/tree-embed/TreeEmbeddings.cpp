@@ -83,6 +83,33 @@ struct TreeEmbeddings::Frame {
   bool placed = false;
 };
 
+// The tables of the classes counted whose parent classes are not all counted yet. A long
+// pattern has as many classes as vertices but few such tables at a time, so they take slots
+// that are used again.
+template <typename Number>
+struct TreeEmbeddings::CellTables {
+  std::vector<int32_t> slot;  // per class; -1 while it has no table
+  std::vector<CellTable<Number>> tables;
+  std::vector<int32_t> unused;
+  explicit CellTables(int32_t classes) : slot(classes, -1) {}
+  CellTable<Number>& Open(int32_t t) {
+    if (unused.empty()) {
+      unused.push_back(static_cast<int32_t>(tables.size()));
+      tables.emplace_back();
+    }
+    slot[t] = unused.back();
+    unused.pop_back();
+    return tables[slot[t]];
+  }
+  const CellTable<Number>& operator[](int32_t t) const { return tables[slot[t]]; }
+  void Close(int32_t t) {
+    if (slot[t] < 0) return;
+    tables[slot[t]] = {};
+    unused.push_back(slot[t]);
+    slot[t] = -1;
+  }
+};
+
 TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host, bool forListing)
     : pattern_(pattern),
       host_(host),
@@ -216,7 +243,7 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   const int32_t size = classSize_[t];
   const int32_t height = types_.height[t];
   int32_t children = 0;
-  for (const auto& [s, m] : types_.childTypes[t]) children += m;
+  for (const auto& [s, m] : types_.ChildTypes(t)) children += m;
   if (size > n || height > n) return true;
   const int32_t rest = pattern_.n - size;
   // Edge e of h's list.
@@ -244,27 +271,26 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
-  std::vector<CellTable<Number>> down(types_.Count());
-  fits_.assign(types_.Count(), {});
+  CellTables<Number> down(types_.Count());
+  if (forListing_) fits_.assign(types_.Count(), {});
   rootCandidates_.clear();
   Number total = 0;
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
   for (int32_t t = 0; t < types_.Count(); ++t)
-    for (const auto& [s, m] : types_.childTypes[t]) lastUse[s] = t;
+    for (const auto& [s, m] : types_.ChildTypes(t)) lastUse[s] = t;
   for (int32_t t = 0; t < types_.Count(); ++t) {
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
-    for (const auto& [s, m] : types_.childTypes[t])
-      if (lastUse[s] == t) down[s] = {};
+    for (const auto& [s, m] : types_.ChildTypes(t))
+      if (lastUse[s] == t) down.Close(s);
   }
   count_ = arithmetic.Big(total);
   return true;
 }
 
 template <typename Arithmetic, typename Number>
-bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down,
-                                Number& total) {
-  const auto& groups = types_.childTypes[t];
+bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& down, Number& total) {
+  const auto& groups = types_.ChildTypes(t);
   const bool isRoot = t == types_.type[tree_.root];
   // Leaves fit everywhere; their count is 1 without a table.
   if (groups.empty() && !isRoot) return true;
@@ -293,7 +319,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
   // The root and a class of many cells are tried on every host edge (the cells are most of
   // them); any other class on its cells alone, grouped by their vertex h (positions are so).
   std::vector<int32_t> cells;
-  CellTable<Number>& table = down[t];
+  CellTable<Number>& table = down.Open(t);
   table.dense = isRoot || !CellsOf(t, cells);
   if (!isRoot && table.dense) {
     table.values.assign(host_.neighbours.size(), Number(0));
@@ -328,7 +354,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
       bool any = false;
       for (int32_t i = 0; i < classes; ++i) {
         const int32_t s = groups[i].first;
-        const Number* c = types_.childTypes[s].empty() ? &one : down[s].Find(reverse_[begin + e]);
+        const Number* c = types_.ChildTypes(s).empty() ? &one : down[s].Find(reverse_[begin + e]);
         coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
@@ -400,7 +426,7 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
 }
 
 TreeEmbeddings::Candidates TreeEmbeddings::CandidatesFor(int32_t t, int32_t h) {
-  if (types_.childTypes[t].empty()) return {host_.Neighbours(h), -1, 0};
+  if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h), -1, 0};
   // Few neighbours are checked as they come; many are picked out once.
   if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h), -1, 0};
   return {host_.Neighbours(h), t, host_.offsets[h]};
@@ -416,11 +442,11 @@ void TreeEmbeddings::MakePlan() {
     Check c;
     c.vertex = u;
     c.freeBegin = static_cast<int32_t>(planVertices_.size());
-    for (int32_t w : tree_.children[u])
+    for (int32_t w : tree_.Children(u))
       if (!placed[w]) planVertices_.push_back(w);
     c.freeEnd = c.placedBegin = static_cast<int32_t>(planVertices_.size());
     if (tree_.parent[u] >= 0) planVertices_.push_back(tree_.parent[u]);
-    for (int32_t w : tree_.children[u])
+    for (int32_t w : tree_.Children(u))
       if (placed[w]) planVertices_.push_back(w);
     c.placedEnd = static_cast<int32_t>(planVertices_.size());
     if (c.freeBegin < c.freeEnd) {
@@ -462,7 +488,7 @@ bool TreeEmbeddings::Passes(const Check& c) {
   if (c.oneClass < 0) return MatchAll(hu, {planVertices_.data() + c.freeBegin, static_cast<size_t>(wanted)});
   // One class: enough fitting neighbours of hu must be free. The taken vertices next to hu are
   // the images of u's placed neighbours.
-  if (types_.childTypes[c.oneClass].empty())
+  if (types_.ChildTypes(c.oneClass).empty())
     return host_.Degree(hu) - (c.placedEnd - c.placedBegin) >= wanted;
   const Candidates fitting = CandidatesFor(c.oneClass, hu);
   int32_t room = 0;

@@ -64,6 +64,8 @@ class TreeEmbeddings {
   };
   template <typename Number>
   struct CellTable;
+  template <typename Number>
+  struct CellTables;
   // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, or
   // the positions themselves when they are few.
   struct FitTable {
@@ -86,7 +88,7 @@ class TreeEmbeddings {
   template <typename Arithmetic>
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
-  bool CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down, Number& total);
+  bool CountClass(int32_t t, Arithmetic& a, CellTables<Number>& down, Number& total);
   // The neighbours of h where a subtree of class t fits (below h), ascending, kept for the
   // program's run: for host vertices of many neighbours.
   std::span<const int32_t> Fitting(int32_t t, int32_t h);
