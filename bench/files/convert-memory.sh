@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Peak memory of quenlor-cli convert against the size of its input, whole processes.
-# Usage: bench/files/convert-memory.sh BUILD_DIR [VERTICES]   (the large tree's order, default 3000000)
+# Usage: bench/files/convert-memory.sh BUILD_DIR [VERTICES]   (the large tree's order, at most and by default 1000000)
 # Prints, per conversion, the input's size, convert's peak resident set (/usr/bin/time -f %M) and
 # their ratio; the first row, a one-edge file, is the program's own size.
 set -euo pipefail
 build=$(realpath "$1")
 cli=$build/cli/quenlor-cli
 gener=$build/workspace/Plugins/Gener
-order=${2:-3000000}
+order=${2:-1000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
