@@ -53,11 +53,14 @@ const Library& TheLibrary() {
   return library;
 }
 
+// Page-aligned, as cat's buffer is: the kernel copies into a buffer aligned to less than 32
+// bytes several times slower, which would make the floor look slower than it is.
+alignas(4096) char theBlock[1 << 20];
+
 int64_t ReadInBlocks(const std::string& path) {
-  std::vector<char> block(1 << 20);
   const int fd = ::open(path.c_str(), O_RDONLY);
   int64_t total = 0;
-  for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
+  for (ssize_t got; (got = ::read(fd, theBlock, sizeof theBlock)) > 0;) total += got;
   ::close(fd);
   return total;
 }
@@ -85,14 +88,9 @@ void BM_ReadLibraryIndex(benchmark::State& state) {
 
 void BM_ReadBlocks(benchmark::State& state) {
   const Library& library = TheLibrary();
-  std::vector<char> block(1 << 20);
   for (auto _ : state) {
-    const int fd = ::open(library.path().c_str(), O_RDONLY);
-    int64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
-    ::close(fd);
-    if (total != library.size()) state.SkipWithError("short read");
-    benchmark::DoNotOptimize(block.data());
+    if (ReadInBlocks(library.path()) != library.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(theBlock);
   }
   state.SetBytesProcessed(state.iterations() * library.size());
 }
