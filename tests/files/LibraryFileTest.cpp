@@ -314,6 +314,29 @@ TEST(LibraryFile, IndexAgreesWithTheReadingRulesWhereABlockEnds) {
   }
 }
 
+// Enough graphs that the index's tables take several MiB each; a copy of the index holds the same.
+TEST(LibraryFile, IndexOfManyGraphsKeepsEveryEntry) {
+  constexpr int kGraphs = 300'000;
+  std::string text = std::to_string(kGraphs) + "\n";
+  for (int k = 1; k <= kGraphs; ++k) {
+    text += (k > 1 ? "*" + std::to_string(k) + "\n" : std::string()) + "G" + std::to_string(k % 977) + "\n" +
+            std::to_string(k % 5) + "\n0\n";
+  }
+  TempFile file(text);
+  const LibraryIndex index = Index(file);
+  const std::vector<OracleEntry> expected = OracleIndex(text);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kGraphs));
+  const LibraryIndex copy = index;
+  for (const LibraryIndex* each : {&index, &copy}) {
+    ASSERT_EQ(each->count, kGraphs);
+    ASSERT_EQ(each->entries.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const LibraryEntry e = each->entries[k];
+      ASSERT_EQ((OracleEntry{e.name, e.offset, e.size}), expected[k]) << "graph " << k + 1;
+    }
+  }
+}
+
 TEST(LibraryFile, MissingFileGivesNoGraphs) {
   LibraryIndex index;
   index.count = 5;

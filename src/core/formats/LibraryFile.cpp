@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <new>
 
 #include "formats/FileWriting.h"
@@ -153,7 +152,6 @@ bool LibraryIndexReader::Next() {
     return true;
   }
   if (!in_ || read_ >= stated_) return false;
-  if (read_ > 0 && NextInBlock()) return true;
   if (read_ > 0 && !SkipToNextGraph(*in_)) return false;
   offset_ = in_->Position();
   if (!in_->ReadWord(name_, kMaxNameLength)) {
@@ -163,49 +161,6 @@ bool LibraryIndexReader::Next() {
   in_->SkipLine();
   int32_t size = 0;
   size_ = in_->ReadInt(size) && size > 0 ? size : 0;
-  ++read_;
-  return true;
-}
-
-// The next separator, its integer, the name, its line and the vertex count, when all of them
-// lie in the block in memory with a character after them: read in place as the reader's calls
-// in Next read them. False, with nothing read, for anything else (a number out of range, a
-// token cut by the block's end), which Next then reads one call at a time.
-bool LibraryIndexReader::NextInBlock() {
-  using R = LibraryReader;
-  const std::string_view block = in_->Buffered();
-  const char* const start = block.data();
-  const char* const end = start + block.size();
-  const char* p = block.empty() ? nullptr : static_cast<const char*>(std::memchr(start, '*', block.size()));
-  if (!p) return false;
-  auto skipSpace = [end](const char* q) {
-    while (q < end && R::IsSpace(*q)) ++q;
-    return q;
-  };
-  p = skipSpace(p + 1);
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const separatorDigits = p;
-  while (p < end && R::IsDigit(*p)) ++p;
-  if (p == separatorDigits || p == end) return false;
-  const char* const offset = p;
-  const char* const name = skipSpace(p);
-  p = name;
-  while (p < end && !R::IsSpace(*p)) ++p;
-  if (p == end) return false;
-  const char* const nameEnd = p;
-  p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-  if (!p) return false;
-  p = skipSpace(p + 1);
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const digits = p;
-  int64_t size = 0;
-  while (p < end && p - digits < 10 && R::IsDigit(*p)) size = size * 10 + (*p++ - '0');
-  if (p == digits || p == end || R::IsDigit(*p) || size > INT32_MAX + int64_t{negative}) return false;
-  offset_ = in_->Position() + (offset - start);
-  name_.assign(name, std::min(static_cast<std::size_t>(nameEnd - name), kMaxNameLength));
-  size_ = negative ? 0 : static_cast<int32_t>(size);
-  in_->Advance(static_cast<std::size_t>(p - start));
   ++read_;
   return true;
 }

@@ -57,8 +57,6 @@ class LibraryIndexReader {
   const LibraryNotes& Notes() const;
 
  private:
-  bool NextInBlock();
-
   std::unique_ptr<LibraryReader> in_;
   std::unique_ptr<NautyIndexReader> nauty_;  // set for the formats of NautyLibrary.h
   int32_t stated_ = 0;

@@ -11,7 +11,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 
 class LibraryReader {
  public:
@@ -105,17 +104,9 @@ class LibraryReader {
   // Skips the rest of the line, its line feed included.
   void SkipLine() { SkipPast('\n'); }
 
-  // The characters from the position to the end of the block in memory (none after a failed
-  // read), for a caller that takes several tokens at once in place and reads them one by one
-  // above when they run past the end; Advance(n) then moves n of them on.
-  std::string_view Buffered() const {
-    return failed_ ? std::string_view() : std::string_view(block_.data() + next_, end_ - next_);
-  }
-  void Advance(std::size_t n) { next_ += std::min(n, end_ - next_); }
+ private:
   static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
- private:
   bool ReadIntAcrossBlocks(int32_t& value);
   bool SkipIntAcrossBlocks();
   bool ReadWordAcrossBlocks(std::string& word, std::size_t maxLength);
