@@ -110,33 +110,27 @@ void Sparse6Edges(std::string_view body, int64_t n, Add&& add) {
   }
 }
 
-// Bits, most significant first, six to a byte. count is the number of bits waiting (0..5).
+// Bits, most significant first, six to a byte, appended to out. The caller makes room first,
+// Reserve(bits) for the bits it will put next (at most 32 a call); Finish trims out to them.
 struct SixBitWriter {
   std::string& out;
+  char* next = nullptr;
   uint64_t pending = 0;
-  int count = 0;
-  void Put(int64_t value, int bits) {
-    if (bits <= 32) {  // most calls: one step
-      pending = (pending << bits) | (static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1));
-      for (count += bits; count >= 6;) {
-        count -= 6;
-        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
-      }
-      pending &= (uint64_t{1} << count) - 1;
-      return;
-    }
-    while (bits > 0) {
-      const int take = std::min(bits, 32);
-      bits -= take;
-      pending = (pending << take) | ((static_cast<uint64_t>(value) >> bits) & ((uint64_t{1} << take) - 1));
-      count += take;
-      while (count >= 6) {
-        count -= 6;
-        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
-      }
-      pending &= (uint64_t{1} << count) - 1;
+  int count = 0;  // bits waiting (0..5 between calls)
+  void Reserve(int64_t bits) {
+    const std::size_t used = next ? static_cast<std::size_t>(next - out.data()) : out.size();
+    const std::size_t needed = used + static_cast<std::size_t>((count + bits + 5) / 6);
+    if (out.size() < needed) out.resize(std::max(needed, 2 * out.size()));
+    next = out.data() + used;
+  }
+  void Put(uint64_t value, int bits) {
+    pending = (pending << bits) | (value & ((uint64_t{1} << bits) - 1));
+    for (count += bits; count >= 6;) {
+      count -= 6;
+      *next++ = static_cast<char>(kBias + ((pending >> count) & 63));
     }
   }
+  void Finish() { out.resize(static_cast<std::size_t>(next - out.data())); }
 };
 
 // The header, the kind and the vertex count of a line; line keeps the data after them.
@@ -255,8 +249,10 @@ bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, EdgeO
   line.clear();
   WriteOrder(line, n);
   SixBitWriter writer{line};
+  writer.Reserve(bits);
   for (int64_t bit = 0; bit < bits; ++bit) writer.Put(matrix[bit], 1);
   if (writer.count > 0) writer.Put(0, 6 - writer.count);
+  writer.Finish();
   return true;
 }
 
@@ -275,7 +271,8 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
   // Each edge is one pair (b, x) of 1 + width bits, or two when the larger end jumps ahead.
   const int64_t next = int64_t{1} << width;
   for (int32_t v = 1; v <= n; ++v) {
-    smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
+    if (smaller.size() < static_cast<size_t>(offsets[v] - offsets[v - 1]))
+      smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
     int32_t* const first = smaller.data();
     int32_t* last = first;
     for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i) {
@@ -292,6 +289,8 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
     } else {
       std::sort(first, last);
     }
+    // One pair an edge, and one more when the larger end jumps ahead.
+    writer.Reserve((last - first + 1) * (width + 1));
     const int64_t large = v - 1;
     const int32_t* p = first;
     if (large > current + 1) {
@@ -303,6 +302,7 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
     current = large;
     for (; p < last; ++p) writer.Put(*p, width + 1);
   }
+  writer.Reserve(6);
   if (writer.count > 0) {
     const int room = 6 - writer.count;
     // Padding with ones would read as one more edge {n-1, n-1} here, so a 0 bit leads.
@@ -313,6 +313,7 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
       writer.Put((1 << room) - 1, room);
     }
   }
+  writer.Finish();
 }
 
 namespace {
@@ -473,6 +474,26 @@ bool CountsAgree(const TreeTag& g) {
     std::copy(lists + offsets[v - 1], lists + offsets[v], sorted.data() + offsets[v - 1]);
     std::sort(sorted.data() + offsets[v - 1], sorted.data() + offsets[v]);
   }
+  int64_t towardsLarger = 0, towardsSmaller = 0;
+  if (!sortedFilled) {
+    // All lists short (most graphs): each entry towards a larger end counted at both ends.
+    for (int32_t v = 1; v <= n; ++v) {
+      const int32_t* const first = lists + offsets[v - 1];
+      const int32_t* const last = lists + offsets[v];
+      for (const int32_t* p = first; p < last; ++p) {
+        const int32_t w = *p;
+        if (w < 1 || w > n) return false;
+        towardsSmaller += w < v;
+        if (w <= v) continue;
+        int32_t here = 0, there = 0;
+        for (const int32_t* q = first; q < last; ++q) here += *q == w;
+        for (const int32_t* q = lists + offsets[w - 1]; q < lists + offsets[w]; ++q) there += *q == v;
+        if (here != there) return false;
+        ++towardsLarger;
+      }
+    }
+    return towardsLarger == towardsSmaller;
+  }
   // How often u lists x.
   auto count = [&](int32_t u, int32_t x) -> int32_t {
     const int32_t first = offsets[u - 1], last = offsets[u];
@@ -484,7 +505,6 @@ bool CountsAgree(const TreeTag& g) {
     for (int32_t i = first; i < last; ++i) c += lists[i] == x;
     return c;
   };
-  int64_t towardsLarger = 0, towardsSmaller = 0;
   for (int32_t v = 1; v <= n; ++v) {
     const int32_t first = offsets[v - 1], last = offsets[v];
     const int32_t* const list = last - first > kShort ? sorted.data() : lists;
