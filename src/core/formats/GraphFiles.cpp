@@ -67,6 +67,8 @@ class LibraryScan {
     next_ = heads_.Position();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     block_.resize(kBlock + 1);
+    entries_.resize(kBlock / 2 + 2);
+    ends_.resize(kBlock / 2 + 2);
     return fd_ >= 0;
   }
   // The next record into g (name and lists; no other field is read), and the vertex count its
@@ -152,15 +154,31 @@ class LibraryScan {
     g.neighbours.clear();
     g.vertices.clear();
     if (n > 0) {
-      g.offsets.push_back(0);
-      while (static_cast<int32_t>(g.offsets.size()) <= n) {
-        if (const Parsed got = number(); got != Parsed::Whole) return got;
-        if (value == 0) {
-          g.offsets.push_back(static_cast<int32_t>(g.neighbours.size()));
-        } else if (value <= n) {
-          g.neighbours.push_back(value);
-        }
+      // Each list takes two bytes at least: lists that cannot all be in the block are not.
+      if (n > (end - p) / 2 + 1) return Parsed::BlockEnds;
+      // Into scratch as large as a block's numbers can be many, with few branches: an entry
+      // is stored before it is known to be kept, and the current list's end is written each time.
+      int32_t* const entries = entries_.data();
+      int32_t* const ends = ends_.data();
+      ends[0] = 0;
+      int32_t kept = 0, lists = 0;
+      while (lists < n) {
+        while (IsSpace(*p)) ++p;
+        const uint32_t first = static_cast<uint32_t>(static_cast<unsigned char>(p[0])) - '0';
+        if (first > 9) return p >= end ? Parsed::BlockEnds : Parsed::Other;
+        uint32_t v = first;
+        const char* q = p + 1;
+        while (IsDigit(*q)) v = v * 10 + static_cast<uint32_t>(*q++ - '0');
+        if (q >= end) return Parsed::BlockEnds;
+        if (q - p > 9) return Parsed::Other;
+        p = q;
+        entries[kept] = static_cast<int32_t>(v);
+        kept += v != 0 && v <= static_cast<uint32_t>(n);
+        ends[lists + 1] = kept;
+        lists += v == 0;
       }
+      g.offsets.assign(ends, ends + n + 1);
+      g.neighbours.assign(entries, entries + kept);
       g.vertexCount = n;
     }
     stated = n;
@@ -195,9 +213,10 @@ class LibraryScan {
   LibraryReader in_, heads_;
   int fd_ = -1;
   std::vector<char> block_;
-  int64_t start_ = 0;       // file position of block_[0]
-  std::size_t length_ = 0;  // bytes held
-  bool atEnd_ = false;      // the block reaches the end of the file
+  std::vector<int32_t> entries_, ends_;  // a record's lists while they are parsed
+  int64_t start_ = 0;                    // file position of block_[0]
+  std::size_t length_ = 0;               // bytes held
+  bool atEnd_ = false;                   // the block reaches the end of the file
   int32_t stated_ = 0, read_ = 0;
   int64_t next_ = 0;  // where the next record starts; -1 after the last
 };

@@ -133,6 +133,28 @@ struct SixBitWriter {
   void Finish() { out.resize(static_cast<std::size_t>(next - out.data())); }
 };
 
+// The lists of a graph of at most 64 vertices as rows of bits, bit w-1 of row v-1 set when v
+// lists w; false when a number lies outside 1..n or a list names a vertex twice.
+constexpr int32_t kMostRowVertices = 64;
+bool RowsOf(const TreeTag& g, uint64_t* rows) {
+  const int32_t n = g.vertexCount;
+  const int32_t* const lists = g.neighbours.data();
+  uint64_t repeated = 0;
+  bool inside = true;
+  for (int32_t v = 0; v < n; ++v) {
+    uint64_t row = 0;
+    for (int32_t i = g.offsets[v]; i < g.offsets[v + 1]; ++i) {
+      const uint32_t w = static_cast<uint32_t>(lists[i]) - 1;
+      inside = inside && w < static_cast<uint32_t>(n);
+      const uint64_t bit = uint64_t{1} << (w & 63);
+      repeated |= row & bit;
+      row |= bit;
+    }
+    rows[v] = row;
+  }
+  return inside && !repeated;
+}
+
 // The header, the kind and the vertex count of a line; line keeps the data after them.
 bool ReadNautyHead(std::string_view& line, bool& sparse, int64_t& n, std::string& error) {
   for (std::string_view header : {">>graph6<<", ">>sparse6<<"}) {
@@ -270,7 +292,32 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
   int64_t current = 0;
   // Each edge is one pair (b, x) of 1 + width bits, or two when the larger end jumps ahead.
   const int64_t next = int64_t{1} << width;
-  for (int32_t v = 1; v <= n; ++v) {
+  // The edges at one larger end, after room for them is made: one pair an edge, and one more
+  // when the larger end jumps ahead.
+  auto put = [&](int64_t large, const int32_t* first, const int32_t* last) {
+    const int32_t* p = first;
+    if (large > current + 1) {
+      writer.Put(next | large, width + 1);
+      writer.Put(*p++, width + 1);
+    } else if (large == current + 1) {
+      writer.Put(next | *p++, width + 1);
+    }
+    current = large;
+    for (; p < last; ++p) writer.Put(*p, width + 1);
+  };
+  // A small graph without repeated edges takes each vertex's smaller neighbours, in order,
+  // from its row of bits.
+  uint64_t rows[kMostRowVertices];
+  const bool small = n <= kMostRowVertices && RowsOf(g, rows);
+  if (small) writer.Reserve((static_cast<int64_t>(g.neighbours.size()) + n) * (width + 1));
+  for (int32_t v = 1; small && v <= n; ++v) {
+    int32_t ends[kMostRowVertices];
+    int32_t* last = ends;
+    for (uint64_t low = rows[v - 1] & ((uint64_t{2} << (v - 1)) - 1); low != 0; low &= low - 1)
+      *last++ = std::countr_zero(low);
+    if (last != ends) put(v - 1, ends, last);
+  }
+  for (int32_t v = 1; !small && v <= n; ++v) {
     if (smaller.size() < static_cast<size_t>(offsets[v] - offsets[v - 1]))
       smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
     int32_t* const first = smaller.data();
@@ -289,18 +336,8 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
     } else {
       std::sort(first, last);
     }
-    // One pair an edge, and one more when the larger end jumps ahead.
     writer.Reserve((last - first + 1) * (width + 1));
-    const int64_t large = v - 1;
-    const int32_t* p = first;
-    if (large > current + 1) {
-      writer.Put(next | large, width + 1);
-      writer.Put(*p++, width + 1);
-    } else if (large == current + 1) {
-      writer.Put(next | *p++, width + 1);
-    }
-    current = large;
-    for (; p < last; ++p) writer.Put(*p, width + 1);
+    put(v - 1, first, last);
   }
   writer.Reserve(6);
   if (writer.count > 0) {
@@ -465,6 +502,13 @@ bool CountsAgree(const TreeTag& g) {
   const int32_t n = g.vertexCount;
   const int32_t* const offsets = g.offsets.data();
   const int32_t* const lists = g.neighbours.data();
+  // A small graph whose lists repeat no vertex: symmetric when its rows of bits are.
+  if (uint64_t rows[kMostRowVertices]; n <= kMostRowVertices && RowsOf(g, rows)) {
+    uint64_t lacking = 0;
+    for (int32_t v = 0; v < n; ++v)
+      for (uint64_t row = rows[v]; row != 0; row &= row - 1) lacking |= ~rows[std::countr_zero(row)] >> v & 1;
+    return lacking == 0;
+  }
   thread_local std::vector<int32_t> sorted;
   bool sortedFilled = false;
   for (int32_t v = 1; v <= n; ++v) {
