@@ -38,7 +38,9 @@ void ExpectAsThroughTheIndex(const std::string& text, const std::string& label) 
   const Outcome got = ReadFrontToBack(file.path());
   EXPECT_EQ(got.ok, expected.ok) << label;
   EXPECT_EQ(got.error, expected.error) << label;
-  if (expected.ok) EXPECT_EQ(got.graphs, expected.graphs) << label;
+  if (expected.ok) {
+    EXPECT_EQ(got.graphs, expected.graphs) << label;
+  }
 }
 
 TEST(LibraryFiles, ReadFrontToBackAsThroughTheIndex) {
