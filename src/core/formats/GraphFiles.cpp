@@ -66,9 +66,11 @@ class LibraryScan {
     if (!heads_.ReadInt(stated_) || stated_ < 0) stated_ = 0;
     next_ = heads_.Position();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    block_.resize(kBlock + 1);
-    entries_.resize(kBlock / 2 + 2);
-    ends_.resize(kBlock / 2 + 2);
+    // No larger than the file; one byte more for the end mark.
+    blockSize_ = static_cast<std::size_t>(std::clamp<int64_t>(heads_.Size(), 1, kBlock));
+    block_.resize(blockSize_ + 1);
+    entries_.resize(blockSize_ / 2 + 2);
+    ends_.resize(blockSize_ / 2 + 2);
     return fd_ >= 0;
   }
   // The next record into g (name and lists; no other field is read), and the vertex count its
@@ -84,7 +86,7 @@ class LibraryScan {
   }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  static constexpr int64_t kBlock = int64_t{1} << 20;
   static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -92,14 +94,14 @@ class LibraryScan {
   bool Fill(int64_t at) {
     start_ = at;
     length_ = 0;
-    while (length_ < kBlock) {
+    while (length_ < blockSize_) {
       const ssize_t got =
-          ::pread(fd_, block_.data() + length_, kBlock - length_, start_ + static_cast<int64_t>(length_));
+          ::pread(fd_, block_.data() + length_, blockSize_ - length_, start_ + static_cast<int64_t>(length_));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       length_ += static_cast<std::size_t>(got);
     }
-    atEnd_ = length_ < kBlock;
+    atEnd_ = start_ + static_cast<int64_t>(length_) >= heads_.Size();
     block_[length_] = '\0';
     return length_ > 0;
   }
@@ -212,6 +214,7 @@ class LibraryScan {
 
   LibraryReader in_, heads_;
   int fd_ = -1;
+  std::size_t blockSize_ = 0;
   std::vector<char> block_;
   std::vector<int32_t> entries_, ends_;  // a record's lists while they are parsed
   int64_t start_ = 0;                    // file position of block_[0]
