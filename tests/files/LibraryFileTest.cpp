@@ -159,6 +159,12 @@ TEST_P(IndexOfDamagedFiles, HoldsWhatWasFound) {
   EXPECT_EQ(index.count, static_cast<int32_t>(index.entries.size()));
   EXPECT_EQ(names, c.names);
   EXPECT_EQ(sizes, c.sizes);
+  for (int pieces : {1, 3}) {
+    int32_t count = -1;
+    LibraryNotes notes;
+    EXPECT_TRUE(CountLibraryGraphs(file.path(), count, notes, pieces));
+    EXPECT_EQ(count, index.count) << pieces << " pieces";
+  }
   EXPECT_TRUE(recorder.messages.empty());
 }
 
