@@ -73,24 +73,102 @@ std::string Text128(unsigned __int128 v) {
   return digits;
 }
 
-// Subtree sizes: the centroids, the Wiener index, and the greedy matching and dominating set
-// taken from the leaves up, both optimal on trees. Children come after their parents, so walking
-// back finishes every subtree before its root.
-void Branches(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
-              std::vector<int32_t>* centroids) {
+// One walk back over the parents: children come after their parents, so every subtree is
+// finished before its root is reached. Each wanted column does only its own part of the walk;
+// sharing one walk lets the processor overlap their chains of dependent loads and stores. Where
+// the data would make branches hard to predict they are written as selections.
+//   degrees: children counted; a vertex's degree is final when the walk reaches it.
+//   sizes: subtree sizes; each edge lies on the paths between the vertices of its two sides.
+//   matching: the greedy matching from the leaves up, optimal on trees. A tree is bipartite: a
+//     largest independent set is what a smallest vertex cover leaves, and that cover is as large
+//     as a largest matching.
+//   domination: the greedy dominating set from the leaves up, optimal on trees: an undominated
+//     vertex takes its parent (the root itself), which covers its own parent and children.
+//   distances: each vertex's longest downward path; the diameter is the longest sum of two of a
+//     vertex's paths, and the centres lie on the longer of the two.
+void Walk(std::span<const int32_t> parent, const TreeWanted& wanted, bool sizes, TreeValues& out,
+          TreeScratch& s) {
   const int32_t n = static_cast<int32_t>(parent.size());
-  s.size.assign(n, 1);
-  for (int32_t v = n - 1; v > 0; --v) s.size[parent[v]] += s.size[v];
+  const bool centres = wanted.classes || wanted.canonical;
+  const bool distances = wanted.distances || centres;
+  s.walked.assign(n, TreeScratch::Walked{});
+  TreeScratch::Walked* w = s.walked.data();
+  int64_t leaves = 0, least = INT64_MAX, most = 0, matching = 0, domination = 0;
+  unsigned __int128 wiener = 0;
+  // The longest path found: the vertex where it bends, the first vertex of its longer arm, and
+  // the length of its shorter arm.
+  int32_t longest = 0, bend = 0, arm = -1, shorter = 0;
+  for (int32_t v = n - 1; v > 0; --v) {
+    TreeScratch::Walked& me = w[v];
+    const int32_t p = parent[v];
+    TreeScratch::Walked& up = w[p];
+    if (wanted.degrees) {
+      const int64_t degree = me.children + 1;
+      leaves += degree == 1;
+      least = std::min(least, degree);
+      most = std::max(most, degree);
+      ++up.children;
+    }
+    if (sizes) {
+      up.size += me.size;
+      wiener += static_cast<uint64_t>(me.size) * static_cast<uint64_t>(n - me.size);
+    }
+    if (wanted.matching) {
+      // v's own mark is not read again once the walk has passed it.
+      const uint8_t pairs = !(me.matched | up.matched);
+      up.matched |= pairs;
+      matching += pairs;
+    }
+    if (wanted.domination && !me.dominated && !up.chosen) {
+      ++domination;
+      up.chosen = up.dominated = 1;
+      if (p > 0) w[parent[p]].dominated = 1;
+    }
+    if (distances) {
+      const int32_t reach = me.height + 1, was = up.height;
+      if (centres && was + reach > longest) {
+        bend = p;
+        arm = reach >= was ? v : up.deepest;
+        shorter = std::min(was, reach);
+      }
+      if (centres) up.deepest = reach > was ? v : up.deepest;
+      longest = std::max(longest, was + reach);
+      up.height = std::max(was, reach);
+    }
+  }
+  if (wanted.degrees) {
+    const int64_t degree = w[0].children;
+    leaves += degree == 1;
+    out.leaves = leaves;
+    out.minDegree = std::min(least, degree);
+    out.maxDegree = std::max(most, degree);
+  }
+  if (sizes) {
+    out.wienerFits = wiener <= static_cast<unsigned __int128>(INT64_MAX);
+    out.wiener = out.wienerFits ? static_cast<int64_t>(wiener) : 0;
+    out.wienerText = out.wienerFits ? std::string() : Text128(wiener);
+  }
+  out.matching = matching;
+  out.independence = n - matching;
+  out.domination = domination + !w[0].dominated;
+  out.diameter = longest;
+  out.radius = (longest + 1) / 2;
+  out.centerSize = longest % 2 == 0 ? 1 : 2;
+  s.bend = bend;
+  s.arm = arm;
+  s.shorter = shorter;
+}
+
+// From the walk's sizes: the vertices whose largest branch is smallest.
+void Centroids(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
+               std::vector<int32_t>* centroids) {
+  const int32_t n = static_cast<int32_t>(parent.size());
+  const TreeScratch::Walked* w = s.walked.data();
   // Largest branch at each vertex.
   std::vector<int32_t>& heaviest = s.dist;
   heaviest.resize(n);
-  unsigned __int128 wiener = 0;
-  for (int32_t v = 0; v < n; ++v) heaviest[v] = n - static_cast<int32_t>(s.size[v]);
-  for (int32_t v = 1; v < n; ++v) {
-    const int32_t p = parent[v];
-    heaviest[p] = std::max(heaviest[p], static_cast<int32_t>(s.size[v]));
-    wiener += static_cast<unsigned __int128>(s.size[v]) * static_cast<uint64_t>(n - s.size[v]);
-  }
+  for (int32_t v = 0; v < n; ++v) heaviest[v] = n - w[v].size;
+  for (int32_t v = 1; v < n; ++v) heaviest[parent[v]] = std::max(heaviest[parent[v]], w[v].size);
   const int32_t best = *std::min_element(heaviest.begin(), heaviest.end());
   out.centroidSize = 0;
   for (int32_t v = 0; v < n; ++v) {
@@ -98,64 +176,17 @@ void Branches(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
     ++out.centroidSize;
     if (centroids) centroids->push_back(v);
   }
-  out.wienerFits = wiener <= static_cast<unsigned __int128>(INT64_MAX);
-  out.wiener = out.wienerFits ? static_cast<int64_t>(wiener) : 0;
-  out.wienerText = out.wienerFits ? std::string() : Text128(wiener);
-
-  s.matched.assign(n, 0);
-  s.dominated.assign(n, 0);
-  s.chosen.assign(n, 0);
-  out.matching = 0;
-  out.domination = 0;
-  for (int32_t v = n - 1; v >= 0; --v) {
-    const int32_t p = v > 0 ? parent[v] : -1;
-    if (p >= 0 && !s.matched[v] && !s.matched[p]) {
-      s.matched[v] = s.matched[p] = 1;
-      ++out.matching;
-    }
-    // Undominated: take the parent (the root itself), which covers its own parent and children.
-    if (!s.dominated[v] && !(p >= 0 && s.chosen[p])) {
-      const int32_t u = p >= 0 ? p : v;
-      ++out.domination;
-      s.chosen[u] = s.dominated[u] = 1;
-      if (u > 0) s.dominated[parent[u]] = 1;
-    }
-  }
-  // A tree is bipartite: a largest independent set is what a smallest vertex cover leaves,
-  // and that cover is as large as a largest matching.
-  out.independence = n - out.matching;
 }
 
-// Heights from the leaves up; the diameter is the largest sum of a vertex's two longest downward
-// paths, and the centres lie on the deeper of them. Sets the distance columns; returns the
-// centres (c2 < 0 for one).
-std::pair<int32_t, int32_t> Centres(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s) {
-  const int32_t n = static_cast<int32_t>(parent.size());
-  std::vector<int32_t>& height = s.height;
-  height.assign(n, 0);
-  s.second.assign(n, 0);
-  s.deepest.assign(n, -1);
-  for (int32_t v = n - 1; v > 0; --v) {
-    const int32_t p = parent[v], reach = height[v] + 1;
-    if (reach > height[p]) {
-      s.second[p] = height[p];
-      height[p] = reach;
-      s.deepest[p] = v;
-    } else if (reach > s.second[p]) {
-      s.second[p] = reach;
-    }
-  }
-  int32_t top = 0;
-  for (int32_t v = 1; v < n; ++v)
-    if (height[v] + s.second[v] > height[top] + s.second[top]) top = v;
-  const int32_t diameter = height[top] + s.second[top];
-  int32_t c1 = top;
-  for (int32_t k = diameter / 2 - s.second[top]; k > 0; --k) c1 = s.deepest[c1];
-  out.diameter = diameter;
-  out.radius = (diameter + 1) / 2;
-  out.centerSize = diameter % 2 == 0 ? 1 : 2;
-  if (diameter % 2 == 0) return {c1, -1};
-  const int32_t c2 = s.deepest[c1];
+// The middle of the walk's longest path, down its longer arm (c2 < 0 for one centre). Every
+// longest path has the same middle.
+std::pair<int32_t, int32_t> Centres(const TreeValues& out, const TreeScratch& s) {
+  // Down the longer arm: from the bend to its first vertex, then to the deepest child.
+  auto down = [&s](int32_t v) { return v == s.bend ? s.arm : s.walked[v].deepest; };
+  int32_t c1 = s.bend;
+  for (int64_t k = out.diameter / 2 - s.shorter; k > 0; --k) c1 = down(c1);
+  if (out.diameter % 2 == 0) return {c1, -1};
+  const int32_t c2 = down(c1);
   return {std::min(c1, c2), std::max(c1, c2)};
 }
 
@@ -318,7 +349,7 @@ std::vector<int32_t> Centroids(const SimpleGraph& tree) {
   TreeValues values;
   std::vector<int32_t> centroids;
   ParentsOf(tree, s);
-  ComputeTreeValues(s.parents, {.branches = true}, values, s, &centroids);
+  ComputeTreeValues(s.parents, {.centroids = true}, values, s, &centroids);
   for (int32_t& v : centroids) v = s.label[v];
   std::sort(centroids.begin(), centroids.end());
   return centroids;
@@ -327,7 +358,7 @@ std::vector<int32_t> Centroids(const SimpleGraph& tree) {
 std::string WienerIndexText(const SimpleGraph& tree) {
   TreeScratch s;
   TreeValues values;
-  ComputeTreeValues(tree, {.branches = true}, values, s);
+  ComputeTreeValues(tree, {.sizes = true}, values, s);
   return values.wienerFits ? std::to_string(values.wiener) : values.wienerText;
 }
 
@@ -365,21 +396,14 @@ void ComputeTreeValues(const SimpleGraph& tree, const TreeWanted& wanted, TreeVa
 void ComputeTreeValues(std::span<const int32_t> parent, const TreeWanted& wanted, TreeValues& out,
                        TreeScratch& s, std::vector<int32_t>* centroids) {
   const int32_t n = static_cast<int32_t>(parent.size());
-  s.children.assign(n, 0);
-  for (int32_t v = 1; v < n; ++v) ++s.children[parent[v]];
-  out.leaves = 0;
-  out.minDegree = INT64_MAX;
-  out.maxDegree = 0;
-  for (int32_t v = 0; v < n; ++v) {
-    const int64_t degree = s.children[v] + (v > 0);
-    out.leaves += degree == 1;
-    out.minDegree = std::min(out.minDegree, degree);
-    out.maxDegree = std::max(out.maxDegree, degree);
-  }
-  if (wanted.branches || centroids) Branches(parent, out, s, centroids);
-  if (!wanted.distances && !wanted.classes && !wanted.canonical) return;
-  const auto [c1, c2] = Centres(parent, out, s);
+  const bool withCentroids = wanted.centroids || centroids;
+  const bool sizes = wanted.sizes || withCentroids;
+  if (wanted.degrees || sizes || wanted.matching || wanted.domination || wanted.distances || wanted.classes ||
+      wanted.canonical)
+    Walk(parent, wanted, sizes, out, s);
+  if (withCentroids) Centroids(parent, out, s, centroids);
   if (!wanted.classes && !wanted.canonical) return;
+  const auto [c1, c2] = Centres(out, s);
   Lists(parent, s);
   Classify(n, c1, c2, s);
   if (wanted.classes) Automorphisms(n, c1, c2, s, out);

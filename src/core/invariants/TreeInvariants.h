@@ -39,11 +39,16 @@ struct TreeValues {
   std::string wienerText, automorphismsText;  // only where they do not fit
   std::string canonicalForm;                  // only when asked for
 };
+// What to compute: each flag costs only its own pass over the parents.
 struct TreeWanted {
-  bool distances = false;  // diameter, radius, centre
-  bool branches = false;   // centroid, Wiener, matching, independence, domination
-  bool classes = false;    // automorphisms
-  bool canonical = false;  // canonical form
+  bool degrees = false;     // leaves, least and largest degree
+  bool sizes = false;       // Wiener index
+  bool centroids = false;   // centroid
+  bool matching = false;    // matching and independence
+  bool domination = false;  // domination
+  bool distances = false;   // diameter, radius, centre
+  bool classes = false;     // automorphisms
+  bool canonical = false;   // canonical form
 };
 void ComputeTreeValues(const SimpleGraph& tree, const TreeWanted& wanted, TreeValues& out,
                        TreeScratch& scratch);
@@ -56,13 +61,17 @@ void ParentsOf(const SimpleGraph& tree, TreeScratch& scratch);
 
 // Buffers of one thread for the functions above.
 struct TreeScratch {
+  // What one walk back over the parents keeps per vertex.
+  struct Walked {
+    int32_t children = 0, size = 1, height = 0, deepest = -1;
+    uint8_t matched = 0, dominated = 0, chosen = 0;
+  };
+  std::vector<Walked> walked;
+  int32_t bend = 0, arm = -1, shorter = 0;             // a longest path, as Walk found it
   std::vector<int32_t> parents, label;                 // ParentsOf
-  std::vector<int32_t> children, second, deepest;      // per vertex, from the parents
   std::vector<int32_t> adjOffsets, adj;                // the lists, for rerooting at the centre
   std::vector<int32_t> dist, parent, order;            // breadth-first search
   std::vector<int32_t> height, byHeight, heightStart;  // rooted at the centre
   std::vector<int32_t> type, keys, keyLength, representative;
   std::vector<std::pair<int32_t, int32_t>> stack;
-  std::vector<int64_t> size;
-  std::vector<uint8_t> matched, dominated, chosen;
 };
