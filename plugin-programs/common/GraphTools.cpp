@@ -4,24 +4,8 @@
 
 Components FindComponents(const SimpleGraph& g) {
   Components c;
-  c.of.assign(g.n, -1);
   std::vector<int32_t> stack;
-  for (int32_t s = 0; s < g.n; ++s) {
-    if (c.of[s] >= 0) continue;
-    c.of[s] = c.count;
-    stack.push_back(s);
-    while (!stack.empty()) {
-      int32_t v = stack.back();
-      stack.pop_back();
-      for (int32_t w : g.Neighbours(v)) {
-        if (c.of[w] < 0) {
-          c.of[w] = c.count;
-          stack.push_back(w);
-        }
-      }
-    }
-    ++c.count;
-  }
+  c.count = CountComponents(g, stack, c.of);
   return c;
 }
 
@@ -31,9 +15,8 @@ bool IsForestIgnoringLoops(const SimpleGraph& g) {
 }
 
 bool IsTree(const SimpleGraph& g) {
-  std::vector<int32_t> stack;
-  std::vector<uint8_t> seen;
-  return IsSimpleTree(g, stack, seen);
+  std::vector<int32_t> stack, component;
+  return IsSimpleTree(g, stack, component);
 }
 
 std::vector<int32_t> Distances(const SimpleGraph& g, int32_t source) {

@@ -394,14 +394,16 @@ void TfmMain::miAboutClick() {
 
 void TfmMain::miStatClick() {
   const PluginRun& run = *run_;
-  TfmStat stat(run.IsRunning(), sessionStart_, run.processStart, this);
+  TfmStat stat(run.IsRunning() ? TfmStat::Clock::Running : TfmStat::Clock::Stopped, sessionStart_,
+               run.processStart, this);
   menuStatWindow_ = &stat;
   if (!run.IsRunning()) {
-    stat.Fill(run.processCount, tr("None."), "0:0:0::0", false);
+    stat.Fill(run.processCount, tr("None."), "0:0:0::0", TfmStat::Labels::Greyed);
   } else {
     stat.currentTime = NowDateTime();
     stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(TimeText(stat.currentTime - run.processStart)), true);
+              QString::fromStdString(TimeText(stat.currentTime - run.processStart)),
+              TfmStat::Labels::Enabled);
   }
   stat.exec();
   menuStatWindow_ = nullptr;
@@ -420,7 +422,7 @@ void TfmMain::miDrawClick() {
 
 void TfmMain::miGraphInfoClick() {
   QMdiSubWindow* current = mdiArea->currentSubWindow();
-  if (auto* library = current ? dynamic_cast<TfmLibrary*>(current->widget()) : nullptr) {
+  if (auto* library = current ? qobject_cast<TfmLibrary*>(current->widget()) : nullptr) {
     library->miGraphInfoClick();
     return;
   }
@@ -548,10 +550,11 @@ void TfmMain::RunFinished() {
   // The statistics window opened from the menu closes once the new one has been dismissed.
   QPointer<TfmStat> menuStat = menuStatWindow_;
   {
-    TfmStat stat(false, sessionStart_, run.processStart, this);
+    TfmStat stat(TfmStat::Clock::Stopped, sessionStart_, run.processStart, this);
     stat.currentTime = NowDateTime();
     stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)), true);
+              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)),
+              TfmStat::Labels::Enabled);
     stat.exec();
   }
   if (menuStat) menuStat->done(QDialog::Accepted);

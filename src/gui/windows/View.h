@@ -26,6 +26,8 @@ class QTimer;
 // The view's image: a widget whose canvas covers all of it and is shown as drawn.
 // There is no scroll box around it, so the scroll settings are dropped.
 class ViewImage : public QWidget, public DrawingSurface {
+  Q_OBJECT
+
  public:
   explicit ViewImage(QWidget* parent);
   ~ViewImage() override;
