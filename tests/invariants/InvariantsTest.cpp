@@ -186,6 +186,7 @@ TEST(Invariants, TreeIntegersRefuseWhatTheyCannotTake) {
       {"a parent of its own", {-1, 1}},
       {"a negative parent", {-1, 0, -3}},
       {"a second root", {-1, 0, -1}},
+      {"not depth first: vertex 1's child after vertex 2", {-1, 0, 0, 1}},
   };
   InvariantScratch scratch;
   const std::vector<Column> columns{Column::Leaves, Column::Diameter, Column::WienerIndex};

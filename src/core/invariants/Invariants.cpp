@@ -300,12 +300,8 @@ bool ComputeTreeIntegers(std::span<const int32_t> parent, std::span<const Column
                          std::vector<int64_t>& row, InvariantScratch& scratch) {
   row.assign(columns.size(), 0);
   if (parent.empty() || parent.size() > static_cast<size_t>(INT32_MAX) || parent[0] >= 0) return false;
-  // Without branches, so that it runs as vector instructions.
-  bool outside = false;
-  for (size_t v = 1; v < parent.size(); ++v) outside |= static_cast<uint32_t>(parent[v]) >= v;
-  if (outside) return false;
   InvariantScratch::Impl& s = *scratch.impl;
-  ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree);
+  if (!ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree)) return false;
   bool fits = true;
   for (size_t i = 0; i < columns.size(); ++i)
     fits &= TreeInteger(columns[i], static_cast<int64_t>(parent.size()), s.values, row[i]);
