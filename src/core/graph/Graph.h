@@ -12,11 +12,11 @@
 #include <vector>
 
 struct VertexTag {
-  int32_t depth = 0;
-  int32_t height = 0;
-  int32_t degree = 0;
-  int32_t column = 0;
-  int32_t x = 0;
+  int32_t depth = 0;   // edges from the root
+  int32_t height = 0;  // vertices on the longest path down to a leaf: 1 for a leaf
+  int32_t degree = 0;  // entries in the vertex's list
+  int32_t column = 0;  // horizontal slot in the layered layout
+  int32_t x = 0;       // place in the picture, in pixels
   int32_t y = 0;
 };
 

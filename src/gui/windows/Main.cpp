@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -202,12 +201,6 @@ void TfmMain::FormCreate() {
   connect(run_, &PluginRun::finished, this, &TfmMain::RunFinished);
   connect(run_, &PluginRun::batchProgress, this, &TfmMain::BatchProgress);
   connect(miCaptureErrors, &QAction::toggled, run_, &PluginRun::SetCaptureDiagnostics);
-  chooseBatchLibrary = [this](const QStringList& libraries) {
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, tr("Run Batch"), tr("Library:"), libraries, 0, false, &ok);
-    return ok ? chosen : QString();
-  };
   run_->LoadPlugins();
   LoadPluginMenu(miRunSearch, run_->plugins.SearchPlugins, &TfmMain::RunSearchPlugin);
   LoadPluginMenu(miGenerate, run_->plugins.GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
@@ -410,7 +403,8 @@ void TfmMain::miStatClick() {
 }
 
 void TfmMain::miDrawClick() {
-  const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
+  const std::optional<ChosenTrees> chosen =
+      ChooseTrees(*this, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
   ++run_->processCount;
   if (!chosen) return;
   // A running search keeps its graph; the view needs the reference only to load.
@@ -447,7 +441,8 @@ void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>
 
 void TfmMain::RunSearchPlugin(int entry) {
   const MenuItemDescrTag d = run_->plugins.SearchPlugins[static_cast<size_t>(entry)];
-  run_->StartSearch(d, ChooseTrees(*this, d.inType == InType::Pair ? 2 : 1, true, true));
+  const ChooseMode mode = d.inType == InType::Pair ? ChooseMode::Pair : ChooseMode::Single;
+  run_->StartSearch(d, ChooseTrees(*this, mode, WriteInput::Yes, ReportOptions::Offered));
 }
 
 void TfmMain::RunGeneratorPlugin(int entry) {
@@ -476,26 +471,21 @@ void TfmMain::RunGeneratorPlugin(int entry) {
 
 void TfmMain::RunBatchPlugin(int entry) {
   const BatchItemTag d = run_->batchPlugins[static_cast<size_t>(entry)];
-  if (d.inType != BatchInType::Single) {
-    const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
-    if (!chosen) return;
+  const QString treeTitle = d.inType == BatchInType::Hosts      ? tr("Pattern Tree")
+                            : d.inType == BatchInType::Patterns ? tr("Host Tree")
+                                                                : QString();
+  const std::optional<BatchChoice> chosen = ChooseBatch(*this, treeTitle);
+  if (!chosen) return;
+  if (chosen->tree) {
     run_->plugins.InputPath = appDir_ + "~temp.drg";
-    if (WriteSingleInput(chosen->first.fileName, chosen->first.offset, run_->plugins.InputPath) !=
+    if (WriteSingleInput(chosen->tree->fileName, chosen->tree->offset, run_->plugins.InputPath) !=
         InputWrite::Written) {
       // This box words its caption as a text and its text as a caption.
       ShowMessage({.caption = "Can't create out file", .text = "Error"});
       return;
     }
   }
-  QStringList paths;
-  for (TfmLibrary* library : LibraryWindows()) paths << library->windowTitle();
-  if (paths.isEmpty()) return;
-  const QString path = chooseBatchLibrary(paths);
-  for (TfmLibrary* library : LibraryWindows()) {
-    if (library->windowTitle() != path) continue;
-    run_->StartBatch(d, library->FileName(), library->Index().count);
-    return;
-  }
+  run_->StartBatch(d, chosen->library->FileName(), chosen->library->Index().count);
 }
 
 void TfmMain::BatchProgress(int done, int total) {

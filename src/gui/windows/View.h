@@ -129,8 +129,8 @@ class TfmView : public MdiChild {
   void miOutClick();
 
   ViewImage* imView;
-  QTimer* tTime;
-  QMenu* pmOpts;
+  QTimer* tTime;  // one tick a frame
+  QMenu* pmOpts;  // the popup menu of the force parameters and view commands
   // The "Current:" items of the coefficients' submenus.
   QAction* miFrStCur;
   QAction* miFrMoCur;
