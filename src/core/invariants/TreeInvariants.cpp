@@ -134,18 +134,25 @@ inline void Finish(const Frame& c, Frame& up, Frame* grand, TreeScratch::Totals&
   }
 }
 
+// Larger trees do not come one after another from an enumerator: their walk keeps no undo log,
+// which would cost about a hundred bytes a vertex.
+constexpr int32_t kTakeOverOrder = 1024;
+
 // Vertex v with parent p joins the walk: the records above p's finish, v's starts. False when p
-// is not on the root path (the parents are not in preorder).
-bool Enter(int32_t v, int32_t p, const TreeWanted& need, int32_t n, TreeScratch& s) {
+// is not on the root path (the parents are not in preorder). With keep, what it changes goes to
+// the undo log first.
+bool Enter(int32_t v, int32_t p, bool keep, const TreeWanted& need, int32_t n, TreeScratch& s) {
   if (p < 0 || p >= v) return false;
   const int32_t at = s.depthOf[p];
   if (at > s.top || s.frames[at].vertex != p) return false;
-  const int32_t low = std::max(at - 1, 0);
-  s.totalsAt[v] = s.totals;
-  s.topAt[v] = s.top;
-  s.lowAt[v] = low;
-  s.undoAt[v] = static_cast<int32_t>(s.undo.size());
-  s.undo.insert(s.undo.end(), s.frames.begin() + low, s.frames.begin() + s.top + 1);
+  if (keep) {
+    const int32_t low = std::max(at - 1, 0);
+    s.totalsAt[v] = s.totals;
+    s.topAt[v] = s.top;
+    s.lowAt[v] = low;
+    s.undoAt[v] = static_cast<int32_t>(s.undo.size());
+    s.undo.insert(s.undo.end(), s.frames.begin() + low, s.frames.begin() + s.top + 1);
+  }
   for (; s.top > at; --s.top)
     Finish(s.frames[s.top], s.frames[s.top - 1], s.top >= 2 ? &s.frames[s.top - 2] : nullptr, s.totals, need,
            n, s);
@@ -167,15 +174,20 @@ void Rewind(int32_t k, TreeScratch& s) {
 // False, and no walk to take over, when the parents are not in preorder.
 bool Walk(std::span<const int32_t> parent, const TreeWanted& need, TreeValues& out, TreeScratch& s) {
   const int32_t n = static_cast<int32_t>(parent.size());
+  const bool keep = n <= kTakeOverOrder;
   int32_t k = 1;
   if (s.walked == n && s.walkedFor == need) {
     while (k < n && parent[k] == s.walkedParents[k]) ++k;
     if (k < n) Rewind(k, s);
   } else {
-    for (auto* a : {&s.depthOf, &s.topAt, &s.lowAt, &s.undoAt, &s.sizeOf, &s.deepestOf}) a->resize(n);
+    s.depthOf.resize(n);
+    if (need.centroids) s.sizeOf.resize(n);
+    if (need.classes || need.canonical) s.deepestOf.resize(n);
     s.frames.resize(n);
-    s.totalsAt.resize(n);
-    s.walkedParents.resize(n);
+    if (keep) {
+      for (auto* a : {&s.topAt, &s.lowAt, &s.undoAt, &s.walkedParents}) a->resize(n);
+      s.totalsAt.resize(n);
+    }
     s.walkedFor = need;
     s.frames[0] = Frame{.vertex = 0};
     s.depthOf[0] = 0;
@@ -185,18 +197,25 @@ bool Walk(std::span<const int32_t> parent, const TreeWanted& need, TreeValues& o
   }
   for (s.walked = k; s.walked < n; ++s.walked) {
     const int32_t v = s.walked;
-    if (!Enter(v, parent[v], need, n, s)) {
+    if (!Enter(v, parent[v], keep, need, n, s)) {
       s.walked = -1;
       return false;
     }
-    s.walkedParents[v] = parent[v];
+    if (keep) s.walkedParents[v] = parent[v];
   }
-  // The root path finishes down to the root, on a copy that the next tree's walk does not see.
-  s.closing.assign(s.frames.begin(), s.frames.begin() + s.top + 1);
+  if (!keep) s.walked = -1;
+  // The root path finishes down to the root in copies, which the next tree's walk does not see;
+  // a mark for the grandparent is carried to the next step.
   TreeScratch::Totals t = s.totals;
-  for (int32_t d = s.top; d > 0; --d)
-    Finish(s.closing[d], s.closing[d - 1], d >= 2 ? &s.closing[d - 2] : nullptr, t, need, n, s);
-  const Frame& root = s.closing[0];
+  Frame root = s.frames[s.top];
+  uint8_t dominated = 0;
+  for (int32_t d = s.top; d > 0; --d) {
+    Frame up = s.frames[d - 1], grand;
+    up.dominated |= dominated;
+    Finish(root, up, &grand, t, need, n, s);
+    dominated = grand.dominated;
+    root = up;
+  }
   if (need.degrees) {
     out.leaves = t.leaves + (root.children == 1);
     out.minDegree = std::min(t.least, root.children);

@@ -87,7 +87,7 @@ struct TreeScratch {
   // records begin in the path and in the undo log.
   std::vector<Totals> totalsAt;
   std::vector<int32_t> topAt, lowAt, undoAt;
-  std::vector<Frame> undo, closing;
+  std::vector<Frame> undo;
   std::vector<int32_t> sizeOf, deepestOf;    // per vertex once finished, for the centroids and centres
   int32_t bend = 0, arm = -1, shorter = 0;   // the longest path of the last tree
   std::vector<int32_t> parents, label;       // ParentsOf
