@@ -206,7 +206,9 @@ TEST(RasterCanvas, LinesSetThePixelsOfTheirDefinitionAnywhere) {
       PixelPoint from{coordinate(place.x + 20), coordinate(place.y + 18)};
       PixelPoint to{coordinate(place.x + 20), coordinate(place.y + 18)};
       if (trial % 3 == 0) {
-        to = {from.x + static_cast<int32_t>(offset(rng) % 60), from.y + static_cast<int32_t>(rng() % 7)};
+        to = {static_cast<int32_t>(std::clamp<int64_t>(from.x + offset(rng) % 60, INT32_MIN, INT32_MAX)),
+              static_cast<int32_t>(
+                  std::clamp<int64_t>(from.y + static_cast<int64_t>(rng() % 7), INT32_MIN, INT32_MAX))};
       } else if (trial % 3 == 1) {
         // Through a pixel of the canvas.
         const int64_t px = place.x + static_cast<int64_t>(rng() % 41),
