@@ -36,9 +36,7 @@ void JsonStream::Int(int64_t value) {
 }
 
 void JsonStream::Quoted(std::string_view text) {
-  bool plain = text.size() + 2 <= kBufferSize;
-  for (const char c : text) plain = plain && c >= 0x20 && c != '"' && c != '\\' && c < 0x7f;
-  if (plain) {
+  if (text.size() + 2 <= kBufferSize && IsPlain(text)) {
     char* const start = Room(text.size() + 2);
     start[0] = '"';
     std::memcpy(start + 1, text.data(), text.size());

@@ -42,6 +42,23 @@ class JsonStream {
     Quoted(text);
   }
 
+  // A value whose text the caller laid out: for a value inside an object or array, the lines
+  // after its first start with LineStart() and two spaces a level deeper. For the many values
+  // of one shape that a document may hold.
+  void LaidOut(std::string_view text) {
+    BeforeValue();
+    Put(text);
+  }
+  // A line feed and the indentation of the open container's members.
+  std::string_view LineStart() const { return std::string_view(separator_).substr(1); }
+  // True when a text is written between quotes as it stands, without escapes or replacements.
+  static bool IsPlain(std::string_view text) {
+    for (const char c : text) {
+      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x7f) return false;
+    }
+    return true;
+  }
+
   // True once a write failed: nothing more reaches the file, so a caller may stop early.
   bool Failed() const { return failed_; }
   // Ends the document with a line feed and flushes; false when any write failed.

@@ -53,74 +53,81 @@ const Library& TheLibrary() {
   return library;
 }
 
+// Page-aligned, as cat's buffer is: the kernel copies into a buffer aligned to less than 32
+// bytes several times slower, which would make the floor look slower than it is.
+alignas(4096) char theBlock[1 << 20];
+
 int64_t ReadInBlocks(const std::string& path) {
-  std::vector<char> block(1 << 20);
   const int fd = ::open(path.c_str(), O_RDONLY);
   int64_t total = 0;
-  for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
+  for (ssize_t got; (got = ::read(fd, theBlock, sizeof theBlock)) > 0;) total += got;
   ::close(fd);
   return total;
 }
 
-// blocks_ms: reading the same file in 1 MiB blocks, timed in each iteration beside the index,
-// so that the two times are taken at the same moments of a shared machine.
-void BM_ReadLibraryIndex(benchmark::State& state) {
+// Runs work once an iteration and, untimed by the benchmark, reads the same file in 1 MiB blocks
+// beside it, so that both times are taken at the same moments of a shared machine: blocks_ms is
+// the block reads, ratio is work's time over theirs.
+template <typename Work>
+void AgainstBlocks(benchmark::State& state, Work work) {
   const Library& library = TheLibrary();
+  std::chrono::duration<double> worked{0};
   std::chrono::duration<double> blocks{0};
   for (auto _ : state) {
-    LibraryIndex index;
-    ReadLibraryIndex(library.path(), index);
-    if (index.count != kGraphs) state.SkipWithError("wrong count");
-    benchmark::DoNotOptimize(index.entries.size());
-    state.PauseTiming();
     const auto start = std::chrono::steady_clock::now();
+    work(state, library);
+    const auto middle = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    const auto blocksStart = std::chrono::steady_clock::now();
     if (ReadInBlocks(library.path()) != library.size()) state.SkipWithError("short read");
-    blocks += std::chrono::steady_clock::now() - start;
+    blocks += std::chrono::steady_clock::now() - blocksStart;
+    worked += middle - start;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * library.size());
   state.counters["MB"] = static_cast<double>(library.size()) / 1e6;
   state.counters["blocks_ms"] = 1e3 * blocks.count() / static_cast<double>(state.iterations());
+  state.counters["ratio"] = worked.count() / blocks.count();
+}
+
+void BM_ReadLibraryIndex(benchmark::State& state) {
+  AgainstBlocks(state, [](benchmark::State& s, const Library& library) {
+    LibraryIndex index;
+    ReadLibraryIndex(library.path(), index);
+    if (index.count != kGraphs) s.SkipWithError("wrong count");
+    benchmark::DoNotOptimize(index.entries.size());
+  });
 }
 
 void BM_ReadBlocks(benchmark::State& state) {
   const Library& library = TheLibrary();
-  std::vector<char> block(1 << 20);
   for (auto _ : state) {
-    const int fd = ::open(library.path().c_str(), O_RDONLY);
-    int64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) total += got;
-    ::close(fd);
-    if (total != library.size()) state.SkipWithError("short read");
-    benchmark::DoNotOptimize(block.data());
+    if (ReadInBlocks(library.path()) != library.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(theBlock);
   }
   state.SetBytesProcessed(state.iterations() * library.size());
 }
 
 // The least the index reader must do: read every block and find every separator.
 void BM_FindSeparators(benchmark::State& state) {
-  const Library& library = TheLibrary();
-  for (auto _ : state) {
+  AgainstBlocks(state, [](benchmark::State& s, const Library& library) {
     LibraryReader in;
     in.Open(library.path());
     int separators = 0;
     while (in.SkipPast('*')) ++separators;
-    if (separators != kGraphs - 1) state.SkipWithError("wrong separator count");
-  }
-  state.SetBytesProcessed(state.iterations() * library.size());
+    if (separators != kGraphs - 1) s.SkipWithError("wrong separator count");
+  });
 }
 
 // The index read without keeping it, as `quenlor-cli index` reads it.
 void BM_ScanIndex(benchmark::State& state) {
-  const Library& library = TheLibrary();
-  for (auto _ : state) {
+  AgainstBlocks(state, [](benchmark::State& s, const Library& library) {
     LibraryIndexReader in;
     in.Open(library.path());
     int graphs = 0;
     while (in.Next()) ++graphs;
-    if (graphs != kGraphs) state.SkipWithError("wrong count");
-  }
-  state.SetBytesProcessed(state.iterations() * library.size());
+    if (graphs != kGraphs) s.SkipWithError("wrong count");
+  });
 }
 
 // The other part of the index's cost: a million entries, filled and released, without a file.

@@ -27,6 +27,8 @@ best_ms() {
   echo "$best"
 }
 peak_mib() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'; }
+# CPU time of one run, user and system, in ms.
+cpu_ms() { /usr/bin/time -f '%U %S' "$@" 2>&1 > /dev/null | tail -1 | awk '{ printf "%d + %d", $1 * 1000, $2 * 1000 }'; }
 mib() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 
 # A million random trees of 10 to 34 vertices, as the generator writes them.
@@ -39,8 +41,8 @@ awk -v n="$pathVertices" 'BEGIN { printf "1\r\nIsolated\r\n%d\r\n", n; for (v = 
 awk -v n="$tinyGraphs" 'BEGIN { printf "%d\nA\n1 0\n", n; for (k = 2; k <= n; k++) printf "*%d\nA\n1 0\n", k }' \
   > tiny.drg
 
-echo "| command | input | ours | cat | ratio | peak memory |"
-echo "| --- | --- | --- | --- | --- | --- |"
+echo "| command | input | ours | cat | ratio | ours' CPU, user + system | cat's CPU | peak memory |"
+echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
 run() {
   local label=$1 file=$2
   shift 2
@@ -49,7 +51,7 @@ run() {
   floor=$(best_ms cat "$file")
   echo "| $label | $(mib "$file") MiB | $ours ms | $floor ms |" \
     "$(awk -v a="$ours" -v b="$floor" 'BEGIN { printf "%.1f", a / (b > 0 ? b : 1) }') |" \
-    "$(peak_mib "$@") MiB |"
+    "$(cpu_ms "$@") ms | $(cpu_ms cat "$file") ms | $(peak_mib "$@") MiB |"
 }
 run "index, $(head -c 12 trees.drg | tr -dc 0-9) random trees" trees.drg "$cli" index trees.drg
 run "index, $tinyGraphs tiny graphs" tiny.drg "$cli" index tiny.drg

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # all-trees against nauty-gentreeg (Debian nauty) as whole processes, on the same sizes:
-# writing every tree of 10..22 vertices to the same folder, and counting them alone.
-# usage: bench/plugin-programs/all-trees-bench.sh [BUILD_DIR] [OUT_DIR]   (best of 3 runs)
+# writing every tree of 10..22 vertices to the same folder, counting them alone, and counting
+# under degree and diameter bounds. Each time is the best of 3 runs, wall and CPU (user + system).
+# usage: taskset -c 2,3 bench/plugin-programs/all-trees-bench.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 build=${1:-build}
 out=${2:-/tmp/quenlor-bench}
@@ -10,41 +11,63 @@ program="$build/workspace/Plugins/Gener/all-trees"
 command -v nauty-gentreeg >/dev/null || { echo "nauty-gentreeg missing (Debian package nauty)" >&2; exit 1; }
 mkdir -p "$out"
 
-. "$(dirname "$0")/best-of-three.sh"
-
-# The best of three runs, in seconds.
+# best FILE COMMAND...: "WALL CPU", the best of three runs each in seconds, removing FILE (the
+# command's output) before each run and after the last.
 best() {
-  local ms
-  ms=$(best_ms "$@")
-  printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
+  local file=$1
+  shift
+  local wall="" cpu=""
+  for _ in 1 2 3; do
+    rm -f "$file"
+    local real user system
+    read -r real user system < <({ TIMEFORMAT='%3R %3U %3S'; time "$@" > /dev/null 2>&1; } 2>&1)
+    local c
+    c=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
+    if [ -z "$wall" ] || awk -v a="$real" -v b="$wall" 'BEGIN { exit !(a < b) }'; then wall=$real; fi
+    if [ -z "$cpu" ] || awk -v a="$c" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$c; fi
+  done
+  rm -f "$file"
+  echo "$wall $cpu"
 }
 
-write_ours=$(best "$out/all.drg" "$program" "$out/all.drg" 10 22 1)
-write_nauty=$(best "$out/all.s6" sh -c "nauty-gentreeg -q 10:22 > '$out/all.s6'")
-count_ours=$(best "$out/count.drg" sh -c "'$program' --count-only '$out/count.drg' 10 22 1 > /dev/null")
-count_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u 10:22 2> /dev/null")
-# Constrained counts at n = 22: both bounds prune inside the enumerator.
-diameter_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --diameter 4:6 '$out/d.drg' 22 22 1 > /dev/null")
-diameter_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -Z4:6 22 2> /dev/null")
-degree_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --max-degree 3 '$out/d.drg' 22 22 1 > /dev/null")
-degree_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -D3 22 2> /dev/null")
-# The same bounds at n = 24 and 25, where the runs are long enough to time apart from starting.
-diameter24_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --diameter 10:12 '$out/d.drg' 24 24 1 > /dev/null")
-diameter24_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -Z10:12 24 2> /dev/null")
-degree25_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --max-degree 3 '$out/d.drg' 25 25 1 > /dev/null")
-degree25_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -D3 25 2> /dev/null")
-degree25b_ours=$(best "$out/d.drg" sh -c "'$program' --count-only --max-degree 4 '$out/d.drg' 25 25 1 > /dev/null")
-degree25b_nauty=$(best "$out/none" sh -c "nauty-gentreeg -u -D4 25 2> /dev/null")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+
+# row TEXT OURS NAUTY: a table row of both times and their ratios.
+row() {
+  local ours_wall ours_cpu nauty_wall nauty_cpu
+  read -r ours_wall ours_cpu <<< "$2"
+  read -r nauty_wall nauty_cpu <<< "$3"
+  echo "| $1 | ${ours_wall} / ${ours_cpu} s | ${nauty_wall} / ${nauty_cpu} s |" \
+    "$(ratio "$ours_wall" "$nauty_wall") | $(ratio "$ours_cpu" "$nauty_cpu") |"
+}
+
+# count TEXT N ALL_TREES_OPTIONS NAUTY_OPTIONS: one bounded count of size N by both.
+count() {
+  local ours nauty
+  # shellcheck disable=SC2086 # the options are word lists
+  ours=$(best "$out/d.drg" "$program" --count-only $3 "$out/d.drg" "$2" "$2" 1)
+  # shellcheck disable=SC2086
+  nauty=$(best "$out/none" nauty-gentreeg -u $4 "$2")
+  row "$1" "$ours" "$nauty"
+}
+
 size=$("$program" "$out/size.drg" 10 22 1 && stat -c %s "$out/size.drg")
 rm -f "$out/size.drg"
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "| run (n = 10..22, 9,114,190 trees) | all-trees | nauty-gentreeg | time ratio |"
-echo "| --- | --- | --- | --- |"
-echo "| write every tree (.drg $((size / 1000000)) MB / sparse6) | ${write_ours} s | ${write_nauty} s | $(ratio "$write_ours" "$write_nauty") |"
-echo "| count only (--count-only / -u) | ${count_ours} s | ${count_nauty} s | $(ratio "$count_ours" "$count_nauty") |"
-echo "| count only, n = 22, diameter 4..6 (--diameter 4:6 / -Z4:6) | ${diameter_ours} s | ${diameter_nauty} s | $(ratio "$diameter_ours" "$diameter_nauty") |"
-echo "| count only, n = 22, degree <= 3 (--max-degree 3 / -D3) | ${degree_ours} s | ${degree_nauty} s | $(ratio "$degree_ours" "$degree_nauty") |"
-echo "| count only, n = 24, diameter 10..12 (--diameter 10:12 / -Z10:12) | ${diameter24_ours} s | ${diameter24_nauty} s | $(ratio "$diameter24_ours" "$diameter24_nauty") |"
-echo "| count only, n = 25, degree <= 3 (--max-degree 3 / -D3) | ${degree25_ours} s | ${degree25_nauty} s | $(ratio "$degree25_ours" "$degree25_nauty") |"
-echo "| count only, n = 25, degree <= 4 (--max-degree 4 / -D4) | ${degree25b_ours} s | ${degree25b_nauty} s | $(ratio "$degree25b_ours" "$degree25b_nauty") |"
+echo "| run | all-trees wall / CPU | nauty-gentreeg wall / CPU | wall ratio | CPU ratio |"
+echo "| --- | --- | --- | --- | --- |"
+row "write every tree, n = 10..22 (.drg $((size / 1000000)) MB / sparse6)" \
+  "$(best "$out/all.drg" "$program" "$out/all.drg" 10 22 1)" \
+  "$(best "$out/all.s6" sh -c "nauty-gentreeg -q 10:22 > '$out/all.s6'")"
+row "count only, n = 10..22, 9,114,190 trees (--count-only / -u)" \
+  "$(best "$out/count.drg" "$program" --count-only "$out/count.drg" 10 22 1)" \
+  "$(best "$out/none" nauty-gentreeg -u 10:22)"
+# Both bounds prune inside the enumerator; the runs at 24 and 25 vertices are long enough to
+# time apart from starting a process.
+count "count only, n = 22, diameter 4..6 (--diameter 4:6 / -Z4:6)" 22 "--diameter 4:6" "-Z4:6"
+count "count only, n = 22, degree <= 3 (--max-degree 3 / -D3)" 22 "--max-degree 3" "-D3"
+count "count only, n = 24, diameter 10..12 (--diameter 10:12 / -Z10:12)" 24 "--diameter 10:12" "-Z10:12"
+count "count only, n = 24, diameter 10..11 (--diameter 10:11 / -Z10:11)" 24 "--diameter 10:11" "-Z10:11"
+count "count only, n = 24, diameter 9..11, degree <= 4" 24 "--diameter 9:11 --max-degree 4" "-Z9:11 -D4"
+count "count only, n = 25, degree <= 3 (--max-degree 3 / -D3)" 25 "--max-degree 3" "-D3"
+count "count only, n = 25, degree <= 4 (--max-degree 4 / -D4)" 25 "--max-degree 4" "-D4"
+count "count only, n = 25, degree <= 5 (--max-degree 5 / -D5)" 25 "--max-degree 5" "-D5"

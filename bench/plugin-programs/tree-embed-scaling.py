@@ -2,8 +2,8 @@
 """tree-embed on inputs that grow: processor seconds and peak memory (resident set) of the whole
 process against the size of its input file, for the counting of long patterns (a path in
 itself), for many isolated vertices (the general search) and for small patterns in large
-hosts (the common case). With a second build the same runs are timed there too and each row
-shows the ratio.
+hosts (the common case). With a second build the same runs are measured there too and each row
+shows the ratios of its time and of its peak memory to ours.
 
 usage: bench/plugin-programs/tree-embed-scaling.py BUILD [BASELINE_BUILD] [--quick]
 BUILD is a Release build (tree-embed in BUILD/workspace/Plugins/Search)."""
@@ -90,7 +90,7 @@ def main():
                 yield "random %d in random" % k, n, graph_text("P", k, random_tree(k, rng)) + host
             yield "path 40 in path", n, graph_text("P", 40, path(40)) + graph_text("H", n, path(n))
     print("%-24s %8s %9s | %9s %9s %7s" % ("input", "n", "input MiB", "seconds", "peak MiB", "peak/in") +
-          (" | %9s %9s %7s" % ("baseline", "peak MiB", "ratio") if len(programs) > 1 else ""))
+          (" | %9s %9s %7s %7s" % ("baseline", "peak MiB", "time", "peak") if len(programs) > 1 else ""))
     for label, n, text in rows():
         inp = os.path.join(work, "in.drg")
         rep = os.path.join(work, "out.rep")
@@ -106,8 +106,10 @@ def main():
         line = "%-24s %8d %9.1f | %s %7.1f" % (label, n, size, shown(cells[0]),
                                                 (cells[0][1] / size) if cells[0] else float("nan"))
         if len(programs) > 1:
-            ratio = (cells[1][0] / max(cells[0][0], 1e-3)) if cells[0] and cells[1] else float("nan")
-            line += " | %s %7.2f" % (shown(cells[1]), ratio)
+            both = cells[0] and cells[1]
+            ratio = (cells[1][0] / max(cells[0][0], 1e-3)) if both else float("nan")
+            peak = (cells[1][1] / cells[0][1]) if both else float("nan")
+            line += " | %s %7.2f %7.2f" % (shown(cells[1]), ratio, peak)
         print(line, flush=True)
 
 

@@ -33,7 +33,7 @@ const LibraryIndex& MillionGraphIndex() {
 void TreeBoxOverIndex(benchmark::State& state) {
   MdiChild window;
   window.setWindowTitle("/data/million.drg");
-  TfmChoose chooser("/q/", 1, true, nullptr);
+  TfmChoose chooser("/q/", ChooseMode::Single, ReportOptions::Offered, nullptr);
   chooser.AddLibrary(1, &window, &MillionGraphIndex());
   for (auto _ : state) {
     chooser.cbLib1Change(0);
@@ -46,7 +46,7 @@ BENCHMARK(TreeBoxOverIndex)->Unit(benchmark::kMillisecond);
 double TreeBoxOpening(const LibraryIndex& index, int times) {
   MdiChild window;
   window.setWindowTitle("/data/library.drg");
-  TfmChoose chooser("/q/", 1, true, nullptr);
+  TfmChoose chooser("/q/", ChooseMode::Single, ReportOptions::Offered, nullptr);
   chooser.show();
   chooser.AddLibrary(1, &window, &index);
   chooser.cbLib1Change(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,34 +68,18 @@ std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
   return "";
 }
 
-bool Accepts(const FreeTrees& t, const Filter& f) {
-  if (f.maxDiameter < 0) return true;
-  // A tree of height H has diameter 2H - 1 or 2H; only where one of them is out is it measured.
-  const int32_t h = t.Height();
-  if (2 * h - 1 >= f.minDiameter && 2 * h <= f.maxDiameter) return true;
-  const int32_t d = t.Diameter();
-  return d >= f.minDiameter && d <= f.maxDiameter;
-}
-
 // Walks all trees of size n that pass the filter and calls emit(tree, k) for the k-th of them
 // (1-based) that falls into the chosen part: the part-th of every parts trees. Stops early when
 // emit returns false, and then returns false.
 template <typename Emit>
 bool ForEachTree(int32_t n, const Filter& f, Emit emit) {
-  // A tree of height H has diameter 2H - 1 or 2H: the taller ones are skipped, not generated.
-  int32_t maxHeight = n;
-  if (f.maxDiameter >= 0) maxHeight = (f.maxDiameter + 1) / 2;
-  if (n > 1 && maxHeight < 1) return true;
-  // The degree bound and the lower diameter bound prune inside the enumerator.
-  FreeTrees t(n, maxHeight, f.maxDegree >= 0 ? f.maxDegree : n, f.minDiameter);
+  // Both bounds prune inside the enumerator.
+  FreeTrees t(n, n, f.maxDegree >= 0 ? f.maxDegree : n, f.minDiameter,
+              f.maxDiameter >= 0 ? f.maxDiameter : std::numeric_limits<int32_t>::max());
   if (t.Empty()) return true;
-  const bool filtered = f.maxDiameter >= 0;
   int64_t k = 0;
   int64_t skip = f.part;  // trees to pass over before the next one of this part
   do {
-    // Heights only fall, so once even the largest diameter left is too short the size is done.
-    if (f.minDiameter > 0 && 2 * t.Height() < f.minDiameter) break;
-    if (filtered && !Accepts(t, f)) continue;
     ++k;
     if (skip > 0) {
       --skip;

@@ -3,6 +3,8 @@
 // classes of isomorphic rooted subtrees.
 
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "graph/SimpleGraph.h"
@@ -24,9 +26,14 @@ std::vector<int32_t> Distances(const SimpleGraph& g, int32_t source);
 // A tree (or the component of root in a forest) hung from root.
 struct RootedTree {
   int32_t root = 0;
-  std::vector<int32_t> parent;                 // -1 for the root and for vertices outside root's component
-  std::vector<int32_t> order;                  // breadth-first from root: parents before children
-  std::vector<std::vector<int32_t>> children;  // ascending vertex order
+  std::vector<int32_t> parent;  // -1 for the root and for vertices outside root's component
+  std::vector<int32_t> order;   // breadth-first from root: parents before children
+  // A vertex's children stand together in order, ascending: childCount[v] of them from
+  // firstChild[v].
+  std::vector<int32_t> firstChild, childCount;
+  std::span<const int32_t> Children(int32_t v) const {
+    return {order.data() + firstChild[v], static_cast<size_t>(childCount[v])};
+  }
 };
 RootedTree RootAt(const SimpleGraph& g, int32_t root);
 
@@ -35,10 +42,16 @@ RootedTree RootAt(const SimpleGraph& g, int32_t root);
 // sorted list of the children's types, so the numbering follows an order of rooted trees that
 // does not depend on how a tree is labelled, and children sorted by type come in canonical order.
 struct SubtreeTypes {
-  std::vector<int32_t> type;    // per vertex of the rooted tree's component, -1 elsewhere
-  std::vector<int32_t> height;  // per type: edges on the longest downward path
-  // Per type: the distinct children's types (ascending) with how often each occurs.
-  std::vector<std::vector<std::pair<int32_t, int32_t>>> childTypes;
-  int32_t Count() const { return static_cast<int32_t>(childTypes.size()); }
+  using Group = std::pair<int32_t, int32_t>;  // a child type and how often it occurs
+  std::vector<int32_t> type;                  // per vertex of the rooted tree's component, -1 elsewhere
+  std::vector<int32_t> height;                // per type: edges on the longest downward path
+  // Per type t: the distinct children's types (ascending) with their counts, in
+  // groups[groupStart[t] .. groupStart[t + 1] - 1].
+  std::vector<int32_t> groupStart{0};
+  std::vector<Group> groups;
+  int32_t Count() const { return static_cast<int32_t>(groupStart.size()) - 1; }
+  std::span<const Group> ChildTypes(int32_t t) const {
+    return {groups.data() + groupStart[t], static_cast<size_t>(groupStart[t + 1] - groupStart[t])};
+  }
 };
 SubtreeTypes ClassifySubtrees(const RootedTree& t);

@@ -8,7 +8,8 @@ EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t h
     pieces_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(piece.size())});
     text_ += piece;
   };
-  for (int32_t v = 1; v <= patternSize; ++v) add((v > 1 ? " " : "") + std::to_string(v) + "->");
+  for (int32_t v = 1; v <= patternSize; ++v)
+    add(std::string(v > 1 ? " " : "").append(std::to_string(v)).append("->"));
   const size_t labels = text_.size();
   for (int32_t h = 1; h <= hostSize; ++h) add(std::to_string(h));
   // The last piece is copied whole like the others.
@@ -17,20 +18,48 @@ EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t h
   longest_ = labels + static_cast<size_t>(patternSize) * std::to_string(hostSize).size() + 2 + kPieceCopy;
 }
 
-bool EmbeddingLines::Write(const int32_t* image) {
+namespace {
+
+// A fixed-size copy per piece, then the text moves on by the piece's length: no piece of 32-bit
+// numbers is longer than the copy.
+template <size_t kCopy, typename Piece>
+char* PutPieces(char* at, const char* text, const Piece* labels, const Piece* hosts, int32_t from, int32_t to,
+                const int32_t* image) {
+  for (int32_t v = from; v < to; ++v) {
+    std::memcpy(at, text + labels[v].start, kCopy);
+    at += labels[v].length;
+    const Piece& host = hosts[image[v]];
+    std::memcpy(at, text + host.start, kCopy);
+    at += host.length;
+  }
+  return at;
+}
+
+}  // namespace
+
+void EmbeddingLines::Keep(int32_t from, int32_t to, const int32_t* image) {
+  if (kept_.empty()) {
+    kept_.assign(longest_, ' ');
+    keptEnd_.assign(static_cast<size_t>(patternSize_) + 1, 0);
+  }
+  char* const start = kept_.data();
+  char* at = start + keptEnd_[from];
+  const Piece* const hosts = pieces_.data() + patternSize_;
+  for (int32_t v = from; v < to; ++v) {
+    at = PutPieces<kPieceCopy>(at, text_.data(), pieces_.data(), hosts, v, v + 1, image);
+    keptEnd_[v + 1] = static_cast<uint32_t>(at - start);
+  }
+}
+
+bool EmbeddingLines::WriteFrom(int32_t from, const int32_t* image) {
   char* const start = out_.Room(longest_);
   char* at = start;
-  // A fixed-size copy per piece, then the line moves on by the piece's length: no piece of
-  // 32-bit numbers is longer than the copy.
-  auto put = [&](const Piece& piece) {
-    std::memcpy(at, text_.data() + piece.start, kPieceCopy);
-    at += piece.length;
-  };
-  const Piece* const hosts = pieces_.data() + patternSize_;
-  for (int32_t v = 0; v < patternSize_; ++v) {
-    put(pieces_[static_cast<size_t>(v)]);
-    put(hosts[image[v]]);
+  if (from > 0) {
+    std::memcpy(at, kept_.data(), keptEnd_[from]);
+    at += keptEnd_[from];
   }
+  at = PutPieces<kPieceCopy>(at, text_.data(), pieces_.data(), pieces_.data() + patternSize_, from,
+                             patternSize_, image);
   *at++ = '\r';
   *at++ = '\n';
   out_.Advance(static_cast<size_t>(at - start));

@@ -1,6 +1,7 @@
 #pragma once
 // The report's embedding lines, "1->h1 2->h2 ... k->hk", from 0-based images. The pieces are
-// formatted once, so a line costs two fixed-size copies per pattern vertex.
+// formatted once, so a line costs two fixed-size copies per pattern vertex; lines that share
+// their first images copy that part of the text whole.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,12 @@ class EmbeddingLines {
   // maxLines 0: no bound.
   EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines);
   // Writes the line for image[0..patternSize-1]; false once no further line is wanted.
-  bool Write(const int32_t* image);
+  bool Write(const int32_t* image) { return WriteFrom(0, image); }
+  // Keeps the text of the images of vertices from .. to - 1 (0-based), after that of those
+  // before from as last kept, for the lines to come.
+  void Keep(int32_t from, int32_t to, const int32_t* image);
+  // Writes the line of the kept text of the vertices before from and image for the others.
+  bool WriteFrom(int32_t from, const int32_t* image);
   uint64_t Written() const { return written_; }
 
  private:
@@ -28,7 +34,9 @@ class EmbeddingLines {
   // " 2147483647->" is the longest piece.
   static constexpr size_t kPieceCopy = 16;
 
-  std::string text_;           // "1->", " 2->", ... then "1", "2", ... for the host vertices
-  std::vector<Piece> pieces_;  // the labels of the pattern's vertices, then the host numbers
-  size_t longest_ = 0;         // room for the longest line
+  std::string text_;               // "1->", " 2->", ... then "1", "2", ... for the host vertices
+  std::vector<Piece> pieces_;      // the labels of the pattern's vertices, then the host numbers
+  size_t longest_ = 0;             // room for the longest line
+  std::vector<char> kept_;         // the line's first pieces
+  std::vector<uint32_t> keptEnd_;  // where the text of vertex v's image ends in kept_: v + 1
 };

@@ -76,14 +76,38 @@ struct TreeEmbeddings::CellTable {
 };
 
 struct TreeEmbeddings::Frame {
-  int32_t vertex = 0;
-  std::vector<int32_t> path;         // placed together: the unplaced ancestors from the top, then vertex
-  std::span<const int32_t> near;     // one-vertex path: its candidates, ascending
-  std::vector<int32_t> nearScratch;  // where near lies when it is not kept elsewhere
-  std::vector<int32_t> far;          // longer path: the path's images, one block per candidate
-  std::vector<int32_t> farOrder;     // blocks by ascending image of vertex
+  Candidates near;                // one-vertex path: its candidates, ascending
+  std::vector<int32_t> far;       // longer path: the path's images, one block per candidate
+  std::vector<int32_t> farOrder;  // blocks by ascending image of vertex
   size_t next = 0;
   bool placed = false;
+};
+
+// The tables of the classes counted whose parent classes are not all counted yet. A long
+// pattern has as many classes as vertices but few such tables at a time, so they take slots
+// that are used again.
+template <typename Number>
+struct TreeEmbeddings::CellTables {
+  std::vector<int32_t> slot;  // per class; -1 while it has no table
+  std::vector<CellTable<Number>> tables;
+  std::vector<int32_t> unused;
+  explicit CellTables(int32_t classes) : slot(classes, -1) {}
+  CellTable<Number>& Open(int32_t t) {
+    if (unused.empty()) {
+      unused.push_back(static_cast<int32_t>(tables.size()));
+      tables.emplace_back();
+    }
+    slot[t] = unused.back();
+    unused.pop_back();
+    return tables[slot[t]];
+  }
+  const CellTable<Number>& operator[](int32_t t) const { return tables[slot[t]]; }
+  void Close(int32_t t) {
+    if (slot[t] < 0) return;
+    tables[slot[t]] = {};
+    unused.push_back(slot[t]);
+    slot[t] = -1;
+  }
 };
 
 TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host, bool forListing)
@@ -219,7 +243,7 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   const int32_t size = classSize_[t];
   const int32_t height = types_.height[t];
   int32_t children = 0;
-  for (const auto& [s, m] : types_.childTypes[t]) children += m;
+  for (const auto& [s, m] : types_.ChildTypes(t)) children += m;
   if (size > n || height > n) return true;
   const int32_t rest = pattern_.n - size;
   // Edge e of h's list.
@@ -247,27 +271,26 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
-  std::vector<CellTable<Number>> down(types_.Count());
-  fits_.assign(types_.Count(), {});
+  CellTables<Number> down(types_.Count());
+  if (forListing_) fits_.assign(types_.Count(), {});
   rootCandidates_.clear();
   Number total = 0;
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
   for (int32_t t = 0; t < types_.Count(); ++t)
-    for (const auto& [s, m] : types_.childTypes[t]) lastUse[s] = t;
+    for (const auto& [s, m] : types_.ChildTypes(t)) lastUse[s] = t;
   for (int32_t t = 0; t < types_.Count(); ++t) {
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
-    for (const auto& [s, m] : types_.childTypes[t])
-      if (lastUse[s] == t) down[s] = {};
+    for (const auto& [s, m] : types_.ChildTypes(t))
+      if (lastUse[s] == t) down.Close(s);
   }
   count_ = arithmetic.Big(total);
   return true;
 }
 
 template <typename Arithmetic, typename Number>
-bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down,
-                                Number& total) {
-  const auto& groups = types_.childTypes[t];
+bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& down, Number& total) {
+  const auto& groups = types_.ChildTypes(t);
   const bool isRoot = t == types_.type[tree_.root];
   // Leaves fit everywhere; their count is 1 without a table.
   if (groups.empty() && !isRoot) return true;
@@ -296,7 +319,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
   // The root and a class of many cells are tried on every host edge (the cells are most of
   // them); any other class on its cells alone, grouped by their vertex h (positions are so).
   std::vector<int32_t> cells;
-  CellTable<Number>& table = down[t];
+  CellTable<Number>& table = down.Open(t);
   table.dense = isRoot || !CellsOf(t, cells);
   if (!isRoot && table.dense) {
     table.values.assign(host_.neighbours.size(), Number(0));
@@ -331,7 +354,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
       bool any = false;
       for (int32_t i = 0; i < classes; ++i) {
         const int32_t s = groups[i].first;
-        const Number* c = types_.childTypes[s].empty() ? &one : down[s].Find(reverse_[begin + e]);
+        const Number* c = types_.ChildTypes(s).empty() ? &one : down[s].Find(reverse_[begin + e]);
         coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
@@ -394,44 +417,88 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<
   return true;
 }
 
-std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h, std::vector<int32_t>& scratch) {
-  if (types_.childTypes[t].empty()) return host_.Neighbours(h);
-  std::vector<int32_t>* list = &scratch;
-  // Few neighbours are picked out afresh each time; many, once.
-  if (host_.Degree(h) > kCachedDegree) {
-    auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
-    if (!added) return at->second;
-    list = &at->second;
-  }
-  list->clear();
-  for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-    if (fits_[t].Has(reverse_[e])) list->push_back(host_.neighbours[e]);
-  return *list;
+std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
+  auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
+  if (added)
+    for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
+      if (fits_[t].Has(reverse_[e])) at->second.push_back(host_.neighbours[e]);
+  return at->second;
 }
 
-bool TreeEmbeddings::Matchable(int32_t u) {
-  const int32_t hu = image_[u];
-  free_.clear();
-  for (int32_t c : tree_.children[u])
-    if (image_[c] < 0) free_.push_back(c);
-  if (free_.empty()) return true;
-  const int32_t t = types_.type[free_[0]];
-  if (std::all_of(free_.begin(), free_.end(), [&](int32_t c) { return types_.type[c] == t; })) {
-    // One class: enough fitting neighbours must be left once the placed neighbours' images
-    // (the only taken vertices next to hu) are set aside.
-    auto fitting = Fitting(t, hu, matchScratch_);
-    auto taken = [&](int32_t v) {
-      return v >= 0 && image_[v] >= 0 && std::binary_search(fitting.begin(), fitting.end(), image_[v]);
-    };
-    size_t used = taken(tree_.parent[u]);
-    for (int32_t c : tree_.children[u]) used += taken(c);
-    return fitting.size() - used >= free_.size();
+TreeEmbeddings::Candidates TreeEmbeddings::CandidatesFor(int32_t t, int32_t h) {
+  if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h), -1, 0};
+  // Few neighbours are checked as they come; many are picked out once.
+  if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h), -1, 0};
+  return {host_.Neighbours(h), t, host_.offsets[h]};
+}
+
+void TreeEmbeddings::MakePlan() {
+  const int32_t k = pattern_.n;
+  plan_.clear();
+  checks_.clear();
+  planVertices_.clear();
+  std::vector<uint8_t> placed(k, 0);
+  auto addCheck = [&](int32_t u) {
+    Check c;
+    c.vertex = u;
+    c.freeBegin = static_cast<int32_t>(planVertices_.size());
+    for (int32_t w : tree_.Children(u))
+      if (!placed[w]) planVertices_.push_back(w);
+    c.freeEnd = c.placedBegin = static_cast<int32_t>(planVertices_.size());
+    if (tree_.parent[u] >= 0) planVertices_.push_back(tree_.parent[u]);
+    for (int32_t w : tree_.Children(u))
+      if (placed[w]) planVertices_.push_back(w);
+    c.placedEnd = static_cast<int32_t>(planVertices_.size());
+    if (c.freeBegin < c.freeEnd) {
+      c.oneClass = types_.type[planVertices_[c.freeBegin]];
+      for (int32_t i = c.freeBegin; i < c.freeEnd; ++i)
+        if (types_.type[planVertices_[i]] != c.oneClass) c.oneClass = -1;
+    }
+    checks_.push_back(c);
+  };
+  for (int32_t v = 0; v < k;) {
+    Step step;
+    step.vertex = v;
+    step.pathBegin = static_cast<int32_t>(planVertices_.size());
+    for (int32_t w = v; !placed[w]; w = tree_.parent[w]) {
+      planVertices_.push_back(w);
+      if (w == tree_.root) break;
+    }
+    std::reverse(planVertices_.begin() + step.pathBegin, planVertices_.end());
+    step.size = static_cast<int32_t>(planVertices_.size()) - step.pathBegin;
+    const int32_t front = planVertices_[step.pathBegin];
+    step.top = front == tree_.root ? -1 : tree_.parent[front];
+    step.checks = static_cast<int32_t>(checks_.size());
+    for (int32_t j = 0; j < step.size; ++j) {
+      // addCheck appends to planVertices_, so the path is read by position.
+      const int32_t w = planVertices_[step.pathBegin + j];
+      placed[w] = 1;
+      if (step.top >= 0) addCheck(j == 0 ? step.top : planVertices_[step.pathBegin + j - 1]);
+    }
+    while (v < k && placed[v]) ++v;
+    step.labelsEnd = v;
+    plan_.push_back(step);
   }
-  return MatchAll(hu);
+}
+
+bool TreeEmbeddings::Passes(const Check& c) {
+  const int32_t wanted = c.freeEnd - c.freeBegin;
+  if (wanted == 0) return true;
+  const int32_t hu = image_[c.vertex];
+  if (c.oneClass < 0) return MatchAll(hu, {planVertices_.data() + c.freeBegin, static_cast<size_t>(wanted)});
+  // One class: enough fitting neighbours of hu must be free. The taken vertices next to hu are
+  // the images of u's placed neighbours.
+  if (types_.ChildTypes(c.oneClass).empty())
+    return host_.Degree(hu) - (c.placedEnd - c.placedBegin) >= wanted;
+  const Candidates fitting = CandidatesFor(c.oneClass, hu);
+  int32_t room = 0;
+  for (size_t i = 0; i < fitting.list.size() && room < wanted; ++i)
+    room += owner_[fitting.list[i]] < 0 && fitting.Fits(*this, i);
+  return room >= wanted;
 }
 
 // Kuhn's augmenting paths, children against free host neighbours of hu, without recursion.
-bool TreeEmbeddings::MatchAll(int32_t hu) {
+bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
   if (matchStamp_.empty()) {
     matchStamp_.assign(host_.n, 0);
     visitStamp_.assign(host_.n, 0);
@@ -441,12 +508,10 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
     std::fill(matchStamp_.begin(), matchStamp_.end(), 0);
     match_ = 1;
   }
-  if (childScratch_.size() < free_.size()) childScratch_.resize(free_.size());
   childLists_.clear();
-  for (size_t q = 0; q < free_.size(); ++q)
-    childLists_.push_back(Fitting(types_.type[free_[q]], hu, childScratch_[q]));
+  for (int32_t c : children) childLists_.push_back(CandidatesFor(types_.type[c], hu));
   std::vector<std::pair<int32_t, size_t>>& stack = matchStack_;  // child, next list position
-  for (size_t q = 0; q < free_.size(); ++q) {
+  for (size_t q = 0; q < children.size(); ++q) {
     if (++visit_ == 0) {
       std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
       visit_ = 1;
@@ -455,13 +520,14 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
     bool found = false;
     while (!stack.empty() && !found) {
       auto& [child, pos] = stack.back();
-      const auto list = childLists_[child];
-      if (pos == list.size()) {
+      const Candidates& list = childLists_[child];
+      if (pos == list.list.size()) {
         stack.pop_back();
         continue;
       }
-      const int32_t h = list[pos++];
-      if (owner_[h] >= 0 || visitStamp_[h] == visit_) continue;
+      const size_t at = pos++;
+      const int32_t h = list.list[at];
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(*this, at)) continue;
       visitStamp_[h] = visit_;
       if (matchStamp_[h] == match_) {
         stack.emplace_back(matchedChild_[h], 0);
@@ -469,7 +535,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
       }
       // A free vertex: every child on the stack takes the vertex it last looked at.
       for (auto [c, p] : stack) {
-        const int32_t taken = childLists_[c][p - 1];
+        const int32_t taken = childLists_[c].list[p - 1];
         matchStamp_[taken] = match_;
         matchedChild_[taken] = c;
       }
@@ -480,63 +546,56 @@ bool TreeEmbeddings::MatchAll(int32_t hu) {
   return true;
 }
 
-void TreeEmbeddings::MakeFrame(Frame& f, int32_t v) {
-  f.vertex = v;
-  f.path.clear();
+void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
   f.far.clear();
   f.farOrder.clear();
   f.near = {};
   f.next = 0;
   f.placed = false;
-  for (int32_t w = v; image_[w] < 0; w = tree_.parent[w]) {
-    f.path.push_back(w);
-    if (w == tree_.root) break;
-  }
-  std::reverse(f.path.begin(), f.path.end());
-  if (v == tree_.root) {
-    f.near = rootCandidates_;
+  const int32_t* path = planVertices_.data() + step.pathBegin;
+  if (step.top < 0) {
+    f.near = {rootCandidates_, -1, 0};
     return;
   }
-  const int32_t top = tree_.parent[f.path.front()];
-  if (f.path.size() == 1) {
-    f.near = Fitting(types_.type[v], image_[top], f.nearScratch);
+  if (step.size == 1) {
+    f.near = CandidatesFor(types_.type[step.vertex], image_[step.top]);
     return;
   }
   // Walk down the host from top's image, one path vertex per step, checking at each step
   // that the vertex above can still place its other children.
-  const size_t d = f.path.size();
-  if (farScratch_.size() < d) farScratch_.resize(d);
+  const size_t d = static_cast<size_t>(step.size);
   farLists_.assign(d, {});
   farAt_.assign(d, 0);
-  farLists_[0] = Fitting(types_.type[f.path[0]], image_[top], farScratch_[0]);
+  farLists_[0] = CandidatesFor(types_.type[path[0]], image_[step.top]);
   size_t j = 0;
   for (;;) {
-    if (farAt_[j] == farLists_[j].size()) {
+    if (farAt_[j] == farLists_[j].list.size()) {
       if (j == 0) break;
-      Unplace(f.path[--j]);
+      Unplace(path[--j]);
       ++farAt_[j];
       continue;
     }
-    const int32_t h = farLists_[j][farAt_[j]];
-    if (owner_[h] >= 0) {
+    const size_t at = farAt_[j];
+    const int32_t h = farLists_[j].list[at];
+    if (owner_[h] >= 0 || !farLists_[j].Fits(*this, at)) {
       ++farAt_[j];
       continue;
     }
-    Place(f.path[j], h);
-    if (!Matchable(j == 0 ? top : f.path[j - 1])) {
-      Unplace(f.path[j]);
+    Place(path[j], h);
+    if (!Passes(checks_[step.checks + j])) {
+      Unplace(path[j]);
       ++farAt_[j];
       continue;
     }
     if (j + 1 == d) {
-      for (int32_t w : f.path) f.far.push_back(image_[w]);
-      Unplace(f.path[j]);
+      for (size_t i = 0; i < d; ++i) f.far.push_back(image_[path[i]]);
+      Unplace(path[j]);
       ++farAt_[j];
       continue;
     }
     ++j;
     farAt_[j] = 0;
-    farLists_[j] = Fitting(types_.type[f.path[j]], h, farScratch_[j]);
+    farLists_[j] = CandidatesFor(types_.type[path[j]], h);
   }
   const size_t blocks = f.far.size() / d;
   f.farOrder.resize(blocks);
@@ -545,48 +604,73 @@ void TreeEmbeddings::MakeFrame(Frame& f, int32_t v) {
             [&](int32_t a, int32_t b) { return f.far[a * d + d - 1] < f.far[b * d + d - 1]; });
 }
 
-bool TreeEmbeddings::PlaceNext(Frame& f) {
-  if (f.path.size() > 1) {
+bool TreeEmbeddings::PlaceNext(Frame& f, const Step& step) {
+  const int32_t* path = planVertices_.data() + step.pathBegin;
+  if (step.size > 1) {
     if (f.next == f.farOrder.size()) return false;
-    const size_t block = static_cast<size_t>(f.farOrder[f.next++]) * f.path.size();
-    for (size_t j = 0; j < f.path.size(); ++j) Place(f.path[j], f.far[block + j]);
+    const size_t block = static_cast<size_t>(f.farOrder[f.next++]) * step.size;
+    for (int32_t j = 0; j < step.size; ++j) Place(path[j], f.far[block + j]);
     return true;
   }
-  while (f.next < f.near.size()) {
-    const int32_t h = f.near[f.next++];
-    if (owner_[h] >= 0) continue;
-    Place(f.vertex, h);
-    if (f.vertex == tree_.root || Matchable(tree_.parent[f.vertex])) return true;
-    Unplace(f.vertex);
+  while (f.next < f.near.list.size()) {
+    const size_t at = f.next++;
+    const int32_t h = f.near.list[at];
+    if (owner_[h] >= 0 || !f.near.Fits(*this, at)) continue;
+    Place(step.vertex, h);
+    if (step.top < 0 || Passes(checks_[step.checks])) return true;
+    Unplace(step.vertex);
   }
   return false;
 }
 
 void TreeEmbeddings::List(EmbeddingLines& lines) {
+  MakePlan();
   image_.assign(pattern_.n, -1);
   owner_.assign(host_.n, -1);
-  // One frame per pattern vertex being placed; frames are reused, with their buffers.
-  std::vector<Frame> frames(1);
-  size_t depth = 1;
-  MakeFrame(frames[0], tree_.root);
-  while (depth > 0) {
-    Frame& f = frames[depth - 1];
+  // One frame per step, reused with its buffers.
+  std::vector<Frame> frames(plan_.size());
+  const size_t last = plan_.size() - 1;
+  size_t depth = 0;
+  MakeFrame(frames[0], plan_[0]);
+  for (;;) {
+    Frame& f = frames[depth];
+    const Step& step = plan_[depth];
+    if (depth == last) {
+      // Every candidate left is a line: nothing below waits to be placed, so no check fails.
+      // The images are written without taking the host vertices.
+      const int32_t* path = planVertices_.data() + step.pathBegin;
+      if (step.size > 1) {
+        for (; f.next < f.farOrder.size(); ++f.next) {
+          const size_t block = static_cast<size_t>(f.farOrder[f.next]) * step.size;
+          for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = f.far[block + j];
+          if (!lines.WriteFrom(step.vertex, image_.data())) return;
+        }
+      } else {
+        for (; f.next < f.near.list.size(); ++f.next) {
+          const int32_t h = f.near.list[f.next];
+          if (owner_[h] >= 0 || !f.near.Fits(*this, f.next)) continue;
+          image_[step.vertex] = h;
+          if (!lines.WriteFrom(step.vertex, image_.data())) return;
+        }
+      }
+      for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = -1;
+      if (depth == 0) return;
+      --depth;
+      continue;
+    }
     if (f.placed) {
-      for (int32_t w : f.path) Unplace(w);
+      const int32_t* path = planVertices_.data() + step.pathBegin;
+      for (int32_t j = 0; j < step.size; ++j) Unplace(path[j]);
       f.placed = false;
     }
-    if (!PlaceNext(f)) {
+    if (!PlaceNext(f, step)) {
+      if (depth == 0) return;
       --depth;
       continue;
     }
     f.placed = true;
-    int32_t v = f.vertex + 1;
-    while (v < pattern_.n && image_[v] >= 0) ++v;
-    if (v == pattern_.n) {
-      if (!lines.Write(image_.data())) return;
-      continue;
-    }
-    if (depth == frames.size()) frames.emplace_back();
-    MakeFrame(frames[depth++], v);
+    lines.Keep(step.vertex, step.labelsEnd, image_.data());
+    ++depth;
+    MakeFrame(frames[depth], plan_[depth]);
   }
 }

@@ -17,7 +17,9 @@
 // placed part stays a subtree hanging from vertex 1. It extends to a full embedding exactly when
 // at every placed vertex the unplaced children can be given distinct free neighbours where
 // their subtrees fit (down > 0): a small bipartite matching. Every candidate is checked before
-// it is taken, so the search never enters a branch without a line at its end.
+// it is taken, so the search never enters a branch without a line at its end. Which vertices
+// each step places and which checks follow depend on the pattern alone and are worked out once;
+// the last step checks nothing, so each of its candidates is a line.
 
 #include <gmpxx.h>
 
@@ -42,8 +44,28 @@ class TreeEmbeddings {
 
  private:
   struct Frame;
+  // One step of the listing: the lowest vertex not yet placed, placed together with its unplaced
+  // ancestors (their images follow from its own in a tree host).
+  struct Step {
+    int32_t vertex = 0;
+    int32_t top = -1;                 // the placed vertex above the path; -1 for the root
+    int32_t pathBegin = 0, size = 0;  // in planVertices_: the unplaced ancestors from the top, then vertex
+    int32_t checks = 0;               // placing path vertex j is checked by checks_[checks + j]
+    int32_t labelsEnd = 0;            // once placed, vertex .. labelsEnd - 1 all are
+  };
+
+  // After a placement, the unplaced children of one placed vertex u must still find distinct free
+  // neighbours of u's image where their subtrees fit.
+  struct Check {
+    int32_t vertex = 0;
+    int32_t freeBegin = 0, freeEnd = 0;      // in planVertices_: u's unplaced children
+    int32_t placedBegin = 0, placedEnd = 0;  // in planVertices_: u's placed neighbours
+    int32_t oneClass = -1;                   // the class of all unplaced children, if they share one
+  };
   template <typename Number>
   struct CellTable;
+  template <typename Number>
+  struct CellTables;
   // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, or
   // the positions themselves when they are few.
   struct FitTable {
@@ -66,14 +88,26 @@ class TreeEmbeddings {
   template <typename Arithmetic>
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
-  bool CountClass(int32_t t, Arithmetic& a, std::vector<CellTable<Number>>& down, Number& total);
-  // The neighbours of h where a subtree of class t fits (below h), ascending; in scratch, or
-  // kept for the program's run when h has many neighbours.
-  std::span<const int32_t> Fitting(int32_t t, int32_t h, std::vector<int32_t>& scratch);
-  bool Matchable(int32_t u);
-  bool MatchAll(int32_t hu);
-  void MakeFrame(Frame& f, int32_t v);
-  bool PlaceNext(Frame& f);
+  bool CountClass(int32_t t, Arithmetic& a, CellTables<Number>& down, Number& total);
+  // The neighbours of h where a subtree of class t fits (below h), ascending, kept for the
+  // program's run: for host vertices of many neighbours.
+  std::span<const int32_t> Fitting(int32_t t, int32_t h);
+  // The neighbours of h to try for a vertex of class t: all of them, filtered as they come when
+  // filter >= 0 (few neighbours), or the kept list of those that fit.
+  struct Candidates {
+    std::span<const int32_t> list;
+    int32_t filter = -1;  // the class whose fit is checked per entry; -1: every entry fits
+    int32_t edges = 0;    // where h's edges start, for the filter
+    bool Fits(const TreeEmbeddings& e, size_t at) const {
+      return filter < 0 || e.fits_[filter].Has(e.reverse_[edges + static_cast<int32_t>(at)]);
+    }
+  };
+  Candidates CandidatesFor(int32_t t, int32_t h);
+  void MakePlan();
+  bool Passes(const Check& c);
+  bool MatchAll(int32_t hu, std::span<const int32_t> children);
+  void MakeFrame(Frame& f, const Step& step);
+  bool PlaceNext(Frame& f, const Step& step);
   void Place(int32_t v, int32_t h) {
     image_[v] = h;
     owner_[h] = v;
@@ -102,14 +136,15 @@ class TreeEmbeddings {
   std::vector<FitTable> fits_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
 
+  // Listing: the order of placing, the same for every host (MakePlan).
+  std::vector<Step> plan_;
+  std::vector<Check> checks_;
+  std::vector<int32_t> planVertices_;  // the steps' paths and the checks' vertex lists
   // Listing state.
   std::vector<int32_t> image_;
   std::vector<int32_t> owner_;
   std::unordered_map<int64_t, std::vector<int32_t>> fitting_;
-  std::vector<int32_t> free_;
-  std::vector<int32_t> matchScratch_;
-  std::vector<std::vector<int32_t>> childScratch_, farScratch_;
-  std::vector<std::span<const int32_t>> childLists_, farLists_;
+  std::vector<Candidates> childLists_, farLists_;
   std::vector<size_t> farAt_;
   std::vector<std::pair<int32_t, size_t>> matchStack_;
   std::vector<uint32_t> matchStamp_, visitStamp_;

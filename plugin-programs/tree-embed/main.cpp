@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tree-embed: %s\n", out.Error().c_str());
     return 3;
   }
-  EmbeddingLines lines(out, pattern.n, host.n, args.maxLines);
+  // The lines' text of every host number is made only when there are lines to write.
+  auto lines = [&] { return EmbeddingLines(out, pattern.n, host.n, args.maxLines); };
   std::unique_ptr<TreeEmbeddings> tree;
   if (IsTree(pattern) && IsForestIgnoringLoops(host)) {
     tree = std::make_unique<TreeEmbeddings>(pattern, host, !args.countOnly);
@@ -105,12 +106,18 @@ int main(int argc, char** argv) {
   }
   if (tree) {
     out.Line(tree->Count().get_str());
-    if (!args.countOnly && sgn(tree->Count()) > 0) tree->List(lines);
+    if (!args.countOnly && sgn(tree->Count()) > 0) {
+      EmbeddingLines writer = lines();
+      tree->List(writer);
+    }
   } else {
     GeneralEmbeddings general(pattern, host);
     const mpz_class count = general.Count();
     out.Line(count.get_str());
-    if (!args.countOnly && sgn(count) > 0) general.List(lines);
+    if (!args.countOnly && sgn(count) > 0) {
+      EmbeddingLines writer = lines();
+      general.List(writer);
+    }
   }
   if (!out.Close()) {
     std::fprintf(stderr, "tree-embed: %s\n", out.Error().c_str());

@@ -85,7 +85,7 @@ TEST(StatisticTest, ShowsTheRunningPlugin) {
 
 TEST(StatisticTest, TicksShowTheElapsedTimeWithHundredths) {
   const double start = NowDateTime() - 5.2 * kOneSecond;
-  TfmStat stat(true, start, start);
+  TfmStat stat(TfmStat::Clock::Running, start, start);
   stat.tTimerTimer();
   EXPECT_EQ(Named<QTimer>(stat, "tTimer")->interval(), 100);
   EXPECT_GT(stat.currentTime, start);
@@ -95,7 +95,7 @@ TEST(StatisticTest, TicksShowTheElapsedTimeWithHundredths) {
 }
 
 TEST(StatisticTest, TimeInWorkAdvancesOneSecondPerTick) {
-  TfmStat stat(false, NowDateTime() - 300.3 * kOneSecond, 0);
+  TfmStat stat(TfmStat::Clock::Stopped, NowDateTime() - 300.3 * kOneSecond, 0);
   EXPECT_EQ(Named<QLabel>(stat, "lbWTime")->text(), "0:05:00");
   stat.tTotalTimer();
   EXPECT_EQ(Named<QLabel>(stat, "lbWTime")->text(), "0:05:01");
@@ -106,15 +106,15 @@ TEST(StatisticTest, TimeInWorkAdvancesOneSecondPerTick) {
 }
 
 TEST(StatisticTest, TimeInWorkShowsADateFromOneDayOn) {
-  TfmStat stat(false, NowDateTime() - 1.5, 0);
+  TfmStat stat(TfmStat::Clock::Stopped, NowDateTime() - 1.5, 0);
   const QRegularExpression date("^1899-12-31 12:00:0\\d$");
   EXPECT_TRUE(date.match(Named<QLabel>(stat, "lbWTime")->text()).hasMatch())
       << Named<QLabel>(stat, "lbWTime")->text().toStdString();
 }
 
 TEST(StatisticTest, FillWritesWhatTheOpenerGives) {
-  TfmStat stat(false, NowDateTime(), 0);
-  stat.Fill(2, "Tree facts", "0:00:01::50", true);
+  TfmStat stat(TfmStat::Clock::Stopped, NowDateTime(), 0);
+  stat.Fill(2, "Tree facts", "0:00:01::50", TfmStat::Labels::Enabled);
   EXPECT_EQ(Named<QLabel>(stat, "lbTotProc")->text(), "2");
   EXPECT_EQ(Named<QLabel>(stat, "lbCurProc")->text(), "Tree facts");
   EXPECT_EQ(Named<QLabel>(stat, "lbTime")->text(), "0:00:01::50");

@@ -1,6 +1,9 @@
 // The census core: the enumerator's saved states, and walkers that stop, save and go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,41 +91,95 @@ TEST(FreeTreesState, ForgedStatesNeverLeaveTheArrays) {
   EXPECT_FALSE(FreeTrees::Restore(n + 1, states[3], t));
 }
 
+// The largest degree and the diameter of a tree given by its parents (vertex 1 the root), by two
+// breadth-first searches.
+std::pair<int32_t, int32_t> DegreeAndDiameter(const int32_t* parent, int32_t n) {
+  std::vector<std::vector<int32_t>> next(n + 1);
+  for (int32_t v = 2; v <= n; ++v) {
+    next[v].push_back(parent[v]);
+    next[parent[v]].push_back(v);
+  }
+  auto farthest = [&](int32_t from, int32_t& distance) {
+    std::vector<int32_t> depth(n + 1, -1), queue = {from};
+    depth[from] = 0;
+    for (size_t k = 0; k < queue.size(); ++k) {
+      for (int32_t w : next[queue[k]]) {
+        if (depth[w] < 0) {
+          depth[w] = depth[queue[k]] + 1;
+          queue.push_back(w);
+        }
+      }
+    }
+    distance = depth[queue.back()];
+    return queue.back();
+  };
+  int32_t diameter = 0;
+  farthest(farthest(1, diameter), diameter);
+  size_t degree = 0;
+  for (int32_t v = 1; v <= n; ++v) degree = std::max(degree, next[v].size());
+  return {static_cast<int32_t>(degree), diameter};
+}
+
 // The bounds pass whole runs of trees inside the enumerator; what is left must be the plain run
 // with the trees outside the bounds taken out, in the same order.
-TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesAboveTheBound) {
+TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesOutsideTheBounds) {
+  constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
   struct Case {
-    int32_t n, maxHeight, maxDegree, minDiameter;
+    int32_t n, maxHeight, maxDegree, minDiameter, maxDiameter;
   };
   std::vector<Case> cases;
   for (int32_t n = 1; n <= 14; ++n) {
     for (int32_t maxDegree = 0; maxDegree <= n; ++maxDegree) {
       for (int32_t maxHeight : {n, n / 2, 3, 2, 1}) {
-        if (n == 1 || maxHeight >= 1) cases.push_back({n, maxHeight, maxDegree, 0});
+        if (n == 1 || maxHeight >= 1) cases.push_back({n, maxHeight, maxDegree, 0, kAny});
       }
     }
-    for (int32_t minDiameter = 1; minDiameter <= n; ++minDiameter) {
-      for (int32_t maxDegree : {n, 3}) cases.push_back({n, n, maxDegree, minDiameter});
+    // Diameter windows of every width up to 3, each end odd and even, alone and with a degree
+    // bound; a window wider than the height allows.
+    for (int32_t lo = 0; lo <= n; ++lo) {
+      for (int32_t hi = lo; hi <= lo + 3; ++hi) {
+        for (int32_t maxDegree : {n, 4, 3, 2}) cases.push_back({n, n, maxDegree, lo, hi});
+      }
+      for (int32_t maxDegree : {n, 3}) {
+        cases.push_back({n, n, maxDegree, lo, kAny});
+        cases.push_back({n, n, maxDegree, 0, lo});
+      }
+      cases.push_back({n, 3, n, 0, lo});
     }
   }
-  for (int32_t maxDegree : {2, 3, 4, 5}) cases.push_back({18, 18, maxDegree, 0});
-  for (int32_t minDiameter : {5, 9, 10, 11}) cases.push_back({18, 6, 18, minDiameter});
+  for (int32_t maxDegree : {2, 3, 4, 5}) cases.push_back({18, 18, maxDegree, 0, kAny});
+  for (int32_t minDiameter : {5, 9, 10, 11}) cases.push_back({18, 6, 18, minDiameter, kAny});
+  for (int32_t maxDiameter : {5, 7, 9, 11}) {
+    for (int32_t maxDegree : {18, 3}) cases.push_back({18, 18, maxDegree, 0, maxDiameter});
+  }
+  cases.push_back({18, 18, 4, 9, 11});
+  cases.push_back({18, 18, 3, 7, 7});
+  // Each plain run once, with the degree and diameter of each of its trees.
+  std::map<std::pair<int32_t, int32_t>,
+           std::vector<std::pair<std::vector<int32_t>, std::pair<int32_t, int32_t>>>>
+      plainRuns;
   for (const Case& c : cases) {
-    std::vector<std::vector<int32_t>> plain, bounded;
-    FreeTrees all(c.n, c.maxHeight);
-    do {
-      // Only the trees with two centres are passed for their diameter (from three vertices).
-      const bool shortPair = c.n > 2 && all.Diameter() % 2 == 1 && all.Diameter() < c.minDiameter;
-      if (all.MaxDegree() <= c.maxDegree && !shortPair)
-        plain.emplace_back(all.Parents() + 1, all.Parents() + c.n + 1);
-    } while (all.Next());
-    FreeTrees some(c.n, c.maxHeight, c.maxDegree, c.minDiameter);
+    auto& plain = plainRuns[{c.n, c.maxHeight}];
+    if (plain.empty()) {
+      FreeTrees all(c.n, c.maxHeight);
+      do
+        plain.push_back(
+            {{all.Parents() + 1, all.Parents() + c.n + 1}, DegreeAndDiameter(all.Parents(), c.n)});
+      while (all.Next());
+    }
+    std::vector<std::vector<int32_t>> expected, bounded;
+    for (const auto& [tree, facts] : plain) {
+      const auto [degree, diameter] = facts;
+      if (degree <= c.maxDegree && diameter >= c.minDiameter && diameter <= c.maxDiameter)
+        expected.push_back(tree);
+    }
+    FreeTrees some(c.n, c.maxHeight, c.maxDegree, c.minDiameter, c.maxDiameter);
     if (!some.Empty()) {
       do bounded.emplace_back(some.Parents() + 1, some.Parents() + c.n + 1);
       while (some.Next());
     }
-    ASSERT_EQ(bounded, plain) << "n " << c.n << " height " << c.maxHeight << " degree " << c.maxDegree
-                              << " diameter " << c.minDiameter;
+    ASSERT_EQ(bounded, expected) << "n " << c.n << " height " << c.maxHeight << " degree " << c.maxDegree
+                                 << " diameter " << c.minDiameter << ":" << c.maxDiameter;
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "formats/LibraryFile.h"
+#include "formats/LibraryReader.h"
 #include "support/MessageRecorder.h"
 #include "support/TempFile.h"
 
@@ -182,6 +184,158 @@ INSTANTIATE_TEST_SUITE_P(
             {"A", "B", "C"},
             {1, 1, 2}}),
     [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.label); });
+
+// The index as the reading rules give it, character by character over the whole text: a failed
+// read stays failed; a record is a separator '*' and an integer of any size (none before the
+// first), a name word, the rest of its line and a vertex count.
+struct OracleEntry {
+  std::string name;
+  int64_t offset;
+  int32_t size;
+  bool operator==(const OracleEntry&) const = default;
+};
+
+std::vector<OracleEntry> OracleIndex(const std::string& text) {
+  std::size_t i = 0;
+  bool failed = false;
+  auto space = [&](std::size_t at) {
+    return at < text.size() && std::string(" \t\n\v\f\r").find(text[at]) != std::string::npos;
+  };
+  auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  auto skipSpace = [&] {
+    while (space(i)) ++i;
+    if (i == text.size()) failed = true;
+    return !failed;
+  };
+  auto readInt = [&](int32_t& value) {
+    if (failed || !skipSpace()) return false;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    if (!digit(i)) return !(failed = true);
+    int64_t magnitude = 0;
+    for (; digit(i); ++i) {
+      magnitude = magnitude * 10 + (text[i] - '0');
+      if (magnitude > int64_t{1} << 31) return !(failed = true);
+    }
+    if (negative) magnitude = -magnitude;
+    if (magnitude > INT32_MAX) return !(failed = true);
+    value = static_cast<int32_t>(magnitude);
+    return true;
+  };
+  auto skipPast = [&](char c) {
+    const std::size_t found = failed ? std::string::npos : text.find(c, i);
+    if (found == std::string::npos) return !(failed = true);
+    i = found + 1;
+    return true;
+  };
+  std::vector<OracleEntry> entries;
+  int32_t stated = 0;
+  if (!readInt(stated) || stated < 0) stated = 0;
+  while (static_cast<int32_t>(entries.size()) < stated) {
+    if (!entries.empty()) {
+      if (!skipPast('*') || !skipSpace()) break;
+      if (text[i] == '-' || text[i] == '+') ++i;
+      if (!digit(i)) break;
+      while (digit(i)) ++i;
+    }
+    OracleEntry entry{"", static_cast<int64_t>(i), 0};
+    if (failed || !skipSpace()) break;
+    const std::size_t start = i;
+    while (i < text.size() && !space(i)) ++i;
+    entry.name = text.substr(start, std::min<std::size_t>(i - start, kMaxNameLength));
+    skipPast('\n');
+    int32_t size = 0;
+    entry.size = readInt(size) && size > 0 ? size : 0;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// Random libraries of several read blocks whose records mix what a header may hold: spaces and
+// line ends around every token, signs, numbers beyond 32 bits, stars inside names, long names,
+// sizes that are no number. Tokens fall on every side of the blocks' ends.
+TEST(LibraryFile, IndexAgreesWithTheReadingRulesAcrossBlocks) {
+  std::mt19937 random(2024);
+  auto pick = [&](const std::vector<std::string>& choices) {
+    return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+  };
+  const std::vector<std::string> gaps = {"", " ", "\r\n", "\n", "\t \r\n  ", "\n\n\n"};
+  const std::vector<std::string> integers = {"7", "-3", "+12", "99999999999999999999", "0", "007"};
+  const std::vector<std::string> names = {"T1", "a*b", "*", std::string(50, 'n'), "\xe9t\xe9", "x\"y"};
+  const std::vector<std::string> lines = {"", " random tree", " * and more *", "\t"};
+  const std::vector<std::string> sizes = {"3",           "-4", "+2",          "2147483647",
+                                          "-2147483648", "0",  "00000000012", "12x"};
+  // Sizes that cannot be read end the index: rare, so that it goes on past most records.
+  const std::vector<std::string> endings = {"2147483648", "-2147483649", "x", "-"};
+  for (int round = 0; round < 12; ++round) {
+    std::string text = std::to_string(std::uniform_int_distribution<int>(1000, 40000)(random)) + "\r\n";
+    while (text.size() < 3 * LibraryReader::kBlockSize) {
+      text += pick(gaps) + pick(names) + pick(lines) + "\r\n" + pick(gaps);
+      const int draw = std::uniform_int_distribution<int>(0, 20000)(random);
+      text += draw == 0 ? pick(endings) : draw < 2000 ? pick(sizes) : std::string("3");
+      text += "\r\n2 0\r\n1 3 0\r\n" + std::string(std::uniform_int_distribution<int>(0, 300)(random), ' ');
+      text += "\r\n*" + pick(gaps) + pick(integers);
+    }
+    if (round % 3 == 0) text.resize(text.size() - std::uniform_int_distribution<std::size_t>(0, 40)(random));
+    SCOPED_TRACE(round);
+    TempFile file(text);
+    const LibraryIndex index = Index(file);
+    std::vector<OracleEntry> got;
+    for (const LibraryEntry& e : index.entries) got.push_back({e.name, e.offset, e.size});
+    const std::vector<OracleEntry> expected = OracleIndex(text);
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(index.count, static_cast<int32_t>(expected.size()));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      ASSERT_EQ(got[k], expected[k]) << "graph " << k + 1 << " of " << got.size();
+    }
+  }
+}
+
+// Every record header cut by the end of a read block at each of its characters.
+TEST(LibraryFile, IndexAgreesWithTheReadingRulesWhereABlockEnds) {
+  const std::vector<std::string> headers = {
+      "*12345\r\nLongerName\r\n1234\r\n",        "* -99999999999999999999 \t\r\n n*me rest * \r\n+0012\r\n",
+      "*7\r\nx\r\n\r\n  -2147483648\r\n",        "*1 A\r\n2147483648\r\n",
+      "*0\r\n" + std::string(45, 'w') + "\r\n7", "*3 B -\r\n00000000000000000009 "};
+  for (const std::string& header : headers) {
+    for (std::size_t cut = 0; cut <= header.size() + 1; ++cut) {
+      const std::string first = "3\r\nA\r\n1\r\n0";
+      const std::size_t start = LibraryReader::kBlockSize + cut - header.size() - 1;
+      const std::string text =
+          first + std::string(start - first.size(), ' ') + header + " 0\r\n*9\r\nZ\r\n1\r\n0\r\n";
+      SCOPED_TRACE(testing::PrintToString(header) + " cut at " + std::to_string(cut));
+      TempFile file(text);
+      const LibraryIndex index = Index(file);
+      std::vector<OracleEntry> got;
+      for (const LibraryEntry& e : index.entries) got.push_back({e.name, e.offset, e.size});
+      EXPECT_EQ(got, OracleIndex(text));
+    }
+  }
+}
+
+// Enough graphs that the index's tables take several MiB each; a copy of the index holds the same.
+TEST(LibraryFile, IndexOfManyGraphsKeepsEveryEntry) {
+  constexpr int kGraphs = 300'000;
+  std::string text = std::to_string(kGraphs) + "\n";
+  for (int k = 1; k <= kGraphs; ++k) {
+    text += (k > 1 ? "*" + std::to_string(k) + "\n" : std::string()) + "G" + std::to_string(k % 977) + "\n" +
+            std::to_string(k % 5) + "\n0\n";
+  }
+  TempFile file(text);
+  const LibraryIndex index = Index(file);
+  const std::vector<OracleEntry> expected = OracleIndex(text);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kGraphs));
+  const LibraryIndex copy = index;
+  for (const LibraryIndex* each : {&index, &copy}) {
+    ASSERT_EQ(each->count, kGraphs);
+    ASSERT_EQ(each->entries.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const LibraryEntry e = each->entries[k];
+      ASSERT_EQ((OracleEntry{e.name, e.offset, e.size}), expected[k]) << "graph " << k + 1;
+    }
+  }
+}
 
 TEST(LibraryFile, MissingFileGivesNoGraphs) {
   LibraryIndex index;

@@ -1,11 +1,15 @@
 // The batch mode of tree-embed and tree-facts, run as processes: one graph against every graph
 // of a library, the results file a TSV file with a header and one line per library graph.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SearchPluginTest.h"
@@ -112,6 +116,45 @@ TEST(Batch, RefusesWhatItCannotRun) {
     EXPECT_EQ(run.status, c.status) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+// The results file is a pipe: the plug-in opens it once it has taken the library's stamp, and
+// blocks on a full pipe until it is read, so the library is rewritten surely between its first
+// look and its last.
+TEST(Batch, ALibraryRewrittenDuringTheRunIsReportedAndTheLinesKept) {
+  TempDir dir;
+  constexpr int kGraphs = 20000;  // lines well beyond what a pipe holds
+  std::string text = std::to_string(kGraphs) + "\r\n";
+  for (int k = 1; k <= kGraphs; ++k) text += "P2\r\n2\r\n2 0\r\n1 0\r\n*" + std::to_string(k) + "\r\n";
+  const std::string library = dir.Write("many.drg", text);
+  const std::string pattern = dir.Write("pattern.txt", kPath3);
+  const std::string results = dir.File("r.tsv");
+  ASSERT_EQ(mkfifo(results.c_str(), 0600), 0);
+  ProgramRun run;
+  std::thread plugin([&] {
+    run = Start(TREE_EMBED_PROGRAM, {"--batch", pattern, library, results}, dir);
+    // A plug-in that ended without opening the pipe must not leave the reader waiting.
+    const int unblock = open(results.c_str(), O_WRONLY | O_NONBLOCK);
+    if (unblock >= 0) close(unblock);
+  });
+  const int in = open(results.c_str(), O_RDONLY);  // returns once the plug-in has opened it
+  if (in < 0) {
+    plugin.join();
+    FAIL() << "the results pipe cannot be read";
+  }
+  const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};  // 1 January 2001
+  EXPECT_EQ(utimensat(AT_FDCWD, library.c_str(), times, 0), 0);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;)
+    written.append(buffer, static_cast<size_t>(got));
+  close(in);
+  plugin.join();
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("changed while the batch read it"), std::string::npos) << run.err;
+  const auto rows = Rows(written);
+  ASSERT_EQ(rows.size(), kGraphs + 1u);
+  EXPECT_EQ(rows[kGraphs], (std::vector<std::string>{std::to_string(kGraphs), "0"}));
 }
 
 TEST(Batch, FactsMakeOneTsvLinePerGraph) {

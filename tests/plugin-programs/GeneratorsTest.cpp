@@ -200,6 +200,9 @@ TEST(AllTrees, DegreeAndDiameterFilters) {
       {{"--max-degree=0"}, 0, 0, 99},        {{"--diameter", "4:6"}, 99, 4, 6},
       {{"--diameter", "10:10"}, 99, 10, 10}, {{"--diameter", "0:2"}, 99, 0, 2},
       {{"--diameter", "7:40"}, 99, 7, 40},   {{"--max-degree", "4", "--diameter", "3:5"}, 4, 3, 5},
+      {{"--diameter", "5:7"}, 99, 5, 7},     {{"--max-degree", "2", "--diameter", "3:5"}, 2, 3, 5},
+      {{"--diameter", "0:0"}, 99, 0, 0},     {{"--diameter", "1:1"}, 99, 1, 1},
+      {{"--diameter", "9:9"}, 99, 9, 9},     {{"--max-degree", "3", "--diameter", "4:9"}, 3, 4, 9},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
@@ -247,24 +250,83 @@ TEST(AllTrees, LargeSizesWithTightDiameters) {
   for (const Graph& g : doubleStars) EXPECT_EQ(Diameter(g), 3);
 }
 
+// With and without bounds: the parts deal out the trees of the whole run under the same bounds.
 TEST(AllTrees, PartsAreDisjointAndCoverTheRun) {
   TempDir dir;
-  const std::string full = dir.File("full.drg");
-  ASSERT_EQ(AllTrees({full, "9", "11", "1"}, dir).status, 0);
-  std::vector<std::string> whole;
-  for (const Graph& g : ReadLibrary(full)) whole.push_back(g.name + " " + CanonicalForm(g));
-  std::vector<std::string> joined;
-  for (int r = 1; r <= 3; ++r) {
-    const std::string lib = dir.File("part.drg");
-    ASSERT_EQ(AllTrees({"--part", std::to_string(r) + "/3", lib, "9", "11", "1"}, dir).status, 0);
-    std::vector<Graph> part = ReadLibrary(lib);
-    // Each size deals its trees round robin.
-    EXPECT_GE(part.size(), whole.size() / 3 - 3);
-    for (const Graph& g : part) joined.push_back(g.name + " " + CanonicalForm(g));
+  const std::vector<std::string> bounds[] = {
+      {}, {"--max-degree", "3", "--diameter", "5:7"}, {"--diameter", "4:5"}, {"--max-degree", "2"}};
+  for (const std::vector<std::string>& bound : bounds) {
+    auto run = [&](std::vector<std::string> head, const std::string& lib) {
+      head.insert(head.end(), bound.begin(), bound.end());
+      for (const std::string& a : {lib, std::string("9"), std::string("12"), std::string("1")})
+        head.push_back(a);
+      return AllTrees(head, dir);
+    };
+    const std::string full = dir.File("full.drg");
+    ASSERT_EQ(run({}, full).status, 0);
+    std::vector<std::string> whole;
+    for (const Graph& g : ReadLibrary(full)) whole.push_back(g.name + " " + CanonicalForm(g));
+    std::vector<std::string> joined;
+    for (int r = 1; r <= 3; ++r) {
+      const std::string lib = dir.File("part.drg");
+      ASSERT_EQ(run({"--part", std::to_string(r) + "/3"}, lib).status, 0);
+      std::vector<Graph> part = ReadLibrary(lib);
+      // Each size deals its trees round robin.
+      EXPECT_GE(3 * part.size() + 8, whole.size());
+      for (const Graph& g : part) joined.push_back(g.name + " " + CanonicalForm(g));
+    }
+    std::sort(whole.begin(), whole.end());
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(joined, whole) << (bound.empty() ? "no bound" : bound.back());
   }
-  std::sort(whole.begin(), whole.end());
-  std::sort(joined.begin(), joined.end());
-  EXPECT_EQ(joined, whole);
+}
+
+// The counts under degree and diameter bounds against nauty's generator with the same bounds.
+TEST(AllTrees, BoundedCountsAgreeWithNauty) {
+  const std::string nauty = "/usr/bin/nauty-gentreeg";
+  ASSERT_TRUE(fs::exists(nauty)) << "needs nauty-gentreeg (Debian package nauty)";
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> ours, theirs;
+  };
+  const Case cases[] = {
+      {{"--max-degree", "2"}, {"-D2"}},
+      {{"--max-degree", "3"}, {"-D3"}},
+      {{"--max-degree", "5"}, {"-D5"}},
+      {{"--diameter", "5:5"}, {"-Z5:5"}},
+      {{"--diameter", "6:9"}, {"-Z6:9"}},
+      {{"--diameter", "0:7"}, {"-Z0:7"}},
+      {{"--diameter", "8:30"}, {"-Z8:30"}},
+      {{"--max-degree", "3", "--diameter", "7:11"}, {"-D3", "-Z7:11"}},
+      {{"--max-degree", "4", "--diameter", "4:6"}, {"-D4", "-Z4:6"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--count-only"};
+    args.insert(args.end(), c.ours.begin(), c.ours.end());
+    for (const std::string& a : {dir.File("c.drg"), std::string("4"), std::string("18"), std::string("1")})
+      args.push_back(a);
+    ProgramRun ours = AllTrees(args, dir);
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    std::istringstream lines(ours.out);
+    int n = 0;
+    int64_t count = 0, sizes = 0;
+    while (lines >> n >> count) {
+      ++sizes;
+      std::vector<std::string> theirs = {"-u"};
+      theirs.insert(theirs.end(), c.theirs.begin(), c.theirs.end());
+      theirs.push_back(std::to_string(n));
+      ProgramRun peer = RunProgram(nauty, theirs);
+      // nauty refuses a diameter that no tree of n vertices has.
+      if (peer.err.find("impossible diameter") != std::string::npos) {
+        EXPECT_EQ(count, 0) << c.theirs.back() << " n " << n;
+        continue;
+      }
+      ASSERT_EQ(peer.status, 0) << peer.err;
+      EXPECT_NE(peer.err.find(">Z " + std::to_string(count) + " trees"), std::string::npos)
+          << c.theirs.back() << " n " << n << ": ours " << count << ", nauty " << peer.err;
+    }
+    EXPECT_EQ(sizes, 15) << ours.out;
+  }
 }
 
 TEST(AllTrees, ResModIsTheZeroBasedPart) {

@@ -185,6 +185,35 @@ TEST(TreeEmbed, TreesInAHostOfHighDegreeMatchBruteForce) {
   }
 }
 
+// Patterns whose branches are alike, numbered so that a vertex is often placed before its
+// ancestors, in a host where one vertex has many neighbours (kept lists of fitting ones) and
+// the others few: lines that share their first images, checks of children of one class and
+// of several, all in the brute force's order.
+TEST(TreeEmbed, PatternsOfLikeBranchesListInOrder) {
+  TempDir dir;
+  std::vector<std::pair<int, int>> edges;
+  int next = 2;
+  // Legs from vertex 1: a path of one to three edges, the longer ones forked at the end.
+  for (int leg = 0; leg < 18; ++leg) {
+    int last = 1;
+    for (int i = 0; i <= leg % 3; ++i, last = next++) edges.emplace_back(last, next);
+    if (leg % 3 > 0) edges.emplace_back(last - 1, next++);
+  }
+  std::mt19937 random(18);
+  const Graph host = Relabel(FromEdges("Legs", next - 1, edges), random);
+  const Graph patterns[] = {
+      FromEdges("Binary", 7, {{1, 2}, {1, 3}, {2, 4}, {2, 5}, {3, 6}, {3, 7}}),
+      FromEdges("Spider", 7, {{1, 2}, {2, 3}, {1, 4}, {4, 5}, {1, 6}, {6, 7}}),
+      FromEdges("Forks", 8, {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {3, 7}, {3, 8}}),
+      FromEdges("Mixed", 7, {{1, 2}, {1, 3}, {3, 4}, {1, 5}, {5, 6}, {6, 7}}),
+  };
+  for (const Graph& pattern : patterns)
+    for (int numbering = 0; numbering < 3; ++numbering) {
+      ExpectSameAsBruteForce(numbering == 0 ? pattern : Relabel(pattern, random), host, dir);
+      if (HasFatalFailure()) return;
+    }
+}
+
 // Cycles, forests, loops and isolated vertices on either side take the general search.
 TEST(TreeEmbed, GeneralGraphsMatchBruteForce) {
   TempDir dir;

@@ -209,6 +209,67 @@ TEST(TreeFacts, ReportOfAGraphWithCycles) {
             "Cyclomatic number: 2\r\n");
 }
 
+// Components of random sparse graphs against a union-find over the same edges: each listed in
+// the order of its lowest vertex, its members ascending, and the count and cyclomatic number.
+TEST(TreeFacts, ComponentsOfRandomGraphs) {
+  TempDir dir;
+  std::mt19937 random(5);
+  std::vector<Graph> graphs;
+  std::vector<std::vector<std::pair<int, int>>> edgeLists;
+  std::string input;
+  for (int i = 0; i < 40; ++i) {
+    const int n = 2 + i % 11;
+    std::uniform_int_distribution<int> vertex(1, n);
+    std::vector<std::pair<int, int>> edges;
+    std::set<std::pair<int, int>> pairs;
+    for (int e = 0; e < n * 2 / 3; ++e) {
+      const int a = vertex(random), b = vertex(random);
+      if (a != b && pairs.insert({std::min(a, b), std::max(a, b)}).second) edges.emplace_back(a, b);
+    }
+    graphs.push_back(FromEdges("R" + std::to_string(i), n, edges));
+    edgeLists.push_back(edges);
+    input += GraphText(graphs.back());
+  }
+  FactsRun run = RunFacts(input, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto sections = Sections(run.text);
+  ASSERT_EQ(sections.size(), graphs.size());
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const int n = static_cast<int>(graphs[i].lists.size());
+    std::vector<int> root(n + 1);
+    for (int v = 1; v <= n; ++v) root[v] = v;
+    auto find = [&](int v) {
+      while (root[v] != v) v = root[v] = root[root[v]];
+      return v;
+    };
+    for (auto [a, b] : edgeLists[i]) root[find(a)] = find(b);
+    std::vector<std::vector<int>> members;
+    std::map<int, size_t> place;  // a component's root to its position among the lowest vertices
+    for (int v = 1; v <= n; ++v) {
+      const auto [it, added] = place.emplace(find(v), members.size());
+      if (added) members.emplace_back();
+      members[it->second].push_back(v);
+    }
+    const auto& facts = sections[i];
+    const std::string shown = GraphText(graphs[i]);
+    const int64_t edges = static_cast<int64_t>(edgeLists[i].size());
+    EXPECT_EQ(facts.at("Components"), std::to_string(members.size())) << shown;
+    if (members.size() == 1 && edges == n - 1) {
+      EXPECT_EQ(facts.at("Tree"), "yes") << shown;
+      continue;
+    }
+    EXPECT_EQ(facts.at("Tree"), "no") << shown;
+    for (size_t c = 0; c < members.size(); ++c) {
+      const std::string size =
+          std::to_string(members[c].size()) + (members[c].size() == 1 ? " vertex" : " vertices");
+      EXPECT_EQ(facts.at("Component " + std::to_string(c + 1) + " (" + size + ")"), Join(members[c]))
+          << shown;
+    }
+    EXPECT_EQ(facts.at("Cyclomatic number"), std::to_string(edges - n + static_cast<int64_t>(members.size())))
+        << shown;
+  }
+}
+
 // Numbers in a list that are no vertex are skipped, as the library window skips them.
 TEST(TreeFacts, NumbersThatAreNoVertexAreSkipped) {
   TempDir dir;

@@ -37,9 +37,18 @@ class BatchRunTest : public testing::Test {
     std::filesystem::copy(TREE_EMBED_PROGRAM, app.path / "Plugins/Batch/tree-embed");
     app.Write("Plugins/Batch/Batch.ini",
               "[Embeddings in each tree]\nPath=tree-embed --batch\nInType=Hosts\n"
-              "[Half then crash]\nPath=crash.sh\nInType=Single\n");
+              "[Half then crash]\nPath=crash.sh\nInType=Single\n"
+              "[Rewrites the library]\nPath=rewrite.sh\nInType=Single\n"
+              "[Says the library changed]\nPath=says-changed.sh\nInType=Single\n");
     WriteScript(app.path / "Plugins/Batch/crash.sh",
                 "printf 'No.\\tresult\\n1\\t7\\n2\\t3\\n' > \"$3\"\nkill -SEGV $$");
+    // Between its first lines and its last the library gets another time; the other plug-in
+    // leaves it alone and exits as a plug-in that saw it change does.
+    WriteScript(app.path / "Plugins/Batch/rewrite.sh",
+                "printf 'No.\\tresult\\n1\\t1\\n' > \"$3\"\ntouch -d 2001-01-01 \"$2\"\n"
+                "printf '2\\t1\\n3\\t1\\n4\\t1\\n5\\t1\\n' >> \"$3\"");
+    WriteScript(app.path / "Plugins/Batch/says-changed.sh",
+                "printf 'No.\\tresult\\n1\\t1\\n2\\t1\\n3\\t1\\n4\\t1\\n5\\t1\\n' > \"$3\"\nexit 4");
     app.Write("data/hosts.drg", kHosts);
     // A search that ignores SIGTERM and one that writes far more than the capture keeps.
     WriteScript(app.path / "Plugins/Search/stubborn.sh",
@@ -55,10 +64,6 @@ class BatchRunTest : public testing::Test {
     ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
     ASSERT_TRUE(hosts = main->OpenLibraryWindow(app.AppDir() + "data/hosts.drg"));
     main->UpdateTools(ToolsEvent::LibraryChosen);
-    main->chooseBatchLibrary = [this](const QStringList& libraries) {
-      offered = libraries;
-      return hosts->windowTitle();
-    };
   }
 
   void TearDown() override {
@@ -74,6 +79,20 @@ class BatchRunTest : public testing::Test {
     });
   }
 
+  // In the batch chooser that opens: graph (0-based) of the first library as the tree, unless
+  // none, and the hosts as the library.
+  void ChooseForBatch(std::optional<int> graph) {
+    OnModal<TfmChoose>([this, graph](TfmChoose* d) {
+      offered = d->cbLib2->count();
+      if (graph) {
+        Choose(d->cbLib1, 0);
+        Choose(d->cbTree1, *graph);
+      }
+      Choose(d->cbLib2, 1);
+      d->bOK->click();
+    });
+  }
+
   void WaitForTheEnd() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main->Run().IsRunning(); }, 30000));
     QTest::qWait(50);  // the completion is queued after the end
@@ -85,17 +104,17 @@ class BatchRunTest : public testing::Test {
   AppDirFixture app;
   std::unique_ptr<TfmMain> main;
   TfmLibrary* hosts = nullptr;
-  QStringList offered;
+  int offered = 0;  // libraries in the batch chooser
 };
 
 TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
   QMenu* entries = NamedMenu(*main, "miBatchEntries");
-  ASSERT_EQ(entries->actions().size(), 2);
+  ASSERT_EQ(entries->actions().size(), 4);
   EXPECT_EQ(NamedAction(*main, "miRunBatch")->menu(), entries);
-  ChooseFirstLibraryGraph(0);  // P3
+  ChooseForBatch(0);  // P3
   entries->actions()[0]->trigger();
   ASSERT_TRUE(main->Run().IsRunning());
-  EXPECT_EQ(offered.size(), 2);
+  EXPECT_EQ(offered, 2);
   EXPECT_TRUE(Named<QProgressBar>(*main, "batchProgress")->isVisible() ||
               !Named<QProgressBar>(*main, "batchProgress")->isHidden());
   WaitForTheEnd();
@@ -112,6 +131,7 @@ TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
   const QStringList counts{cell(0, 3), cell(1, 3), cell(2, 3), cell(3, 3), cell(4, 3)};
   EXPECT_EQ(counts, (QStringList{"0", "4", "20", "not a tree", "not symmetric"}));
   EXPECT_FALSE(results->windowTitle().contains("incomplete"));
+  EXPECT_FALSE(Named<QLabel>(*results, "status")->text().contains("changed"));
 
   // Sorted by count, largest first, then filtered by a minimum.
   model.sort(3, Qt::DescendingOrder);
@@ -141,6 +161,7 @@ TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
 }
 
 TEST_F(BatchRunTest, AnEntryThatCrashesHalfWayLeavesItsLinesMarkedIncomplete) {
+  ChooseForBatch(std::nullopt);
   NamedMenu(*main, "miBatchEntries")->actions()[1]->trigger();
   WaitForTheEnd();
   TfmBatchResults* results = Results();
@@ -152,6 +173,20 @@ TEST_F(BatchRunTest, AnEntryThatCrashesHalfWayLeavesItsLinesMarkedIncomplete) {
   auto* details = Named<QPlainTextEdit>(*main, "details");
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(details->toPlainText().contains("Ended by signal 11")) << details->toPlainText().toStdString();
+}
+
+TEST_F(BatchRunTest, ALibraryChangedDuringTheRunIsReported) {
+  for (const int entry : {2, 3}) {
+    ChooseForBatch(std::nullopt);
+    NamedMenu(*main, "miBatchEntries")->actions()[entry]->trigger();
+    WaitForTheEnd();
+    TfmBatchResults* results = Results();
+    ASSERT_NE(results, nullptr) << entry;
+    const QString status = Named<QLabel>(*results, "status")->text();
+    EXPECT_TRUE(status.contains("the library changed during the run")) << status.toStdString();
+    EXPECT_FALSE(status.contains("incomplete")) << status.toStdString();
+    results->setObjectName("seen");
+  }
 }
 
 TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns) {

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
@@ -37,7 +38,8 @@ TEST_F(ChooserTest, ALibraryWhoseNameIsNotUtf8ReachesThePluginInputAndTheView) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 1, true, true);
+  const std::optional<ChosenTrees> chosen =
+      ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.fileName, latin1);
   EXPECT_EQ(Bytes("~temp.drg"), "T2\r\n2\r\n2 0 \r\n1 0 \r\n*\r\n");
@@ -74,7 +76,8 @@ TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 1, false, false);
+  const std::optional<ChosenTrees> chosen =
+      ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.fileName, second);
   EXPECT_EQ(chosen->first.offset, 1);
@@ -101,7 +104,8 @@ TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
     EXPECT_TRUE(d->bOK->isEnabled());
     d->bOK->click();
   });
-  const std::optional<ChosenTrees> chosen = ChooseTrees(*main, 2, true, true);
+  const std::optional<ChosenTrees> chosen =
+      ChooseTrees(*main, ChooseMode::Pair, WriteInput::Yes, ReportOptions::Offered);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.offset, 52);
   EXPECT_EQ(chosen->second.offset, 52);
@@ -122,9 +126,60 @@ TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
     d->cbShowRep->setChecked(false);
     d->bOK->click();
   });
-  ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
+  ASSERT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
   EXPECT_FALSE(main->Run().plugins.ShowReport);
+}
+
+// A batch takes the classic tree group (or none) and a second group with its library box
+// alone; neither the report nor the input file is touched.
+TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) {
+  TfmLibrary* first = Open(app.Library());
+  const std::string secondPath = app.AppDir() + "data/two.drg";
+  std::ofstream(secondPath, std::ios::binary) << "1\r\nT2\r\n2\r\n2 0\r\n1 0\r\n";
+  TfmLibrary* second = Open(secondPath);
+  ASSERT_TRUE(first && second);
+  for (const bool withTree : {true, false}) {
+    OnModal<TfmChoose>([&](TfmChoose* d) {
+      EXPECT_EQ(d->windowTitle(), "Run Batch");
+      EXPECT_EQ(d->gbTree1->isVisibleTo(d), withTree);
+      EXPECT_EQ(d->gbTree2->title(), "Library");
+      for (QWidget* hidden : {static_cast<QWidget*>(d->cbTree2), static_cast<QWidget*>(d->cbShowRep),
+                              static_cast<QWidget*>(d->cbDefRep), static_cast<QWidget*>(d->bBrouse),
+                              static_cast<QWidget*>(d->lbRepPath)}) {
+        EXPECT_FALSE(hidden->isVisibleTo(d));
+      }
+      EXPECT_EQ(d->cbLib2->count(), 2);
+      if (withTree) {
+        EXPECT_EQ(d->gbTree1->title(), "Pattern Tree");
+        Choose(d->cbLib1, 0);
+        Choose(d->cbTree1, 1);
+        EXPECT_FALSE(d->bOK->isEnabled()) << "no library yet";
+        Choose(d->cbLib2, 1);
+        EXPECT_TRUE(d->bOK->isEnabled());
+        Choose(d->cbLib1, 0);  // a library chosen again takes its tree back
+        EXPECT_FALSE(d->bOK->isEnabled());
+        Choose(d->cbTree1, 1);
+      } else {
+        Choose(d->cbLib2, 1);
+      }
+      EXPECT_TRUE(d->bOK->isEnabled());
+      d->bOK->click();
+    });
+    const std::optional<BatchChoice> chosen = ChooseBatch(*main, withTree ? "Pattern Tree" : "");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->library, second);
+    ASSERT_EQ(chosen->tree.has_value(), withTree);
+    if (withTree) {
+      EXPECT_EQ(chosen->tree->fileName, app.Library());
+      EXPECT_EQ(chosen->tree->offset, first->Index().entries[1].offset);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(app.path / "~temp.drg"));
+  EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
+
+  OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
+  EXPECT_FALSE(ChooseBatch(*main, ""));
 }
 
 // The tree box drops a list of a few rows below itself, as a drop-down list does: a list over
@@ -135,7 +190,7 @@ TEST_F(ChooserTest, TheTreeBoxDropsDownAFewRowsOfTheIndex) {
   for (int k = 1; k <= index.count; ++k) index.entries.push_back({"T" + std::to_string(k), k, 20});
   MdiChild window;
   window.setWindowTitle("/data/many.drg");
-  TfmChoose d("/q/", 1, false, nullptr);
+  TfmChoose d("/q/", ChooseMode::Single, ReportOptions::Hidden, nullptr);
   d.show();
   d.AddLibrary(1, &window, &index);
   d.cbLib1Change(0);
@@ -152,12 +207,13 @@ TEST_F(ChooserTest, TheTreeBoxDropsDownAFewRowsOfTheIndex) {
 
 // The report path shows in Draw mode too; there its tool tip says that no report is written.
 TEST_F(ChooserTest, InDrawModeTheReportPathSaysItIsNotUsed) {
-  for (const bool reportOptions : {false, true}) {
-    TfmChoose d("/q/", 1, reportOptions, nullptr);
+  for (const ReportOptions reportOptions : {ReportOptions::Hidden, ReportOptions::Offered}) {
+    TfmChoose d("/q/", ChooseMode::Single, reportOptions, nullptr);
     EXPECT_EQ(d.lbRepPath->text(), "/q/~defrep.rep");
     for (QLabel* label : d.findChildren<QLabel*>()) {
       if (label != d.lbRepPath && label->text() != "Report Path:") continue;
-      EXPECT_EQ(label->toolTip().contains("writes no report"), !reportOptions) << label->text().toStdString();
+      EXPECT_EQ(label->toolTip().contains("writes no report"), reportOptions == ReportOptions::Hidden)
+          << label->text().toStdString();
     }
   }
 }
@@ -166,29 +222,40 @@ TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
   TfmLibrary* library = Open(app.Library());
   ASSERT_TRUE(library);
   enum Widget { Lib1, Lib2, Tree1, Tree2, ShowRep, DefRep, Brouse, OK };
+  constexpr ChooseMode Single = ChooseMode::Single, Pair = ChooseMode::Pair, Batch = ChooseMode::Batch;
+  constexpr ReportOptions Hidden = ReportOptions::Hidden, Offered = ReportOptions::Offered;
   struct Case {
     const char* name;
-    int mode;
-    bool reportOptions;
+    ChooseMode mode;
+    ReportOptions reportOptions;
     std::vector<std::pair<Widget, int>> choices;  // box and item, in order
     bool uncheckDefRep;
     Widget enterIn;
     Widget focus;
   } cases[] = {
-      {"library not chosen", 2, true, {}, false, Lib1, Lib1},
-      {"library chosen", 2, true, {{Lib1, 0}}, false, Lib1, Tree1},
-      {"first tree of a pair", 2, true, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Lib2},
-      {"both trees", 2, true, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 1}}, false, Tree1, ShowRep},
-      {"draw", 1, false, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, OK},
-      {"single search", 1, true, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Tree1},
-      {"draw without a tree", 1, false, {{Lib1, 0}}, false, Tree1, Tree1},
-      {"second library", 2, true, {{Lib2, 0}}, false, Lib2, Tree2},
-      {"second tree alone", 2, true, {{Lib2, 0}, {Tree2, 0}}, false, Tree2, Lib1},
-      {"second tree of both", 2, true, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 0}}, false, Tree2, ShowRep},
-      {"show report", 2, true, {}, false, ShowRep, DefRep},
-      {"default report, Resume enabled", 1, true, {{Lib1, 0}, {Tree1, 0}}, false, DefRep, OK},
-      {"default report, Resume disabled", 1, true, {}, false, DefRep, DefRep},
-      {"own report", 1, true, {}, true, DefRep, Brouse},
+      {"library not chosen", Pair, Offered, {}, false, Lib1, Lib1},
+      {"library chosen", Pair, Offered, {{Lib1, 0}}, false, Lib1, Tree1},
+      {"first tree of a pair", Pair, Offered, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Lib2},
+      {"both trees", Pair, Offered, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 1}}, false, Tree1, ShowRep},
+      {"draw", Single, Hidden, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, OK},
+      {"single search", Single, Offered, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Tree1},
+      {"draw without a tree", Single, Hidden, {{Lib1, 0}}, false, Tree1, Tree1},
+      {"second library", Pair, Offered, {{Lib2, 0}}, false, Lib2, Tree2},
+      {"second tree alone", Pair, Offered, {{Lib2, 0}, {Tree2, 0}}, false, Tree2, Lib1},
+      {"second tree of both",
+       Pair,
+       Offered,
+       {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}, {Tree2, 0}},
+       false,
+       Tree2,
+       ShowRep},
+      {"show report", Pair, Offered, {}, false, ShowRep, DefRep},
+      {"default report, Resume enabled", Single, Offered, {{Lib1, 0}, {Tree1, 0}}, false, DefRep, OK},
+      {"default report, Resume disabled", Single, Offered, {}, false, DefRep, DefRep},
+      {"own report", Single, Offered, {}, true, DefRep, Brouse},
+      {"batch tree", Batch, Hidden, {{Lib1, 0}, {Tree1, 0}}, false, Tree1, Lib2},
+      {"batch library without a tree", Batch, Hidden, {{Lib2, 0}}, false, Lib2, Lib2},
+      {"batch library and tree", Batch, Hidden, {{Lib1, 0}, {Tree1, 0}, {Lib2, 0}}, false, Lib2, OK},
   };
   for (const Case& c : cases) {
     TfmChoose d(QString::fromStdString(app.AppDir()), c.mode, c.reportOptions, nullptr);
@@ -207,7 +274,7 @@ TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
 TEST_F(ChooserTest, NoButtonIsTheDefaultAndEnterPressesOnlyTheFocusedOne) {
   TfmLibrary* library = Open(app.Library());
   ASSERT_TRUE(library);
-  TfmChoose d(QString::fromStdString(app.AppDir()), 1, true, nullptr);
+  TfmChoose d(QString::fromStdString(app.AppDir()), ChooseMode::Single, ReportOptions::Offered, nullptr);
   d.AddLibrary(1, library, &library->Index());
   int browsed = 0;
   d.chooseFile = [&](const OpenFileRequest&) {
@@ -264,7 +331,7 @@ TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  ASSERT_TRUE(ChooseTrees(*main, 1, true, true));
+  ASSERT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
   EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
   EXPECT_EQ(asked.title, "Select the report path and name");
   EXPECT_TRUE(asked.folderMustExist);
@@ -283,7 +350,7 @@ TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
     EXPECT_FALSE(d->bOK->isEnabled());
     QTest::keyClick(d, Qt::Key_Escape);
   });
-  EXPECT_FALSE(ChooseTrees(*main, 2, true, true));
+  EXPECT_FALSE(ChooseTrees(*main, ChooseMode::Pair, WriteInput::Yes, ReportOptions::Offered));
 
   ASSERT_TRUE(Open(app.Library()));
   OnModal<TfmChoose>([](TfmChoose* d) {
@@ -291,7 +358,7 @@ TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
     Choose(d->cbTree1, 0);
     d->bCancel->click();
   });
-  EXPECT_FALSE(ChooseTrees(*main, 1, true, true));
+  EXPECT_FALSE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~defrep.rep"), "old report");
   EXPECT_EQ(Bytes("~temp.drg"), "old input");
   EXPECT_FALSE(main->Run().plugins.ShowReport);
@@ -307,7 +374,7 @@ TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  EXPECT_TRUE(ChooseTrees(*main, 1, true, true));
+  EXPECT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
 }
 

@@ -71,7 +71,7 @@ TEST_F(FileDialogTest, NewLibraryDialogTakesNewAndExistingNamesWithoutAQuestion)
 }
 
 TEST_F(FileDialogTest, ReportDialogNeedsAFolderThatExists) {
-  TfmChoose d(folder, 1, true, nullptr);
+  TfmChoose d(folder, ChooseMode::Single, ReportOptions::Offered, nullptr);
   d.cbDefRep->setChecked(false);
   const QString before = d.lbRepPath->text();
   bool stayedOpen = false;

@@ -77,8 +77,8 @@ class SearchRunTest : public testing::Test {
   // Chooses P3 and S4 of the one library in pair mode, or S4 alone in single mode.
   static void ChooseExample(TfmChoose* d, bool showReport = true) {
     Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, d->mode == 2 ? 0 : 1);
-    if (d->mode == 2) {
+    Choose(d->cbTree1, d->mode == ChooseMode::Pair ? 0 : 1);
+    if (d->mode == ChooseMode::Pair) {
       Choose(d->cbLib2, 0);
       Choose(d->cbTree2, 1);
     }
@@ -278,7 +278,7 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
     Choose(d->cbTree1, 1);
     d->bOK->click();
   });
-  drawn = ChooseTrees(*main, 1, false, false);
+  drawn = ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
   ASSERT_TRUE(drawn);
   EXPECT_EQ(drawn->first.fileName, app.Library());
   EXPECT_EQ(drawn->first.offset, 52);
@@ -295,7 +295,7 @@ TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  EXPECT_TRUE(ChooseTrees(*main, 1, false, false));
+  EXPECT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden));
   EXPECT_FALSE(main->Run().plugins.ShowReport);
 }
 

@@ -59,19 +59,25 @@ FreeTrees::FreeTrees(int32_t n, int32_t maxHeight) : n_(n), level_(n + 1, 0), pa
   h2_ = n;
 }
 
-FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter)
-    : FreeTrees(n, maxHeight) {
+FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter,
+                     int32_t maxDiameter)
+    // A tree of height H has diameter 2H - 1 or 2H, so the taller ones are never generated.
+    : FreeTrees(n, std::max(1, std::min(maxHeight, maxDiameter / 2 + maxDiameter % 2))) {
   maxDegree_ = maxDegree;
   minDiameter_ = minDiameter;
+  maxDiameter_ = maxDiameter;
+  diameterBound_ = minDiameter > 0 || maxDiameter < kInfinity;
   // Without a vertex of degree 2 only the point and the single edge remain.
   if (maxDegree < 2) {
-    empty_ = n > maxDegree + 1;
     q_ = 0;
+    empty_ = n > maxDegree + 1 || !Within();
     return;
   }
-  children_.assign(n + 1, 0);
-  children_[1] = -1;  // so that a count of maxDegree is one too many for every vertex
-  for (int32_t v = 2; v <= n; ++v) Add(parent_[v]);
+  if (maxDegree < n - 1) {
+    children_.assign(n + 1, 0);
+    children_[1] = -1;  // so that a count of maxDegree is one too many for every vertex
+    for (int32_t v = 2; v <= n; ++v) Add(parent_[v]);
+  }
   cleanPrefix_ = false;
   if (!Within()) empty_ = !Next();
 }
@@ -79,11 +85,11 @@ FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t mi
 bool FreeTrees::Next() {
   for (;;) {
     if (q_ == 0) return false;
-    if (maxDegree_ < n_ - 1) {
+    if (!children_.empty()) {
       Successor<true>();
     } else {
       Successor<false>();
-      if (minDiameter_ == 0) return true;
+      if (!diameterBound_) return true;
     }
     if (Within()) return true;
   }
@@ -95,12 +101,27 @@ bool FreeTrees::Within() {
     return false;
   }
   cleanPrefix_ = true;
+  if (!diameterBound_) return true;
+  // The point and the edge are the only trees of their sizes.
+  if (n_ <= 2) return n_ - 1 >= minDiameter_ && n_ - 1 <= maxDiameter_;
+  const int32_t height = level_[h1_] - 1;
+  // Heights only fall: once twice the height is too short, so is every tree after this one.
+  if (2 * height < minDiameter_) {
+    q_ = 0;
+    return false;
+  }
   // Two centres (the second subtree one level lower than the first) give a diameter of twice the
   // height less one. Those come last among the trees with this first subtree, so once one is too
   // short, the successor's jump to the next first subtree passes the rest.
-  const int32_t height = level_[h1_] - 1;
-  if (minDiameter_ > 0 && n_ > 2 && level_[h2_] == height && 2 * height - 1 < minDiameter_) {
+  const bool twoCentres = level_[h2_] == height;
+  if (twoCentres && 2 * height - 1 < minDiameter_) {
     forceJump_ = true;
+    return false;
+  }
+  // One centre, where that is too long: the second subtree's first path reaches the full height
+  // at h2, and every tree that shares the levels up to there has one centre as well.
+  if (!twoCentres && 2 * height > maxDiameter_) {
+    cleanPrefix_ = SkipPrefix(h2_);
     return false;
   }
   return true;
@@ -133,11 +154,14 @@ bool FreeTrees::SkipPrefix(int32_t k) {
   // first path of the second subtree (h2), and past the place where the second subtree first
   // differs from the first (c), or with no such comparison.
   if (k < h2_ || (c_ != kInfinity && c_ > k)) return false;  // this tree alone is passed
+  const bool bounded = !children_.empty();
   for (int32_t i = k + 1; i <= n_; ++i) {
-    Drop(parent_[i]);
+    if (bounded) {
+      Drop(parent_[i]);
+      Add(1);
+    }
     level_[i] = 2;
     parent_[i] = 1;
-    Add(1);
   }
   int32_t p = k;
   while (level_[p] == 2) --p;
@@ -196,9 +220,11 @@ void FreeTrees::Successor() {
   }
   // Where no jump lays a path afterwards, the new children are counted as they are written.
   const bool countHere = kBounded && !fixit;
-  const int32_t delta = q - p;
-  const int32_t oldLq = L[q];
-  const int32_t oldWq = W[q];
+  const bool cleanBefore = over == 0;
+  int32_t delta = q - p;
+  int32_t oldLq = L[q];
+  int32_t oldWq = W[q];
+  int32_t start = oldP;  // where the copy began, or began again
   p = kInfinity;
   for (int32_t i = oldP; i <= n; ++i) {
     L[i] = L[i + delta];
@@ -211,7 +237,27 @@ void FreeTrees::Successor() {
     }
     if (countHere) {
       over += ++children[W[i]] == most;
-      if (breach == 0 && over > 0) breach = i;
+      if (over > 0 && breach == 0) {
+        // Every tree that keeps vertex i here breaks the bound. The one after them all moves
+        // the vertex v a level up (i, or under a full root the last vertex before i off the
+        // root) and repeats from there, as the successor of the last of them would. That holds
+        // past the first subtree and the markers of the second, which then stay as they are.
+        int32_t v = i;
+        while (L[v] == 2) --v;
+        if (cleanBefore && v > 1 && !needR && !needH2 && !needC && v > r && v > h2 &&
+            (c == kInfinity || v > c)) {
+          for (int32_t j = v; j <= i; ++j) --children[W[j]];
+          over = 0;
+          delta = W[v] - v;
+          oldLq = L[W[v]];
+          oldWq = W[W[v]];
+          start = v;
+          p = kInfinity;
+          i = v - 1;
+          continue;
+        }
+        breach = i;
+      }
     }
     if (needR && L[i] == 2) {
       needR = false;
@@ -251,7 +297,7 @@ void FreeTrees::Successor() {
     c = kInfinity;
   } else {
     if (p == kInfinity) {
-      p = L[oldP - 1] != 2 ? oldP - 1 : oldP - 2;
+      p = L[start - 1] != 2 ? start - 1 : start - 2;
       q = W[p];
     }
     if (needH2) {

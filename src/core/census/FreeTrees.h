@@ -15,10 +15,11 @@ class FreeTrees {
   // Positioned on the first tree of height at most maxHeight, so the taller trees, which all come
   // first, are never generated. n >= 1; maxHeight >= 1 when n >= 2.
   explicit FreeTrees(int32_t n, int32_t maxHeight = std::numeric_limits<int32_t>::max());
-  // Only the trees whose vertices all have degree at most maxDegree, and (among those with two
-  // centres) whose diameter is at least minDiameter: the others are passed a whole run at a
-  // time, never one by one. Empty() when there is none.
-  FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter = 0);
+  // Only the trees whose vertices all have degree at most maxDegree and whose diameter lies in
+  // minDiameter..maxDiameter: the others are passed a whole run at a time, never one by one.
+  // Empty() when there is none.
+  FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter = 0,
+            int32_t maxDiameter = std::numeric_limits<int32_t>::max());
   bool Empty() const { return empty_; }
 
   // Moves to the next tree; false after the last one.
@@ -55,7 +56,7 @@ class FreeTrees {
   // neighbours, or 0.
   int32_t Breach();
   // True when the tree is within the bounds; otherwise sets up the next successor to pass it
-  // and the run it belongs to.
+  // and the run it belongs to, or ends the run where no later tree can be within them.
   bool Within();
   // Under a degree bound: a child more or less for vertex v.
   void Add(int32_t v) { over_ += ++children_[v] == maxDegree_; }
@@ -69,6 +70,8 @@ class FreeTrees {
   bool forceJump_ = false;  // the next successor changes the first subtree, ending at r_
   int32_t maxDegree_ = std::numeric_limits<int32_t>::max();
   int32_t minDiameter_ = 0;
+  int32_t maxDiameter_ = std::numeric_limits<int32_t>::max();
+  bool diameterBound_ = false;
   bool empty_ = false;
   std::vector<int32_t> children_;  // under a degree bound: each vertex's children, the root's less one
   int32_t over_ = 0;               // vertices with more than maxDegree_ neighbours

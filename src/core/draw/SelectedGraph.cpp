@@ -4,11 +4,19 @@
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
 
+namespace {
+
+// The symmetry check; asymmetric data shows the "Warning!" box.
+bool SymmetricOrWarned(const TreeTag& g) {
+  if (IsSymmetric(g) == 1) return true;
+  ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
+  return false;
+}
+
+}  // namespace
+
 GraphKind AnalyseSelectedGraph(TreeTag& g) {
-  if (IsSymmetric(g) == 0) {
-    ShowMessage({.caption = "Warning!", .text = "Assymmetric data in the graph stream."});
-    return GraphKind::Asymmetric;
-  }
+  if (!SymmetricOrWarned(g)) return GraphKind::Asymmetric;
   return AnalyseSymmetricGraph(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
 }
 
@@ -20,9 +28,8 @@ void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface)
   }
 }
 
-GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
-  const GraphKind kind = AnalyseSelectedGraph(g);
-  if (kind == GraphKind::Asymmetric) return kind;
+GraphKind AnalyseAndDrawSymmetricGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  const GraphKind kind = AnalyseSymmetricGraph(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
   if (kind == GraphKind::Graph) {
     LayoutCircle(g);
     // The image takes the circle's size, so no picture is cut off by an earlier tree's.
@@ -34,6 +41,10 @@ GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSu
   }
   DrawSelectedGraph(state, g, surface);
   return kind;
+}
+
+GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  return SymmetricOrWarned(g) ? AnalyseAndDrawSymmetricGraph(state, g, surface) : GraphKind::Asymmetric;
 }
 
 bool IsLayered(const TreeTag& g, GraphKind kind) {

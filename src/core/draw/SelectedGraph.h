@@ -18,9 +18,12 @@ GraphKind AnalyseSelectedGraph(TreeTag& g);
 // The drawing of an analysed graph, first or again: DrawTree for a tree, DrawGraph otherwise.
 void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
 
-// AnalyseSelectedGraph, then for a graph that is not a tree its circle layout, with the
-// surface scrolled home and sized to the circle, then the first drawing. Asymmetric data is
-// not drawn.
+// For data that passed the symmetry check: the tree test and a tree's rooting as
+// AnalyseSelectedGraph does them, then for a graph that is not a tree its circle layout, with
+// the surface scrolled home and sized to the circle, then the first drawing. Tree or Graph.
+GraphKind AnalyseAndDrawSymmetricGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
+// The symmetry check as AnalyseSelectedGraph makes it, then AnalyseAndDrawSymmetricGraph.
+// Asymmetric data is not drawn.
 GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
 
 // A layered layout wrote columns (and the extent W, V): chains and trees.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/Layout.h"
 #include "draw/NullCanvas.h"
 #include "draw/OffsetCanvas.h"
+#include "draw/SelectedGraph.h"
 #include "formats/ReportFile.h"
 #include "graph/TreeChecks.h"
 
@@ -67,15 +67,7 @@ void SubstitutionPicture::LayOut(Part& part, Surface& surface) {
   TreeTag& g = part.graph;
   part.drawn = g.vertexCount > 0 && IsSymmetric(g) == 1;
   if (part.drawn) {
-    if (AnalyseSymmetricGraph(g) == 1) {
-      DrawTree(part.state, g, surface);
-    } else {
-      LayoutCircle(g);
-      const PictureExtent ring = RingExtent(g.vertexCount);
-      surface.SetWidth(ring.width);
-      surface.SetHeight(ring.height);
-      DrawGraph(part.state, g, surface);
-    }
+    AnalyseAndDrawSymmetricGraph(part.state, g, surface);
     part.width = surface.Width();
     part.height = surface.Height();
   } else {

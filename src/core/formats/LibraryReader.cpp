@@ -26,7 +26,7 @@ bool LibraryReader::Open(const std::string& path) {
   size_ = info.st_size;
   // A small file needs no more than its own size; at least one byte, so that reads near
   // the end see the end of data.
-  block_.resize(static_cast<std::size_t>(std::clamp<int64_t>(size_, 1, static_cast<int64_t>(kBlockSize))));
+  block_.Allocate(static_cast<std::size_t>(std::clamp<int64_t>(size_, 1, static_cast<int64_t>(kBlockSize))));
   return Seek(0);
 }
 

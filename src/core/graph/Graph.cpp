@@ -1,6 +1,30 @@
 #include "graph/Graph.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void* AllocateTable(std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = rounded >= bytes ? std::aligned_alloc(kHugePage, rounded) : nullptr;
+  if (!p) throw std::bad_alloc();
+  ::madvise(p, rounded, MADV_HUGEPAGE);  // a hint: without it the pages are small ones
+  return p;
+}
+
+void FreeTable(void* p, std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator delete(p);
+  std::free(p);
+}
 
 void FreeGraph(TreeTag& g) {
   g.levels = {};

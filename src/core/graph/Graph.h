@@ -12,11 +12,11 @@
 #include <vector>
 
 struct VertexTag {
-  int32_t depth = 0;
-  int32_t height = 0;
-  int32_t degree = 0;
-  int32_t column = 0;
-  int32_t x = 0;
+  int32_t depth = 0;   // edges from the root
+  int32_t height = 0;  // vertices on the longest path down to a leaf: 1 for a leaf
+  int32_t degree = 0;  // entries in the vertex's list
+  int32_t column = 0;  // horizontal slot in the layered layout
+  int32_t x = 0;       // place in the picture, in pixels
   int32_t y = 0;
 };
 
@@ -46,6 +46,24 @@ struct LibraryEntry {
   int32_t size = 0;    // vertex count as the file states it
 };
 
+// Storage for tables of several MiB, asked for in huge pages where the system gives them: a
+// million index entries fill about 25 MB, and touching that much fresh memory 4 KiB at a time
+// costs more than reading the library file.
+void* AllocateTable(std::size_t bytes);
+void FreeTable(void* p, std::size_t bytes);
+template <typename T>
+struct LargeTableAllocator {
+  using value_type = T;
+  LargeTableAllocator() = default;
+  template <typename U>
+  LargeTableAllocator(const LargeTableAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateTable(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeTable(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const LargeTableAllocator<U>&) const {
+    return true;
+  }
+};
 // The entries of a library index, kept compactly: the names one after another in one text,
 // the offsets and sizes in arrays, so that a million graphs take a few allocations. Element
 // k-1 is handed out as the LibraryEntry of graph k.
@@ -93,10 +111,12 @@ class LibraryEntries {
   void reserve(std::size_t count, std::size_t nameBytes = 0);
 
  private:
-  std::string names_;
-  std::vector<std::size_t> nameEnds_;  // entry i's name ends here in names_ and entry i+1's starts
-  std::vector<int64_t> offsets_;
-  std::vector<int32_t> sizes_;
+  template <typename T>
+  using Table = std::vector<T, LargeTableAllocator<T>>;
+  std::basic_string<char, std::char_traits<char>, LargeTableAllocator<char>> names_;
+  Table<std::size_t> nameEnds_;  // entry i's name ends here in names_ and entry i+1's starts
+  Table<int64_t> offsets_;
+  Table<int32_t> sizes_;
 };
 
 struct LibraryIndex {

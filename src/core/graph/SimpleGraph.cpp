@@ -50,27 +50,27 @@ int32_t FirstAsymmetric(const SimpleGraph& g) {
   return -1;
 }
 
-int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen) {
-  seen.assign(g.n, 0);
+int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<int32_t>& component) {
+  component.assign(g.n, -1);
   int32_t count = 0;
   for (int32_t s = 0; s < g.n; ++s) {
-    if (seen[s]) continue;
-    ++count;
-    seen[s] = 1;
+    if (component[s] >= 0) continue;
+    component[s] = count;
     stack.assign(1, s);
     while (!stack.empty()) {
       const int32_t v = stack.back();
       stack.pop_back();
       for (int32_t w : g.Neighbours(v))
-        if (!seen[w]) {
-          seen[w] = 1;
+        if (component[w] < 0) {
+          component[w] = count;
           stack.push_back(w);
         }
     }
+    ++count;
   }
   return count;
 }
 
-bool IsSimpleTree(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen) {
-  return g.n >= 1 && g.EdgeCount() == g.n - 1 && CountComponents(g, stack, seen) == 1;
+bool IsSimpleTree(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<int32_t>& component) {
+  return g.n >= 1 && g.EdgeCount() == g.n - 1 && CountComponents(g, stack, component) == 1;
 }

@@ -46,7 +46,8 @@ enum class Symmetry { Check, Skip };
 void MakeSimple(const GraphView& g, SimpleGraph& out, Symmetry symmetry = Symmetry::Check);
 // The first vertex whose list names a neighbour that does not name it back, or -1.
 int32_t FirstAsymmetric(const SimpleGraph& g);
-// Connected components of a symmetric graph.
-int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen);
+// Connected components of a symmetric graph. Fills component[v] with v's component, numbered
+// from 0 in the order of each component's lowest vertex.
+int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<int32_t>& component);
 // Connected, at least one vertex, no cycle, no loop; g symmetric.
-bool IsSimpleTree(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<uint8_t>& seen);
+bool IsSimpleTree(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<int32_t>& component);

@@ -246,10 +246,10 @@ void BuildLevels(TreeTag& g) {
 
 void FreeLevels(TreeTag& g) { g.levels = {}; }
 
-int AnalyseSymmetricGraph(TreeTag& g) {
+int AnalyseSymmetricGraph(TreeTag& g, int root) {
   g.isTree = IsTree(g);
   if (g.isTree == 1) {
-    RootTree(g, 1);
+    RootTree(g, root);
     BuildLevels(g);
     Classify(g);
   }

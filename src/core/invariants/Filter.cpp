@@ -1,7 +1,8 @@
 #include "invariants/Filter.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "text/Text.h"
 
 namespace {
 
@@ -177,12 +178,10 @@ class FilterParser {
     const Lexeme here = next_;
     switch (here.token) {
       case Token::Number: {
-        int64_t value = 0;
-        const auto [end, ec] = std::from_chars(here.text.data(), here.text.data() + here.text.size(), value);
-        if (ec != std::errc() || end != here.text.data() + here.text.size())
-          return Fail(here.at, "number out of range: " + std::string(here.text));
+        const std::optional<int64_t> value = ParseInteger<int64_t>(here.text);
+        if (!value) return Fail(here.at, "number out of range: " + std::string(here.text));
         Next();
-        return Add({Node::Kind::Number, Node::Op::Eq, false, -1, -1, -1, value});
+        return Add({Node::Kind::Number, Node::Op::Eq, false, -1, -1, -1, *value});
       }
       case Token::True:
       case Token::False:

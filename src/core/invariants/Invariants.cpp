@@ -6,6 +6,7 @@
 #include "graph/SimpleGraph.h"
 #include "invariants/NautyForm.h"
 #include "invariants/TreeInvariants.h"
+#include "text/Text.h"
 
 struct InvariantScratch::Impl {
   SimpleGraph graph;
@@ -13,7 +14,7 @@ struct InvariantScratch::Impl {
   TreeValues values;
   NautyResult nauty;
   std::vector<int32_t> stack;
-  std::vector<uint8_t> seen;
+  std::vector<int32_t> component;
 };
 
 InvariantScratch::InvariantScratch() : impl(new Impl) {}
@@ -80,7 +81,9 @@ Value TreeValue(Column c, const TreeValues& t) {
 Value NautyValue(Column c, const NautyResult& r) {
   if (c == Column::CanonicalForm) return {Value::Kind::Text, 0, r.canonicalForm};
   // The digits of the group order: a number when it fits in 63 bits.
-  if (r.automorphisms.size() < 19) return Value::Int(std::stoll(r.automorphisms));
+  if (r.automorphisms.size() < 19)
+    if (const std::optional<int64_t> order = ParseInteger<int64_t>(r.automorphisms))
+      return Value::Int(*order);
   return {Value::Kind::BigInteger, 0, r.automorphisms};
 }
 
@@ -219,7 +222,7 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
     if (columns[i] == Column::Order) row[i] = Value::Int(g.n);
   if (!g.symmetric) return;
 
-  const int32_t components = CountComponents(g, s.stack, s.seen);
+  const int32_t components = CountComponents(g, s.stack, s.component);
   const int64_t edges = g.EdgeCount();
   if (g.n >= 1 && components == 1 && edges == g.n - 1) {
     ParentsOf(g, s.tree);

@@ -126,7 +126,10 @@ void PluginRun::PluginIdle() {
     ReadBatchResults();
     batchFile_.reset();
     const QFileInfo library(QString::fromStdString(batch.libraryPath));
-    batch.libraryChanged = library.size() != librarySize_ || library.lastModified() != libraryTime_;
+    // Exit status 4 is the plug-in's own word that it saw the library change.
+    const ProcessRunner::Ending ending = pluginProcess->LastEnding();
+    batch.libraryChanged = library.size() != librarySize_ || library.lastModified() != libraryTime_ ||
+                           (ending.ended && !ending.bySignal && ending.code == 4);
     batch.incomplete = static_cast<int32_t>(batch.rows.size()) < batch.total;
   }
   if (runKind == RunKind::Search) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 class DialogButton : public QPushButton {
+  Q_OBJECT
+
  public:
   DialogButton(const QString& text, QWidget* parent);
 

@@ -15,6 +15,8 @@ bool Acceptable(const OpenFileRequest& request, const QString& path) {
 namespace {
 
 class ExtensionCheckedDialog : public QFileDialog {
+  Q_OBJECT
+
  public:
   ExtensionCheckedDialog(QWidget* parent, const OpenFileRequest& request)
       : QFileDialog(parent), request_(request) {}
@@ -60,3 +62,5 @@ QString ChooseFileToSave(QWidget* parent, const QString& title, const QString& f
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
 }
+
+#include "FileDialog.moc"

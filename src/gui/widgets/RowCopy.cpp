@@ -34,6 +34,8 @@ namespace {
 // The view answers the Copy keys itself (with the current cell alone), so the keys are
 // taken before they reach it.
 class RowCopyFilter : public QObject {
+  Q_OBJECT
+
  public:
   explicit RowCopyFilter(QTableView* view) : QObject(view), view_(view) {}
 
@@ -54,3 +56,5 @@ class RowCopyFilter : public QObject {
 }  // namespace
 
 void InstallRowCopy(QTableView* view) { view->installEventFilter(new RowCopyFilter(view)); }
+
+#include "RowCopy.moc"

@@ -29,7 +29,7 @@ QPixmap ProgramIconPixmap(int size) {
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle("About");
+  setWindowTitle(tr("About"));
   setFixedSize(298, 213);
 
   auto* panel = new QFrame;
@@ -39,20 +39,20 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon->setFixedSize(50, 50);
   ProgramIcon->setScaledContents(true);
   ProgramIcon->setPixmap(ProgramIconPixmap(50));
-  ProductName = new QLabel("Product: Quenlor MDI");
-  Version = new QLabel("Version: 2.1.");
+  ProductName = new QLabel(tr("Product: Quenlor MDI"));
+  Version = new QLabel(tr("Version: 2.1."));
   Memo1 = new QPlainTextEdit;
   Memo1->setReadOnly(true);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setStyleSheet("QPlainTextEdit { background: rgb(192, 192, 192); color: rgb(0, 0, 128); }");
   Memo1->setPlainText(
-      "\n"
-      "       Features:\n"
-      "    1) Statistic window.\n"
-      "    2) Draw function.\n"
-      "    3) Limited non-trees functionality.\n"
-      "    ..............................................");
+      tr("\n"
+         "       Features:\n"
+         "    1) Statistic window.\n"
+         "    2) Draw function.\n"
+         "    3) Limited non-trees functionality.\n"
+         "    .............................................."));
 
   auto* grid = new QGridLayout(panel);
   grid->addWidget(ProgramIcon, 0, 0, 2, 1);
@@ -60,7 +60,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   grid->addWidget(Version, 1, 1);
   grid->addWidget(Memo1, 2, 0, 1, 2);
 
-  OKButton = new QPushButton("OK");
+  OKButton = new QPushButton(tr("OK"));
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -54,12 +54,14 @@ QComboBox* MakeBox(QWidget* parent, int x, int y, bool enabled) {
   return box;
 }
 
-QGroupBox* MakeGroup(QWidget* parent, const char* title, int x, QComboBox*& library, QComboBox*& tree) {
+QGroupBox* MakeGroup(QWidget* parent, const QString& title, int x, QComboBox*& library, QComboBox*& tree) {
   auto* group = new QGroupBox(title, parent);
   group->setGeometry(x, 6, 290, 88);
-  (new QLabel("Library:", group))->move(12, 27);
+  (new QLabel(TfmChoose::tr("Library:"), group))->move(12, 27);
   library = MakeBox(group, 108, 24, true);
-  (new QLabel("Tree Name", group))->move(12, 58);
+  auto* treeLabel = new QLabel(TfmChoose::tr("Tree Name"), group);
+  treeLabel->setObjectName("treeLabel");
+  treeLabel->move(12, 58);
   tree = MakeBox(group, 108, 55, false);
   return group;
 }
@@ -92,39 +94,39 @@ bool ReportMayReplace(const TfmMain& main, const std::string& path) {
 
 }  // namespace
 
-TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidget* parent)
+TfmChoose::TfmChoose(const QString& appDir, ChooseMode mode, ReportOptions reportOptions, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       reportOptions(reportOptions),
       mode(mode),
       appDir_(appDir) {
-  setWindowTitle("Choose Trees:");
+  setWindowTitle(tr("Choose Trees:"));
   setFixedSize(606, 202);
-  gbTree1 = MakeGroup(this, "First Tree", 8, cbLib1, cbTree1);
-  gbTree2 = MakeGroup(this, "Second Tree", 308, cbLib2, cbTree2);
+  gbTree1 = MakeGroup(this, tr("First Tree"), 8, cbLib1, cbTree1);
+  gbTree2 = MakeGroup(this, tr("Second Tree"), 308, cbLib2, cbTree2);
 
-  cbShowRep = new QCheckBox("Show report on completion", this);
+  cbShowRep = new QCheckBox(tr("Show report on completion"), this);
   cbShowRep->setGeometry(16, 102, 230, 20);
   cbShowRep->setChecked(true);
-  cbDefRep = new QCheckBox("Write to default report file", this);
+  cbDefRep = new QCheckBox(tr("Write to default report file"), this);
   cbDefRep->setGeometry(16, 124, 230, 20);
   cbDefRep->setChecked(true);
-  bBrouse = new DialogButton("Brouse...", this);
+  bBrouse = new DialogButton(tr("Brouse..."), this);
   bBrouse->setGeometry(256, 120, 90, 25);
   bBrouse->setEnabled(false);
-  auto* Label5 = new QLabel("Report Path:", this);
+  auto* Label5 = new QLabel(tr("Report Path:"), this);
   Label5->move(16, 152);
   lbRepPath = new QLabel(DefaultReportPath(), this);
   lbRepPath->setGeometry(100, 152, 400, 17);
   // Shown in every mode, the path reads as if Draw wrote a report too.
-  if (!reportOptions) {
+  if (reportOptions == ReportOptions::Hidden) {
     for (QLabel* label : {Label5, lbRepPath})
-      label->setToolTip("Tools > Draw writes no report: this path is not used.");
+      label->setToolTip(tr("Tools > Draw writes no report: this path is not used."));
   }
 
-  bOK = new DialogButton("Resume.", this);
+  bOK = new DialogButton(tr("Resume."), this);
   bOK->setGeometry(404, 172, 95, 25);
   bOK->setEnabled(false);
-  bCancel = new DialogButton("Cancel.", this);
+  bCancel = new DialogButton(tr("Cancel."), this);
   bCancel->setGeometry(505, 172, 95, 25);
 
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
@@ -142,12 +144,35 @@ TfmChoose::TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidge
     w->installEventFilter(this);
   }
 
-  if (mode == 1) cbLib2->setEnabled(false);
-  if (!reportOptions) {
+  if (mode == ChooseMode::Single) cbLib2->setEnabled(false);
+  if (reportOptions == ReportOptions::Hidden) {
     cbShowRep->setEnabled(false);
     cbDefRep->setEnabled(false);
   }
+  if (mode == ChooseMode::Batch) {
+    // Ours: no report, and a second group that holds the library alone.
+    setWindowTitle(tr("Run Batch"));
+    gbTree2->setTitle(tr("Library"));
+    cbTree2->hide();
+    gbTree2->findChild<QLabel*>("treeLabel")->hide();
+    for (QWidget* w :
+         {static_cast<QWidget*>(cbShowRep), static_cast<QWidget*>(cbDefRep), static_cast<QWidget*>(bBrouse),
+          static_cast<QWidget*>(Label5), static_cast<QWidget*>(lbRepPath)}) {
+      w->hide();
+    }
+    bOK->move(404, 102);
+    bCancel->move(505, 102);
+    setFixedSize(606, 132);
+  }
 }
+
+void TfmChoose::SetBatchTree(const QString& title) {
+  batchTree_ = !title.isEmpty();
+  gbTree1->setTitle(title);
+  gbTree1->setVisible(batchTree_);
+}
+
+void TfmChoose::EnableBatchResume() { bOK->setEnabled((!batchTree_ || firstTree != 0) && secondItem_ >= 0); }
 
 QString TfmChoose::DefaultReportPath() const { return appDir_ + "~defrep.rep"; }
 
@@ -179,12 +204,21 @@ void TfmChoose::cbLib1Change(int item) {
 
 void TfmChoose::cbLib2Change(int item) {
   secondItem_ = item;
+  if (mode == ChooseMode::Batch) {
+    secondLibrary = libraries_[item].number;
+    EnableBatchResume();
+    return;
+  }
   ChooseLibrary(cbTree2, item, secondLibrary, secondTree);
 }
 
 void TfmChoose::cbTree1Change(int item) {
   firstTree = item + 1;
-  if (secondTree != 0 || mode == 1) bOK->setEnabled(true);
+  if (mode == ChooseMode::Batch) {
+    EnableBatchResume();
+  } else if (secondTree != 0 || mode == ChooseMode::Single) {
+    bOK->setEnabled(true);
+  }
 }
 
 void TfmChoose::cbTree2Change(int item) {
@@ -197,15 +231,16 @@ void TfmChoose::cbLib1Enter() {
 }
 
 void TfmChoose::cbLib2Enter() {
-  if (secondLibrary != 0) FocusIfEnabled(cbTree2);
+  if (secondLibrary != 0) FocusIfEnabled(mode == ChooseMode::Batch ? static_cast<QWidget*>(bOK) : cbTree2);
 }
 
 void TfmChoose::cbTree1Enter() {
-  if (firstTree != 0 && secondTree != 0 && reportOptions) {
+  const bool offered = reportOptions == ReportOptions::Offered;
+  if (firstTree != 0 && secondTree != 0 && offered) {
     FocusIfEnabled(cbShowRep);
-  } else if (firstTree != 0 && mode == 2) {
+  } else if (firstTree != 0 && (mode == ChooseMode::Pair || mode == ChooseMode::Batch)) {
     FocusIfEnabled(cbLib2);
-  } else if (firstTree != 0 && !reportOptions) {
+  } else if (firstTree != 0 && !offered) {
     FocusIfEnabled(bOK);
   }
 }
@@ -234,8 +269,8 @@ void TfmChoose::cbDefRepClick() {
 }
 
 void TfmChoose::bBrouseClick() {
-  OpenFileRequest request{"Report file (*.rep);;Any file (*)", appDir_, "rep", "",
-                          "Select the report path and name"};
+  OpenFileRequest request{tr("Report file (*.rep);;Any file (*)"), appDir_, "rep", "",
+                          tr("Select the report path and name")};
   request.folderMustExist = true;
   const QString file = chooseFile(request);
   if (!file.isEmpty() && (!acceptReport || acceptReport(file))) lbRepPath->setText(file);
@@ -268,12 +303,14 @@ std::optional<RunningProcDataTag> TfmChoose::Graph(int libraryItem, int tree) co
 std::optional<RunningProcDataTag> TfmChoose::FirstGraph() const { return Graph(firstItem_, firstTree); }
 std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(secondItem_, secondTree); }
 
-std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions) {
-  PluginRun& run = main.Run();
-  const QString appDir = FromPath(main.AppDir());
-  TfmChoose dialog(appDir, mode, reportOptions, &main);
-  dialog.chooseFile = main.chooseFile;
-  dialog.acceptReport = [&main](const QString& path) { return ReportMayReplace(main, ToPath(path)); };
+MdiChild* TfmChoose::BatchLibrary() const {
+  return secondItem_ < 0 ? nullptr : libraries_[secondItem_].window;
+}
+
+namespace {
+
+// Offers main's library windows in the chooser's library boxes, numbered as the children are.
+void AddLibraryWindows(TfmMain& main, TfmChoose& dialog) {
   const QList<MdiChild*> children = main.ChildWindows();
   for (int n = 1; n <= children.size(); ++n) {
     MdiChild* child = children[n - 1];
@@ -281,18 +318,31 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
     if (child->Tag() != kLibraryWindowTag || !library) continue;
     dialog.AddLibrary(n, child, &library->Index());
   }
+}
+
+}  // namespace
+
+std::optional<ChosenTrees> ChooseTrees(TfmMain& main, ChooseMode mode, WriteInput writeInput,
+                                       ReportOptions reportOptions) {
+  PluginRun& run = main.Run();
+  const QString appDir = FromPath(main.AppDir());
+  TfmChoose dialog(appDir, mode, reportOptions, &main);
+  dialog.chooseFile = main.chooseFile;
+  dialog.acceptReport = [&main](const QString& path) { return ReportMayReplace(main, ToPath(path)); };
+  AddLibraryWindows(main, dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
 
+  const bool pair = mode == ChooseMode::Pair;
   const std::optional<RunningProcDataTag> first = dialog.FirstGraph();
   const std::optional<RunningProcDataTag> second = dialog.SecondGraph();
   // A window that closed meanwhile leaves nothing to hand over.
-  if (!first || (mode == 2 && !second)) return std::nullopt;
+  if (!first || (pair && !second)) return std::nullopt;
 
   PluginSession& session = run.plugins;
   // Draw during a run leaves the run's report option alone, as it leaves its graphs.
-  if (writeInput || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
-  ChosenTrees chosen{*first, mode == 2 ? *second : RunningProcDataTag{}};
-  if (writeInput) {
+  if (writeInput == WriteInput::Yes || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
+  ChosenTrees chosen{*first, pair ? *second : RunningProcDataTag{}};
+  if (writeInput == WriteInput::Yes) {
     // Emptied now, whether or not the plug-in then starts; not checked.
     session.ReportPath = ToPath(dialog.lbRepPath->text());
     WriteReplacing(session.ReportPath, {});
@@ -303,9 +353,9 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
       return chosen;  // the plug-in gets an empty first argument
     }
     const InputWrite written =
-        mode == 1 ? WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath)
-                  : WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName,
-                                   chosen.second.offset, session.InputPath);
+        !pair ? WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath)
+              : WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName,
+                               chosen.second.offset, session.InputPath);
     // Never a run on a wrong input: it stops as a cancelled chooser does.
     if (written == InputWrite::GraphUnreadable) {
       ShowMessage({.caption = "Error", .text = "A chosen tree cannot be read from its library."});
@@ -317,4 +367,15 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput,
     }
   }
   return chosen;
+}
+
+std::optional<BatchChoice> ChooseBatch(TfmMain& main, const QString& treeTitle) {
+  TfmChoose dialog(FromPath(main.AppDir()), ChooseMode::Batch, ReportOptions::Hidden, &main);
+  dialog.SetBatchTree(treeTitle);
+  AddLibraryWindows(main, dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  auto* library = qobject_cast<TfmLibrary*>(dialog.BatchLibrary());
+  const std::optional<RunningProcDataTag> tree = dialog.FirstGraph();
+  if (!library || (!treeTitle.isEmpty() && !tree)) return std::nullopt;
+  return BatchChoice{treeTitle.isEmpty() ? std::nullopt : tree, library};
 }

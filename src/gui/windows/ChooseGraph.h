@@ -18,14 +18,27 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TfmLibrary;
 class TfmMain;
+
+// What the chooser is for: one tree, two trees (the values are the classic mode numbers), or
+// a batch run's tree and library, the second group offering its library box alone.
+enum class ChooseMode : int32_t { Single = 1, Pair = 2, Batch = 3 };
+// Whether a confirmed chooser empties the report and writes the plug-in's input file.
+enum class WriteInput : bool { No, Yes };
+// Whether the report options can be changed.
+enum class ReportOptions : bool { Hidden, Offered };
 
 class TfmChoose : public QDialog {
   Q_OBJECT
 
  public:
-  // mode 1: one tree; mode 2: two trees. appDir ends with '/'.
-  TfmChoose(const QString& appDir, int mode, bool reportOptions, QWidget* parent);
+  // appDir ends with '/'.
+  TfmChoose(const QString& appDir, ChooseMode mode, ReportOptions reportOptions, QWidget* parent);
+
+  // Batch mode: the title of the tree's group, or none for an entry that takes no tree (the
+  // group is hidden and only the library is chosen).
+  void SetBatchTree(const QString& title);
 
   // Offers the library window with child number n; its items stay bound to that window.
   void AddLibrary(int n, MdiChild* window, const LibraryIndex* index);
@@ -34,6 +47,8 @@ class TfmChoose : public QDialog {
   // window has gone.
   std::optional<RunningProcDataTag> FirstGraph() const;
   std::optional<RunningProcDataTag> SecondGraph() const;
+  // Batch mode: the window of the library chosen in the second group, while it is open.
+  MdiChild* BatchLibrary() const;
 
   // Handlers.
   void cbLib1Change(int item);
@@ -58,8 +73,8 @@ class TfmChoose : public QDialog {
   int secondLibrary = 0;
   int firstTree = 0;
   int secondTree = 0;
-  bool reportOptions;
-  int mode;
+  ReportOptions reportOptions;
+  ChooseMode mode;
 
   QGroupBox* gbTree1;
   QGroupBox* gbTree2;
@@ -86,15 +101,28 @@ class TfmChoose : public QDialog {
   void ChooseLibrary(QComboBox* treeBox, int item, int& library, int& tree);
   std::optional<RunningProcDataTag> Graph(int libraryItem, int tree) const;
   QString DefaultReportPath() const;
+  void EnableBatchResume();
 
   QString appDir_;
   QList<Library> libraries_;  // one per item of both library boxes
   int firstItem_ = -1;        // the library item chosen in each group
   int secondItem_ = -1;
+  bool batchTree_ = true;  // batch mode: a tree is chosen besides the library
 };
 
-// Runs the chooser over main's library windows (mode 1 single, 2 pair). On confirmation sets
+// Runs the chooser over main's library windows (single or pair mode). On confirmation sets
 // ShowReport and, with writeInput, empties the report file, writes AppDir + "~temp.drg" and
 // sets ReportPath and InputPath; returns the chosen graphs. The caller stores them in the run
 // slot (Draw must not replace a running search's graph). Cancelled: nothing changes.
-std::optional<ChosenTrees> ChooseTrees(TfmMain& main, int mode, bool writeInput, bool reportOptions);
+std::optional<ChosenTrees> ChooseTrees(TfmMain& main, ChooseMode mode, WriteInput writeInput,
+                                       ReportOptions reportOptions);
+
+// A batch run's choice: the tree (none for an entry that takes none) and the library window.
+struct BatchChoice {
+  std::optional<RunningProcDataTag> tree;
+  TfmLibrary* library;
+};
+
+// Runs the chooser in batch mode over main's library windows; treeTitle names the tree's group,
+// empty for an entry that takes no tree. Cancelled or a window gone meanwhile: none.
+std::optional<BatchChoice> ChooseBatch(TfmMain& main, const QString& treeTitle);

@@ -17,7 +17,7 @@ namespace {
 constexpr QPoint kPlace(252, 278);
 constexpr QSize kClientSize(260 - 2 * 3, 220 - 23 - 3);
 
-QLabel* AddLabel(QWidget* parent, const char* caption, int x, int y) {
+QLabel* AddLabel(QWidget* parent, const QString& caption, int x, int y) {
   auto* label = new QLabel(caption, parent);
   label->move(x, y);
   label->adjustSize();
@@ -38,7 +38,7 @@ UpDown* AddNumber(QWidget* parent, int y, QLineEdit*& edit, const char* text, in
   return upDown;
 }
 
-QPushButton* AddButton(QWidget* parent, const char* caption, int x) {
+QPushButton* AddButton(QWidget* parent, const QString& caption, int x) {
   auto* button = new DialogButton(caption, parent);
   button->setGeometry(x, 160, 70, 25);
   return button;
@@ -49,7 +49,7 @@ QPushButton* AddButton(QWidget* parent, const char* caption, int x) {
 TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       appDir_(appDir) {
-  setWindowTitle("Creating Library...");
+  setWindowTitle(tr("Creating Library..."));
   // A small sans face 11 pixels high; the condensed one keeps the labels clear of the edits.
   QFont small("DejaVu Sans Condensed");
   small.setPixelSize(11);
@@ -57,12 +57,11 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   setFixedSize(kClientSize);
   move(kPlace);
 
-  AddLabel(this, "Minimum size of trees to create:  ", 10, 10);
-  AddLabel(this, "Maximum size of trees to create:", 10, 36);
-  AddLabel(this, "Step:", 10, 60);
-  QLabel* Label4 = AddLabel(this, "Number of trees to create:", 10, 85);
-  AddLabel(this, "Path:", 10, 110);
-  // No caption: the chosen path is its tool tip.
+  AddLabel(this, tr("Minimum size of trees to create:  "), 10, 10);
+  AddLabel(this, tr("Maximum size of trees to create:"), 10, 36);
+  AddLabel(this, tr("Step:"), 10, 60);
+  QLabel* Label4 = AddLabel(this, tr("Number of trees to create:"), 10, 85);
+  AddLabel(this, tr("Path:"), 10, 110);
   lbPath = new QLabel(this);
   lbPath->setGeometry(45, 111, 200, 39);
   lbPath->setWordWrap(true);
@@ -74,16 +73,16 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   UpDown4 = AddNumber(this, 85, eNum, "1", 0, 1, 100);
   // The caption reads as a count of trees; what the row holds is the count of sizes.
   const QString numberHint =
-      "<p>The number of sizes from the minimum to the maximum in steps of Step. It is not "
-      "passed to the generator, which decides how many trees of each size it writes.</p>";
+      tr("<p>The number of sizes from the minimum to the maximum in steps of Step. It is not "
+         "passed to the generator, which decides how many trees of each size it writes.</p>");
   for (QWidget* w :
        {static_cast<QWidget*>(Label4), static_cast<QWidget*>(eNum), static_cast<QWidget*>(UpDown4)})
     w->setToolTip(numberHint);
-  bBrouse = AddButton(this, "Brouse", 90);
+  bBrouse = AddButton(this, tr("Brouse"), 90);
   lbPath->setBuddy(bBrouse);
-  bOK = AddButton(this, "OK", 10);
+  bOK = AddButton(this, tr("OK"), 10);
   bOK->setEnabled(false);
-  bCancel = AddButton(this, "Cancel", 170);
+  bCancel = AddButton(this, tr("Cancel"), 170);
 
   connect(UpDown1, &UpDown::clicked, this, &TfmCreateLib::UpDown1Click);
   connect(UpDown2, &UpDown::clicked, this, &TfmCreateLib::UpDown2Click);
@@ -112,21 +111,21 @@ void TfmCreateLib::FormCreate() {
   RecomputeNumber();
 }
 
-bool TfmCreateLib::UpdateLimits(int which) {
+bool TfmCreateLib::UpdateLimits(Moved moved) {
   long long min = 0, max = 0;
   if (!ReadNumber(eMinNum, min) || !ReadNumber(eMaxNum, max)) return false;
-  if (which == 1) UpDown2->setMinimum(static_cast<int>(min));
-  if (which == 2) UpDown1->setMaximum(static_cast<int>(max));
+  if (moved == Moved::Minimum) UpDown2->setMinimum(static_cast<int>(min));
+  if (moved == Moved::Maximum) UpDown1->setMaximum(static_cast<int>(max));
   UpDown4->setMaximum(static_cast<int>(max - min));
   return true;
 }
 
 void TfmCreateLib::UpDown1Click() {
-  if (UpdateLimits(1)) RecomputeNumber();
+  if (UpdateLimits(Moved::Minimum)) RecomputeNumber();
 }
 
 void TfmCreateLib::UpDown2Click() {
-  if (UpdateLimits(2)) RecomputeNumber();
+  if (UpdateLimits(Moved::Maximum)) RecomputeNumber();
 }
 
 void TfmCreateLib::UpDown3Click() { RecomputeNumber(); }
@@ -146,7 +145,8 @@ void TfmCreateLib::UpDown4Click() {
 }
 
 void TfmCreateLib::bBrouseClick() {
-  const QString file = chooseFile({"Library (*.drg)", appDir_ + "data/", "drg", "", "Choose new library"});
+  const QString file =
+      chooseFile({tr("Library (*.drg)"), appDir_ + "data/", "drg", "", tr("Choose new library")});
   if (file.isEmpty() || (acceptLibrary && !acceptLibrary(file))) return;
   libraryPath_ = file;
   libraryChosen_ = true;

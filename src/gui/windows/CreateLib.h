@@ -29,10 +29,13 @@ class TfmCreateLib : public QDialog {
   static bool ReadNumber(const QLineEdit* edit, long long& value);
 
   void FormCreate();
+  // The arrows of the minimum and the maximum move the other's limit and the count of sizes;
+  // Step's arrows recompute the count, the count's arrows the step.
   void UpDown1Click();
   void UpDown2Click();
   void UpDown3Click();
   void UpDown4Click();
+  // "Brouse": the file dialog for the new library.
   void bBrouseClick();
 
   // The file dialog; tests put the chosen name here.
@@ -40,25 +43,25 @@ class TfmCreateLib : public QDialog {
   // Asked about a file the dialog gave; false leaves the choice as it was.
   std::function<bool(const QString& path)> acceptLibrary;
 
-  QLineEdit* eMinNum;
-  UpDown* UpDown1;
-  QLineEdit* eMaxNum;
-  UpDown* UpDown2;
-  QLineEdit* eStep;
-  UpDown* UpDown3;
-  QLineEdit* eNum;
-  UpDown* UpDown4;
+  QLineEdit* eMinNum;  // the smallest tree size
+  UpDown* UpDown1;     // its arrows
+  QLineEdit* eMaxNum;  // the largest tree size
+  UpDown* UpDown2;     // its arrows
+  QLineEdit* eStep;    // the step between sizes
+  UpDown* UpDown3;     // its arrows
+  QLineEdit* eNum;     // "Number of trees to create": the count of sizes
+  UpDown* UpDown4;     // its arrows
   QPushButton* bBrouse;
   QPushButton* bOK;
   QPushButton* bCancel;
-  QLabel* lbPath;
+  QLabel* lbPath;  // no caption; the chosen path is its tool tip
 
  private:
   // number = (max - min) / step + 1, written into eNum; a step of 0 leaves the number as it is.
   void RecomputeNumber();
-  // Sets the other up-downs' limits from min and max: which = 1 after the minimum's arrows,
-  // 2 after the maximum's.
-  bool UpdateLimits(int which);
+  // Sets the other up-downs' limits from min and max after the arrows of one of them.
+  enum class Moved { Minimum, Maximum };
+  bool UpdateLimits(Moved moved);
 
   QString appDir_;
   QString libraryPath_;

@@ -37,8 +37,8 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   connect(sideways, &QScrollBar::rangeChanged, this, [sideways](int, int max) {
     if (max != 0) sideways->setRange(0, 0);
   });
-  sgList->setToolTip("List of Graphs in Library");
-  sgList->setStatusTip("List of Graphs in Library");
+  sgList->setToolTip(tr("List of Graphs in Library"));
+  sgList->setStatusTip(tr("List of Graphs in Library"));
 
   imView = new PictureView(drawState_);
   commands_ = new PictureCommands(
@@ -47,7 +47,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
       [this] { return QFileInfo(FromPath(index_.fileName)).absolutePath(); });
   imView->AddZoomCommands(this);
   // Off by default: the classic drawing roots every tree at vertex 1.
-  miRootAtCentre = new QAction("Root at centre", this);
+  miRootAtCentre = new QAction(tr("Root at centre"), this);
   miRootAtCentre->setObjectName("miRootAtCentre");
   miRootAtCentre->setCheckable(true);
   connect(miRootAtCentre, &QAction::toggled, this, [this] { sgListSelectCell(1, index_.selected); });
@@ -58,7 +58,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   chooseSaveFile = commands_->chooseSaveFile;
   commands_->chooseSaveFile = [this](PictureFormat format) { return chooseSaveFile(format); };
   // On demand, since the window stays silent about what it leaves out.
-  miGraphInfo = new QAction("Graph Info...", this);
+  miGraphInfo = new QAction(tr("Graph Info..."), this);
   miGraphInfo->setObjectName("miGraphInfo");
   connect(miGraphInfo, &QAction::triggered, this, &TfmLibrary::miGraphInfoClick);
   imView->addAction(miGraphInfo);
@@ -94,7 +94,7 @@ bool TfmLibrary::Fill() {
   if (notes.skippedCount > 0) ShowMessage({.caption = "Skipped Lines", .text = notes.Summary(path)});
   if (index_.count <= 0) return false;
   current_.reset();
-  sgList->Model().Reset(index_.count, {"Graphs", "Sizes"}, [this](int row, int column) {
+  sgList->Model().Reset(index_.count, {tr("Graphs"), tr("Sizes")}, [this](int row, int column) {
     const LibraryEntry& entry = index_.entries[row - 1];
     return column == 0 ? " " + QString::fromLocal8Bit(entry.name) : QString::number(entry.size);
   });
@@ -126,10 +126,7 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
     const int32_t centre = TreeCentre(graph);
     if (centre != 1) {
       LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
-      graph.isTree = IsTree(graph);
-      RootTree(graph, centre);
-      BuildLevels(graph);
-      Classify(graph);
+      AnalyseSymmetricGraph(graph, centre);
       DrawSelectedGraph(drawState_, graph, *imView);
     }
   }

@@ -65,10 +65,10 @@ class TfmLibrary : public MdiChild {
   // The save dialog goes through this; tests put the chosen name here.
   std::function<QString(PictureFormat)> chooseSaveFile;
 
-  StringGrid* sgList;
-  QSplitter* spSplit;
+  StringGrid* sgList;  // the graphs' names and sizes
+  QSplitter* spSplit;  // between the list and the picture
   QStatusBar* sbBar;
-  PictureView* imView;
+  PictureView* imView;  // the picture of the selected graph
   QAction* miSavePng;
   QAction* miSaveSvg;
   QAction* miGraphInfo;

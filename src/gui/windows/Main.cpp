@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -202,12 +201,6 @@ void TfmMain::FormCreate() {
   connect(run_, &PluginRun::finished, this, &TfmMain::RunFinished);
   connect(run_, &PluginRun::batchProgress, this, &TfmMain::BatchProgress);
   connect(miCaptureErrors, &QAction::toggled, run_, &PluginRun::SetCaptureDiagnostics);
-  chooseBatchLibrary = [this](const QStringList& libraries) {
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, tr("Run Batch"), tr("Library:"), libraries, 0, false, &ok);
-    return ok ? chosen : QString();
-  };
   run_->LoadPlugins();
   LoadPluginMenu(miRunSearch, run_->plugins.SearchPlugins, &TfmMain::RunSearchPlugin);
   LoadPluginMenu(miGenerate, run_->plugins.GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
@@ -394,21 +387,24 @@ void TfmMain::miAboutClick() {
 
 void TfmMain::miStatClick() {
   const PluginRun& run = *run_;
-  TfmStat stat(run.IsRunning(), sessionStart_, run.processStart, this);
+  TfmStat stat(run.IsRunning() ? TfmStat::Clock::Running : TfmStat::Clock::Stopped, sessionStart_,
+               run.processStart, this);
   menuStatWindow_ = &stat;
   if (!run.IsRunning()) {
-    stat.Fill(run.processCount, tr("None."), "0:0:0::0", false);
+    stat.Fill(run.processCount, tr("None."), "0:0:0::0", TfmStat::Labels::Greyed);
   } else {
     stat.currentTime = NowDateTime();
     stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(TimeText(stat.currentTime - run.processStart)), true);
+              QString::fromStdString(TimeText(stat.currentTime - run.processStart)),
+              TfmStat::Labels::Enabled);
   }
   stat.exec();
   menuStatWindow_ = nullptr;
 }
 
 void TfmMain::miDrawClick() {
-  const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
+  const std::optional<ChosenTrees> chosen =
+      ChooseTrees(*this, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
   ++run_->processCount;
   if (!chosen) return;
   // A running search keeps its graph; the view needs the reference only to load.
@@ -420,7 +416,7 @@ void TfmMain::miDrawClick() {
 
 void TfmMain::miGraphInfoClick() {
   QMdiSubWindow* current = mdiArea->currentSubWindow();
-  if (auto* library = current ? dynamic_cast<TfmLibrary*>(current->widget()) : nullptr) {
+  if (auto* library = current ? qobject_cast<TfmLibrary*>(current->widget()) : nullptr) {
     library->miGraphInfoClick();
     return;
   }
@@ -445,7 +441,8 @@ void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>
 
 void TfmMain::RunSearchPlugin(int entry) {
   const MenuItemDescrTag d = run_->plugins.SearchPlugins[static_cast<size_t>(entry)];
-  run_->StartSearch(d, ChooseTrees(*this, d.inType == InType::Pair ? 2 : 1, true, true));
+  const ChooseMode mode = d.inType == InType::Pair ? ChooseMode::Pair : ChooseMode::Single;
+  run_->StartSearch(d, ChooseTrees(*this, mode, WriteInput::Yes, ReportOptions::Offered));
 }
 
 void TfmMain::RunGeneratorPlugin(int entry) {
@@ -474,26 +471,21 @@ void TfmMain::RunGeneratorPlugin(int entry) {
 
 void TfmMain::RunBatchPlugin(int entry) {
   const BatchItemTag d = run_->batchPlugins[static_cast<size_t>(entry)];
-  if (d.inType != BatchInType::Single) {
-    const std::optional<ChosenTrees> chosen = ChooseTrees(*this, 1, false, false);
-    if (!chosen) return;
+  const QString treeTitle = d.inType == BatchInType::Hosts      ? tr("Pattern Tree")
+                            : d.inType == BatchInType::Patterns ? tr("Host Tree")
+                                                                : QString();
+  const std::optional<BatchChoice> chosen = ChooseBatch(*this, treeTitle);
+  if (!chosen) return;
+  if (chosen->tree) {
     run_->plugins.InputPath = appDir_ + "~temp.drg";
-    if (WriteSingleInput(chosen->first.fileName, chosen->first.offset, run_->plugins.InputPath) !=
+    if (WriteSingleInput(chosen->tree->fileName, chosen->tree->offset, run_->plugins.InputPath) !=
         InputWrite::Written) {
       // This box words its caption as a text and its text as a caption.
       ShowMessage({.caption = "Can't create out file", .text = "Error"});
       return;
     }
   }
-  QStringList paths;
-  for (TfmLibrary* library : LibraryWindows()) paths << library->windowTitle();
-  if (paths.isEmpty()) return;
-  const QString path = chooseBatchLibrary(paths);
-  for (TfmLibrary* library : LibraryWindows()) {
-    if (library->windowTitle() != path) continue;
-    run_->StartBatch(d, library->FileName(), library->Index().count);
-    return;
-  }
+  run_->StartBatch(d, chosen->library->FileName(), chosen->library->Index().count);
 }
 
 void TfmMain::BatchProgress(int done, int total) {
@@ -548,10 +540,11 @@ void TfmMain::RunFinished() {
   // The statistics window opened from the menu closes once the new one has been dismissed.
   QPointer<TfmStat> menuStat = menuStatWindow_;
   {
-    TfmStat stat(false, sessionStart_, run.processStart, this);
+    TfmStat stat(TfmStat::Clock::Stopped, sessionStart_, run.processStart, this);
     stat.currentTime = NowDateTime();
     stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)), true);
+              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)),
+              TfmStat::Labels::Enabled);
     stat.exec();
   }
   if (menuStat) menuStat->done(QDialog::Accepted);

@@ -81,10 +81,6 @@ class TfmMain : public QMainWindow {
   // The child window that is active, or null.
   MdiChild* ActiveChild() const;
 
-  // Chooses the library of a batch run among the open library windows' paths; tests put the
-  // choice here. An empty text cancels.
-  std::function<QString(const QStringList& libraries)> chooseBatchLibrary;
-
   // The statistics window opened from the menu while it shows.
   TfmStat* MenuStatWindow() const { return menuStatWindow_; }
 

@@ -21,11 +21,16 @@ struct FormatCommand {
 
 // In the order of PictureFormat.
 constexpr FormatCommand kCommands[] = {
-    {"Save Picture as PNG...", "miSavePng", "PNG Image (*.png)", "png"},
-    {"Save Picture as SVG...", "miSaveSvg", "SVG Image (*.svg)", "svg"},
-    {"Export as TikZ...", "miExportTikz", "TikZ Picture (*.tex)", "tex"},
-    {"Export as GraphML...", "miExportGraphml", "GraphML (*.graphml)", "graphml"},
-    {"Export as DOT...", "miExportDot", "DOT Graph (*.dot *.gv)", "dot"},
+    {QT_TRANSLATE_NOOP("PictureCommands", "Save Picture as PNG..."), "miSavePng",
+     QT_TRANSLATE_NOOP("PictureCommands", "PNG Image (*.png)"), "png"},
+    {QT_TRANSLATE_NOOP("PictureCommands", "Save Picture as SVG..."), "miSaveSvg",
+     QT_TRANSLATE_NOOP("PictureCommands", "SVG Image (*.svg)"), "svg"},
+    {QT_TRANSLATE_NOOP("PictureCommands", "Export as TikZ..."), "miExportTikz",
+     QT_TRANSLATE_NOOP("PictureCommands", "TikZ Picture (*.tex)"), "tex"},
+    {QT_TRANSLATE_NOOP("PictureCommands", "Export as GraphML..."), "miExportGraphml",
+     QT_TRANSLATE_NOOP("PictureCommands", "GraphML (*.graphml)"), "graphml"},
+    {QT_TRANSLATE_NOOP("PictureCommands", "Export as DOT..."), "miExportDot",
+     QT_TRANSLATE_NOOP("PictureCommands", "DOT Graph (*.dot *.gv)"), "dot"},
 };
 
 }  // namespace
@@ -35,13 +40,13 @@ PictureCommands::PictureCommands(QWidget* window, QWidget* menu, std::function<P
     : QObject(window), source_(std::move(source)) {
   for (int i = 0; i < 5; ++i) {
     const auto format = static_cast<PictureFormat>(i);
-    QAction* command = new QAction(kCommands[i].caption, this);
+    QAction* command = new QAction(tr(kCommands[i].caption), this);
     command->setObjectName(kCommands[i].name);
     connect(command, &QAction::triggered, this, [this, format] { ExportClick(format); });
     menu->addAction(command);
     commands_[i] = command;
   }
-  miCopyPicture = new QAction("Copy Picture", this);
+  miCopyPicture = new QAction(tr("Copy Picture"), this);
   miCopyPicture->setObjectName("miCopyPicture");
   miCopyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   miCopyPicture->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -52,13 +57,14 @@ PictureCommands::PictureCommands(QWidget* window, QWidget* menu, std::function<P
 
   chooseSaveFile = [window, name = std::move(name), folder = std::move(folder)](PictureFormat format) {
     const FormatCommand& c = kCommands[static_cast<int>(format)];
-    return ChooseFileToSave(window, "Save Picture", c.filter, c.extension,
+    return ChooseFileToSave(window, tr("Save Picture"), tr(c.filter), c.extension,
                             folder() + "/" + name() + "." + c.extension);
   };
   chooseTikzWidth = [window] {
     bool ok = false;
-    const double width = QInputDialog::getDouble(
-        window, "Export as TikZ", "Width of the picture in cm:", kDefaultTikzWidthCm, 1, 1000, 1, &ok);
+    const double width =
+        QInputDialog::getDouble(window, tr("Export as TikZ"), tr("Width of the picture in cm:"),
+                                kDefaultTikzWidthCm, 1, 1000, 1, &ok);
     return ok ? width : 0.0;
   };
 }

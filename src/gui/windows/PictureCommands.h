@@ -15,6 +15,8 @@ class QAction;
 class QWidget;
 
 class PictureCommands : public QObject {
+  Q_OBJECT
+
  public:
   // The commands go into menu's context menu and the key into window; source gives the
   // picture as it stands, name the file name to suggest (without extension), folder where.

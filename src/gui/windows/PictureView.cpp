@@ -130,15 +130,21 @@ void PictureView::AddZoomCommands(QWidget* window) {
     QList<QKeySequence> keys;
     void (PictureView::*run)();
   } commands[] = {
-      {"Zoom In",
+      {QT_TRANSLATE_NOOP("PictureView", "Zoom In"),
        "miZoomIn",
        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
        &PictureView::ZoomIn},
-      {"Zoom Out", "miZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &PictureView::ZoomOut},
-      {"Fit", "miZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &PictureView::FitToView},
+      {QT_TRANSLATE_NOOP("PictureView", "Zoom Out"),
+       "miZoomOut",
+       {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+       &PictureView::ZoomOut},
+      {QT_TRANSLATE_NOOP("PictureView", "Fit"),
+       "miZoomFit",
+       {QKeySequence(Qt::CTRL | Qt::Key_0)},
+       &PictureView::FitToView},
   };
   for (const Command& c : commands) {
-    auto* action = new QAction(c.caption, window);
+    auto* action = new QAction(tr(c.caption), window);
     action->setObjectName(c.name);
     action->setShortcuts(c.keys);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -13,15 +13,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
 #include "FileNames.h"
+#include "PictureExport.h"
 #include "RasterCanvas.h"
-#include "draw/SvgCanvas.h"
-#include "formats/FileWriting.h"
 #include "graph/Messages.h"
+#include "text/Text.h"
 #include "widgets/FileDialog.h"
 #include "windows/TableWindow.h"
 
@@ -164,7 +162,7 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
   canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
   chooseSaveFile = [this] {
     return ChooseFileToSave(
-        this, tr("Save Picture"), "PNG Image (*.png);;SVG Image (*.svg)", "png",
+        this, tr("Save Picture"), tr("PNG Image (*.png);;SVG Image (*.svg)"), "png",
         table_ ? QFileInfo(FromPath(table_->Index().fileName)).absolutePath() : QString());
   };
 
@@ -256,19 +254,13 @@ int64_t PlotWindow::ClickAt(int px, int py) {
 
 bool PlotWindow::SavePicture(const std::string& path) {
   const PlotFrame frame = Frame();
-  bool written = false;
-  if (QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive)) {
-    const QFont font = RasterCanvas::TextFont();
-    SvgCanvas svg(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
-    DrawScatter(svg, scatter_, frame, xName_, yName_, selected_);
-    std::ostringstream text;
-    svg.Write(text, frame.width, frame.height);
-    written = WriteReplacing(path, text.str());
-  } else {
-    RasterCanvas raster({0, 0, frame.width, frame.height});
-    DrawScatter(raster, scatter_, frame, xName_, yName_, selected_);
-    written = raster.Image().save(FromPath(path), "PNG");
-  }
+  const PictureSource source{
+      [&](Canvas& canvas) { DrawScatter(canvas, scatter_, frame, xName_, yName_, selected_); },
+      frame.width,
+      frame.height,
+      {}};
+  const PictureFormat format = HasExtension(path, ".svg") ? PictureFormat::Svg : PictureFormat::Png;
+  const bool written = ExportPicture(source, format, path) == ExportOutcome::Written;
   if (!written) ShowMessage({.caption = "Save Picture", .text = "Cannot write " + path + "."});
   return written;
 }

@@ -32,6 +32,8 @@ bool ReadCensusCells(const std::string& path, CensusCells& cells, std::string& e
 
 // The plotting area: the scatter drawn on our canvas at the widget's size.
 class PlotCanvas : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PlotCanvas(PlotWindow& window) : window_(window) {}
 

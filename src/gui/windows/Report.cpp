@@ -119,7 +119,8 @@ void TfmReport::FillReport(ReportFile report) {
   const int half = FormHeight(*this) / 2;
   sgSubsts->setFixedHeight(static_cast<int>(std::min<int64_t>(height, half)));
 
-  const QStringList header = {"No.", " " + QString::fromStdString(report_.countText) + " Substitutions:"};
+  const QStringList header = {tr("No."),
+                              tr(" %1 Substitutions:").arg(QString::fromStdString(report_.countText))};
   const int gridWidth = width();
   if (!listed) {
     sgSubsts->Model().Reset(static_cast<int>(rowCount - 1), header, {});

@@ -24,7 +24,7 @@ class TfmReport : public MdiChild {
   // The window must have its size already: the grid's height and widths follow from it.
   void FillReport(ReportFile report);
 
-  StringGrid* sgSubsts;
+  StringGrid* sgSubsts;  // the substitutions, one a row
   // The drawing area with its scroll bars: blank while the report has no data section.
   PictureView* imVis;
 

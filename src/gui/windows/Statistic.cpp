@@ -7,7 +7,7 @@
 
 #include "plugins/DateTime.h"
 
-TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, QWidget* parent)
+TfmStat::TfmStat(Clock clock, double sessionStart, double processStart, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       processStart_(processStart) {
@@ -67,18 +67,18 @@ TfmStat::TfmStat(bool runInProgress, double sessionStart, double processStart, Q
   tTotal->setObjectName("tTotal");
   connect(tTimer, &QTimer::timeout, this, &TfmStat::tTimerTimer);
   connect(tTotal, &QTimer::timeout, this, &TfmStat::tTotalTimer);
-  if (runInProgress) tTimer->start(1);
+  if (clock == Clock::Running) tTimer->start(1);
   tTotal->start(1000);
   timeInWork_ = NowDateTime() - sessionStart;
   lbWTime->setText(QString::fromStdString(WorkTimeText(timeInWork_)));
 }
 
-void TfmStat::Fill(int count, const QString& process, const QString& elapsed, bool elapsedEnabled) {
+void TfmStat::Fill(int count, const QString& process, const QString& elapsed, Labels labels) {
   lbTotProc->setText(QString::number(count));
   lbCurProc->setText(process);
   lbTime->setText(elapsed);
-  lbTime->setEnabled(elapsedEnabled);
-  lbTimeEl->setEnabled(elapsedEnabled);
+  lbTime->setEnabled(labels == Labels::Enabled);
+  lbTimeEl->setEnabled(labels == Labels::Enabled);
 }
 
 void TfmStat::tTimerTimer() {

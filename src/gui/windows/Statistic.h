@@ -12,12 +12,15 @@ class TfmStat : public QDialog {
   Q_OBJECT
 
  public:
-  // runInProgress starts the elapsed-time timer; the times are date-times of the main window.
-  TfmStat(bool runInProgress, double sessionStart, double processStart, QWidget* parent = nullptr);
+  // Whether the elapsed time runs on, as it does while a run is in progress.
+  enum class Clock { Running, Stopped };
+  // The times are date-times of the main window.
+  TfmStat(Clock clock, double sessionStart, double processStart, QWidget* parent = nullptr);
 
-  // What an opener writes: the count, the process caption or "None.", the
-  // elapsed text, and whether the elapsed labels are enabled or greyed.
-  void Fill(int count, const QString& process, const QString& elapsed, bool elapsedEnabled);
+  // The elapsed labels as the opener leaves them.
+  enum class Labels { Enabled, Greyed };
+  // What an opener writes: the count, the process caption or "None.", the elapsed text.
+  void Fill(int count, const QString& process, const QString& elapsed, Labels labels);
 
   // The moment of the last elapsed-time update.
   double currentTime = 0;
@@ -28,11 +31,11 @@ class TfmStat : public QDialog {
 
  private:
   // Named as the controls are, so that tests find them.
-  QLabel* lbTotProc;
-  QLabel* lbWTime;
-  QLabel* lbCurProc;
-  QLabel* lbTimeEl;
-  QLabel* lbTime;
+  QLabel* lbTotProc;  // the count of processes started
+  QLabel* lbWTime;    // the time in work
+  QLabel* lbCurProc;  // the plug-in of the current or last run
+  QLabel* lbTimeEl;   // "Time Elapsed:"
+  QLabel* lbTime;     // the run's elapsed time
   QPushButton* bClose;
   QTimer* tTimer;  // the elapsed time, while a run is in progress
   QTimer* tTotal;  // the time in work, each second

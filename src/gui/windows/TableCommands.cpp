@@ -129,12 +129,15 @@ void TableCommands::miOpenTextClick() {
                             ? FromPath(last)
                             : FromPath(main_.AppDir());
   const QString path = main_.chooseFile(
-      {"Text and Report Files (*.txt *.rep);;Any File (*)", start, {}, {}, tr("Open Text Result")});
+      {tr("Text and Report Files (*.txt *.rep);;Any File (*)"), start, {}, {}, tr("Open Text Result")});
   if (!path.isEmpty()) OpenText(ToPath(path));
 }
 
 void TableCommands::miOpenCensusClick() {
-  const QString path = main_.chooseFile(
-      {"Census Results (*.json);;Any File (*)", FromPath(main_.AppDir()), {}, {}, tr("Open Census Plot")});
+  const QString path = main_.chooseFile({tr("Census Results (*.json);;Any File (*)"),
+                                         FromPath(main_.AppDir()),
+                                         {},
+                                         {},
+                                         tr("Open Census Plot")});
   if (!path.isEmpty()) OpenCensusPlot(ToPath(path));
 }

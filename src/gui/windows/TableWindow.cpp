@@ -26,6 +26,7 @@
 #include "graph/Messages.h"
 #include "invariants/LibraryBatch.h"
 #include "invariants/TableText.h"
+#include "text/Text.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
@@ -33,6 +34,8 @@
 // The shown rows as the view sees them: nothing is stored per cell, every text is made on demand
 // from the table's arrays.
 class TableModel : public QAbstractTableModel {
+  Q_OBJECT
+
  public:
   explicit TableModel(TableWindow& window) : window_(window) {}
 
@@ -388,9 +391,7 @@ bool TableWindow::SaveShown(const std::string& path) {
 }
 
 bool TableWindow::ExportShown(const std::string& path) {
-  const TableTextFormat format = QString::fromStdString(path).endsWith(".csv", Qt::CaseInsensitive)
-                                     ? TableTextFormat::Csv
-                                     : TableTextFormat::Tsv;
+  const TableTextFormat format = HasExtension(path, ".csv") ? TableTextFormat::Csv : TableTextFormat::Tsv;
   const int columns = static_cast<int>(table_.Columns().size());
   std::vector<std::string> fields{"number", "name"};
   for (Column c : table_.Columns()) fields.emplace_back(InfoOf(c).name);
@@ -408,13 +409,13 @@ bool TableWindow::ExportShown(const std::string& path) {
 }
 
 void TableWindow::miSaveClick() {
-  const QString path = chooseSaveFile(tr("Save filtered as library"), "Graph Library (*.drg)", "drg");
+  const QString path = chooseSaveFile(tr("Save filtered as library"), tr("Graph Library (*.drg)"), "drg");
   if (!path.isEmpty()) SaveShown(ToPath(path));
 }
 
 void TableWindow::miExportClick() {
   const QString path =
-      chooseSaveFile(tr("Export"), "Tab-separated values (*.tsv);;Comma-separated values (*.csv)", "tsv");
+      chooseSaveFile(tr("Export"), tr("Tab-separated values (*.tsv);;Comma-separated values (*.csv)"), "tsv");
   if (!path.isEmpty()) ExportShown(ToPath(path));
 }
 
@@ -422,3 +423,5 @@ void TableWindow::closeEvent(QCloseEvent* event) {
   cancel_ = true;
   event->accept();
 }
+
+#include "TableWindow.moc"

@@ -127,7 +127,7 @@ void ViewImage::paintEvent(QPaintEvent*) {
 
 TfmView::TfmView(QWidget* parent) : MdiChild(parent) {
   SetTag(kViewWindowTag);
-  setWindowTitle("View: ");
+  setWindowTitle(tr("View: "));
   setFocusPolicy(Qt::StrongFocus);
   resize(696, 480);
   setMinimumSize(kLeastImage);
@@ -189,7 +189,7 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
   LibraryEntry entry;
   entry.offset = ref.offset;
   LoadGraph(graph_, {entry}, 1, 1, ref.fileName);
-  captionPrefix_ = "View: " + QString::fromLocal8Bit(graph_.name) + ", ";
+  captionPrefix_ = tr("View: %1, ").arg(QString::fromLocal8Bit(graph_.name));
   tTime->stop();
   tTime->setInterval(0);
   // A graph without vertices has no vertex 1 to draw from: it stays empty too.
@@ -247,7 +247,8 @@ void TfmView::FinishFrame() {
   if (frameCount_ % 10 == 0) {
     const double seconds = static_cast<double>(startTime_.nsecsElapsed()) / 1e9;
     if (seconds > 0)
-      setWindowTitle(captionPrefix_ + LocalNumberText(GeneralNumberText(frameCount_ / seconds)) + " fps");
+      setWindowTitle(captionPrefix_ +
+                     tr("%1 fps").arg(LocalNumberText(GeneralNumberText(frameCount_ / seconds))));
   }
   if (stepping_) {
     stepping_ = false;

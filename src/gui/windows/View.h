@@ -26,6 +26,8 @@ class QTimer;
 // The view's image: a widget whose canvas covers all of it and is shown as drawn.
 // There is no scroll box around it, so the scroll settings are dropped.
 class ViewImage : public QWidget, public DrawingSurface {
+  Q_OBJECT
+
  public:
   explicit ViewImage(QWidget* parent);
   ~ViewImage() override;
@@ -127,8 +129,8 @@ class TfmView : public MdiChild {
   void miOutClick();
 
   ViewImage* imView;
-  QTimer* tTime;
-  QMenu* pmOpts;
+  QTimer* tTime;  // one tick a frame
+  QMenu* pmOpts;  // the popup menu of the force parameters and view commands
   // The "Current:" items of the coefficients' submenus.
   QAction* miFrStCur;
   QAction* miFrMoCur;
