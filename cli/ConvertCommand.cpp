@@ -23,10 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteLibraryGraph(LibraryWriter& writer, const std::string& name, const PlainGraph& g) {
-  std::vector<int32_t> offsets, neighbours;
-  ListsFromPlain(g, offsets, neighbours);
-  return writer.WriteGraph(name, g.vertexCount, offsets.data(), neighbours.data());
+bool WriteLibraryGraph(LibraryWriter& writer, const TreeTag& g) {
+  static const int32_t kNoLists[] = {0};  // a graph without vertices has no offsets
+  return writer.WriteGraph(g.name, g.vertexCount, g.offsets.empty() ? kNoLists : g.offsets.data(),
+                           g.neighbours.data());
 }
 
 // Text output into a file descriptor: the temporary file is written through the descriptor
@@ -159,43 +159,56 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
 
   count = 0;
   std::string line;
-  auto writeGraph = [&](const std::string& name, const PlainGraph& g, std::string& failure) {
+  TreeTag relisted;
+  auto writeGraph = [&](const TreeTag& g, EdgeOrder order, std::string& failure) {
     ++count;
     switch (outFormat) {
       case GraphFormat::Library:
-        if (!WriteLibraryGraph(library, name, g)) {
+        // A library's lists come out grouped as its edges are met by smaller end; decoded
+        // lists are already in the order their file gives the edges.
+        if (inFormat == GraphFormat::Library) {
+          ListsInEdgeOrder(g, order, relisted);
+          relisted.name = g.name;
+        }
+        if (!WriteLibraryGraph(library, inFormat == GraphFormat::Library ? relisted : g)) {
           failure =
               outPath + (library.Failed() ? ": cannot be written" : ": too many graphs for one library");
           return false;
         }
         return true;
       case GraphFormat::Graph6:
-        if (!EncodeGraph6(g, line, failure)) {
-          failure = inPath + " graph " + std::to_string(count) + " (" + name + "): " + failure;
+        if (!EncodeGraph6(g, line, failure, order)) {
+          failure = inPath + " graph " + std::to_string(count) + " (" + g.name + "): " + failure;
           return false;
         }
         text << line << '\n';
         if (!text) failure = outPath + ": cannot be written";
         return static_cast<bool>(text);
       case GraphFormat::Sparse6:
-      case GraphFormat::EdgeList:
+      case GraphFormat::EdgeList: {
         // What we would not read back we do not write.
-        if (g.vertexCount > kMaxPlainVertices || static_cast<int64_t>(g.edges.size()) > kMaxPlainEdges) {
-          failure = inPath + " graph " + std::to_string(count) + " (" + name +
-                    "): " + std::to_string(g.vertexCount) + " vertices and " +
-                    std::to_string(g.edges.size()) + " edges; at most " + std::to_string(kMaxPlainVertices) +
-                    " and " + std::to_string(kMaxPlainEdges) + " are read back";
+        // No more edges than list entries: counted only when the entries are too many.
+        const int64_t entries = static_cast<int64_t>(g.neighbours.size());
+        if (g.vertexCount > kMaxFileVertices || (entries > kMaxFileEdges && EdgeCount(g) > kMaxFileEdges)) {
+          failure = inPath + " graph " + std::to_string(count) + " (" + g.name +
+                    "): " + std::to_string(g.vertexCount) + " vertices and " + std::to_string(EdgeCount(g)) +
+                    " edges; at most " + std::to_string(kMaxFileVertices) + " and " +
+                    std::to_string(kMaxFileEdges) + " are read back";
           return false;
         }
-        if (outFormat == GraphFormat::Sparse6)
-          text << EncodeSparse6(g) << '\n';
-        else
-          WriteEdgeListGraph(text, g);
+        if (outFormat == GraphFormat::Sparse6) {
+          EncodeSparse6(g, line);
+          line += '\n';
+          text << line;
+        } else {
+          WriteEdgeListGraph(text, g, order);
+        }
         if (!text) {
           failure = outPath + ": cannot be written";
           return false;
         }
         return true;
+      }
     }
     return false;
   };

@@ -30,10 +30,9 @@ struct TableOptions {
 // The graph6 line of a record; sparse6 where graph6 cannot hold it (loops, a pair listed
 // twice, more than graph6's vertices); empty for lists that are not symmetric.
 std::string NautyText(const TreeTag& g) {
-  PlainGraph plain;
   std::string line, error;
-  if (!PlainFromTree(g, plain, error)) return {};
-  if (!EncodeGraph6(plain, line, error)) line = EncodeSparse6(plain);
+  if (!CheckSymmetricLists(g, error)) return {};
+  if (!EncodeGraph6(g, line, error)) EncodeSparse6(g, line);
   return line;
 }
 

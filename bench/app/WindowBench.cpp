@@ -144,16 +144,16 @@ const std::pair<std::string, std::string>& AllTreesOf20() {
     LibraryWriter library;
     library.Open(drg);
     FreeTrees trees(20);
-    PlainGraph g;
-    std::vector<int32_t> offsets, neighbours;
+    TreeTag g;
+    std::string line;
     int64_t k = 0;
     do {
-      g.vertexCount = 20;
-      g.edges.clear();
-      for (int32_t v = 2; v <= 20; ++v) g.edges.emplace_back(trees.Parents()[v] - 1, v - 1);
-      lines << EncodeSparse6(g) << '\n';
-      ListsFromPlain(g, offsets, neighbours);
-      library.WriteGraph("G" + std::to_string(++k), 20, offsets.data(), neighbours.data());
+      FillLists(20, g, [&](auto add) {
+        for (int32_t v = 2; v <= 20; ++v) add(trees.Parents()[v] - 1, v - 1);
+      });
+      EncodeSparse6(g, line);
+      lines << line << '\n';
+      library.WriteGraph("G" + std::to_string(++k), 20, g.offsets.data(), g.neighbours.data());
     } while (trees.Next());
     library.Close();
     return std::pair{s6, drg};

@@ -6,8 +6,6 @@ namespace {
 
 // Bounds the truncated products (states per product times classes of children).
 constexpr int64_t kMaxTableCells = int64_t{1} << 22;
-// Host vertices of more neighbours keep the lists of those that fit each class.
-constexpr int32_t kCachedDegree = 16;
 // A class whose cells are more than this share of the host's edges keeps a plain table.
 constexpr int64_t kDenseShare = 16;
 // A pattern of at most this many subtree classes, and small beside the host, passes over the
@@ -328,6 +326,12 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     table.cells = cells;
   }
   const Number one = 1;
+  // Per class of children: its table, or null for leaves (1 on every edge).
+  std::vector<const CellTable<Number>*> childTables(classes, nullptr);
+  for (int32_t i = 0; i < classes; ++i)
+    if (!types_.ChildTypes(groups[i].first).empty()) childTables[i] = &down[groups[i].first];
+  // One child (a path's vertex): the product is a sum and the division a subtraction.
+  const bool oneChild = states == 2;
   std::vector<Number> f(states), g(states);
   std::vector<const Number*> coef;  // per neighbour and class; null for 0
   Number value;
@@ -353,8 +357,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     for (int32_t e = 0; e < degree; ++e) {
       bool any = false;
       for (int32_t i = 0; i < classes; ++i) {
-        const int32_t s = groups[i].first;
-        const Number* c = types_.ChildTypes(s).empty() ? &one : down[s].Find(reverse_[begin + e]);
+        const Number* c = childTables[i] ? childTables[i]->Find(reverse_[begin + e]) : &one;
         coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
@@ -366,6 +369,10 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     a.Set(f[0], 1);
     for (int32_t e = 0; e < degree; ++e) {
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
+      if (oneChild) {
+        if (c[0]) a.Add(f[1], *c[0]);
+        continue;
+      }
       for (int64_t idx = states - 1; idx > 0; --idx)
         for (int32_t i = 0; i < classes; ++i)
           if (c[i] && hasDigit[idx * classes + i]) {
@@ -389,7 +396,11 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
       const int32_t e = table.dense ? static_cast<int32_t>(cell) : cells[cell] - begin;
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
       const Number* top = &f[states - 1];
-      if (std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
+      if (oneChild && c[0]) {
+        g[1] = f[1];
+        a.SubMul(g[1], *c[0], one);
+        top = &g[1];
+      } else if (!oneChild && std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
         a.Set(g[0], 1);
         for (int64_t idx = 1; idx < states; ++idx) {
           g[idx] = f[idx];
@@ -423,13 +434,6 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
     for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
       if (fits_[t].Has(reverse_[e])) at->second.push_back(host_.neighbours[e]);
   return at->second;
-}
-
-TreeEmbeddings::Candidates TreeEmbeddings::CandidatesFor(int32_t t, int32_t h) {
-  if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h), -1, 0};
-  // Few neighbours are checked as they come; many are picked out once.
-  if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h), -1, 0};
-  return {host_.Neighbours(h), t, host_.offsets[h]};
 }
 
 void TreeEmbeddings::MakePlan() {
@@ -481,9 +485,8 @@ void TreeEmbeddings::MakePlan() {
   }
 }
 
-bool TreeEmbeddings::Passes(const Check& c) {
+bool TreeEmbeddings::RoomForChildren(const Check& c) {
   const int32_t wanted = c.freeEnd - c.freeBegin;
-  if (wanted == 0) return true;
   const int32_t hu = image_[c.vertex];
   if (c.oneClass < 0) return MatchAll(hu, {planVertices_.data() + c.freeBegin, static_cast<size_t>(wanted)});
   // One class: enough fitting neighbours of hu must be free. The taken vertices next to hu are
@@ -493,7 +496,7 @@ bool TreeEmbeddings::Passes(const Check& c) {
   const Candidates fitting = CandidatesFor(c.oneClass, hu);
   int32_t room = 0;
   for (size_t i = 0; i < fitting.list.size() && room < wanted; ++i)
-    room += owner_[fitting.list[i]] < 0 && fitting.Fits(*this, i);
+    room += owner_[fitting.list[i]] < 0 && fitting.Fits(i);
   return room >= wanted;
 }
 
@@ -527,7 +530,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
       }
       const size_t at = pos++;
       const int32_t h = list.list[at];
-      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(*this, at)) continue;
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(at)) continue;
       visitStamp_[h] = visit_;
       if (matchStamp_[h] == match_) {
         stack.emplace_back(matchedChild_[h], 0);
@@ -554,7 +557,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
   f.placed = false;
   const int32_t* path = planVertices_.data() + step.pathBegin;
   if (step.top < 0) {
-    f.near = {rootCandidates_, -1, 0};
+    f.near = {rootCandidates_};
     return;
   }
   if (step.size == 1) {
@@ -577,7 +580,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     }
     const size_t at = farAt_[j];
     const int32_t h = farLists_[j].list[at];
-    if (owner_[h] >= 0 || !farLists_[j].Fits(*this, at)) {
+    if (owner_[h] >= 0 || !farLists_[j].Fits(at)) {
       ++farAt_[j];
       continue;
     }
@@ -615,7 +618,7 @@ bool TreeEmbeddings::PlaceNext(Frame& f, const Step& step) {
   while (f.next < f.near.list.size()) {
     const size_t at = f.next++;
     const int32_t h = f.near.list[at];
-    if (owner_[h] >= 0 || !f.near.Fits(*this, at)) continue;
+    if (owner_[h] >= 0 || !f.near.Fits(at)) continue;
     Place(step.vertex, h);
     if (step.top < 0 || Passes(checks_[step.checks])) return true;
     Unplace(step.vertex);
@@ -648,7 +651,7 @@ void TreeEmbeddings::List(EmbeddingLines& lines) {
       } else {
         for (; f.next < f.near.list.size(); ++f.next) {
           const int32_t h = f.near.list[f.next];
-          if (owner_[h] >= 0 || !f.near.Fits(*this, f.next)) continue;
+          if (owner_[h] >= 0 || !f.near.Fits(f.next)) continue;
           image_[step.vertex] = h;
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }

@@ -10,16 +10,50 @@
 namespace {
 
 using Edges = std::vector<std::pair<int32_t, int32_t>>;
+using Lists = std::vector<std::vector<int32_t>>;
 
-PlainGraph Decoded(const std::string& line) {
-  PlainGraph g;
+// The record of n vertices whose edges (0-based ends) are listed in this order.
+TreeTag FromEdges(int32_t n, const Edges& edges) {
+  TreeTag g;
+  FillLists(n, g, [&](auto add) {
+    for (auto [a, b] : edges) add(a, b);
+  });
+  return g;
+}
+
+Lists ListsOf(const TreeTag& g) {
+  Lists lists;
+  for (int32_t v = 1; v <= g.vertexCount; ++v)
+    lists.emplace_back(g.neighbours.begin() + g.offsets[v - 1], g.neighbours.begin() + g.offsets[v]);
+  return lists;
+}
+
+TreeTag TreeOf(std::vector<std::vector<int32_t>> lists) {
+  TreeTag t;
+  t.vertexCount = static_cast<int32_t>(lists.size());
+  t.offsets.push_back(0);
+  for (const auto& list : lists) {
+    t.neighbours.insert(t.neighbours.end(), list.begin(), list.end());
+    t.offsets.push_back(static_cast<int32_t>(t.neighbours.size()));
+  }
+  return t;
+}
+
+std::string Sparse6(const TreeTag& g) {
+  std::string line;
+  EncodeSparse6(g, line);
+  return line;
+}
+
+TreeTag Decoded(const std::string& line) {
+  TreeTag g;
   std::string error;
   EXPECT_TRUE(DecodeNautyLine(line, g, error)) << line << ": " << error;
   return g;
 }
 
 std::string DecodeError(const std::string& line) {
-  PlainGraph g;
+  TreeTag g;
   std::string error;
   EXPECT_FALSE(DecodeNautyLine(line, g, error)) << line;
   return error;
@@ -27,39 +61,37 @@ std::string DecodeError(const std::string& line) {
 
 // The examples of nauty's format description, and what nauty-showg prints for them.
 TEST(NautyFormats, KnownLinesDecodeAndEncodeBack) {
-  const PlainGraph g6 = Decoded("DQc");
+  // Edges {0,2} {1,3} {0,4} {3,4}, column by column, each at both ends in that order.
+  const TreeTag g6 = Decoded("DQc");
   EXPECT_EQ(g6.vertexCount, 5);
-  EXPECT_EQ(g6.edges, (Edges{{0, 2}, {1, 3}, {0, 4}, {3, 4}}));  // column by column
+  EXPECT_EQ(ListsOf(g6), (Lists{{3, 5}, {4}, {1}, {2, 5}, {1, 4}}));
   std::string line, error;
   ASSERT_TRUE(EncodeGraph6(g6, line, error));
   EXPECT_EQ(line, "DQc");
 
-  const PlainGraph s6 = Decoded(":Fa@x^");
+  // Edges {0,1} {0,2} {1,2} {5,6}.
+  const TreeTag s6 = Decoded(":Fa@x^");
   EXPECT_EQ(s6.vertexCount, 7);
-  EXPECT_EQ(s6.edges, (Edges{{0, 1}, {0, 2}, {1, 2}, {5, 6}}));
-  EXPECT_EQ(EncodeSparse6(s6), ":Fa@x^");
+  EXPECT_EQ(ListsOf(s6), (Lists{{2, 3}, {1, 3}, {1, 2}, {}, {}, {7}, {6}}));
+  EXPECT_EQ(Sparse6(s6), ":Fa@x^");
 
-  EXPECT_EQ(Decoded(">>graph6<<A_").edges, (Edges{{0, 1}}));
+  EXPECT_EQ(ListsOf(Decoded(">>graph6<<A_")), (Lists{{2}, {1}}));
   EXPECT_EQ(Decoded("?").vertexCount, 0);
   EXPECT_EQ(Decoded("@").vertexCount, 1);
 }
 
 TEST(NautyFormats, LargeOrdersUseTheLongerHeaders) {
   for (int32_t n : {62, 63, 300, 258047, 258048}) {
-    PlainGraph g;
-    g.vertexCount = n;
-    g.edges = {{0, n - 1}, {1, n - 1}};
-    const PlainGraph back = Decoded(EncodeSparse6(g));
+    const TreeTag g = FromEdges(n, {{0, n - 1}, {1, n - 1}});
+    const TreeTag back = Decoded(Sparse6(g));
     EXPECT_EQ(back.vertexCount, n);
-    EXPECT_EQ(back.edges, g.edges);
+    EXPECT_EQ(ListsOf(back), ListsOf(g));
   }
-  PlainGraph g;
-  g.vertexCount = 100;
-  g.edges = {{0, 99}, {3, 4}};
+  const TreeTag g = FromEdges(100, {{0, 99}, {3, 4}});
   std::string line, error;
   ASSERT_TRUE(EncodeGraph6(g, line, error));
   EXPECT_EQ(line.substr(0, 4), "~?@c");
-  EXPECT_EQ(Decoded(line).edges, (Edges{{3, 4}, {0, 99}}));
+  EXPECT_EQ(ListsOf(Decoded(line)), ListsOf(FromEdges(100, {{3, 4}, {0, 99}})));
 }
 
 // Orders 2, 4, 8, 16 with the last edge at vertex n-2 need nauty's special padding;
@@ -67,24 +99,20 @@ TEST(NautyFormats, LargeOrdersUseTheLongerHeaders) {
 TEST(NautyFormats, Sparse6PaddingNeverAddsAnEdge) {
   for (int32_t n : {2, 3, 4, 5, 8, 16, 17}) {
     for (int32_t a = 0; a < n; ++a) {
-      PlainGraph g;
-      g.vertexCount = n;
-      g.edges = {{0, a}};
-      EXPECT_EQ(Decoded(EncodeSparse6(g)).edges, g.edges) << "n=" << n << " edge 0-" << a;
+      const TreeTag g = FromEdges(n, {{0, a}});
+      EXPECT_EQ(ListsOf(Decoded(Sparse6(g))), ListsOf(g)) << "n=" << n << " edge 0-" << a;
     }
   }
 }
 
 TEST(NautyFormats, Sparse6KeepsLoopsAndRepeatedEdgesGraph6RefusesThem) {
-  PlainGraph g;
-  g.vertexCount = 3;
-  g.edges = {{0, 0}, {1, 2}, {1, 2}};
-  EXPECT_EQ(Decoded(EncodeSparse6(g)).edges, g.edges);
+  const TreeTag g = FromEdges(3, {{0, 0}, {1, 2}, {1, 2}});
+  EXPECT_EQ(ListsOf(g), (Lists{{1}, {3, 3}, {2, 2}}));
+  EXPECT_EQ(ListsOf(Decoded(Sparse6(g))), ListsOf(g));
   std::string line, error;
   EXPECT_FALSE(EncodeGraph6(g, line, error));
   EXPECT_NE(error.find("loop"), std::string::npos);
-  g.edges = {{1, 2}, {1, 2}};
-  EXPECT_FALSE(EncodeGraph6(g, line, error));
+  EXPECT_FALSE(EncodeGraph6(FromEdges(3, {{1, 2}, {1, 2}}), line, error));
   EXPECT_NE(error.find("repeated edge"), std::string::npos);
 }
 
@@ -133,20 +161,55 @@ TEST(EdgeLists, ReadsWhatShowgPrintsWithCommentsAndFreeLineBreaks) {
       "2\n"
       "2\n");
   EdgeListReader reader{text};
-  PlainGraph g;
+  TreeTag g;
   std::string error;
   ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
   EXPECT_EQ(g.vertexCount, 4);
-  EXPECT_TRUE(g.edges.empty());
+  EXPECT_TRUE(g.neighbours.empty());
   ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
-  EXPECT_EQ(g.edges, (Edges{{0, 3}, {1, 3}}));
+  EXPECT_EQ(ListsOf(g), (Lists{{4}, {4}, {}, {1, 2}}));
   ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph);
-  EXPECT_EQ(g.edges, (Edges{{2, 2}}));
+  EXPECT_EQ(ListsOf(g), (Lists{{}, {}, {3}}));
   EXPECT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::End);
 
   std::ostringstream out;
-  WriteEdgeListGraph(out, PlainGraph{3, {{0, 1}, {1, 2}}});
+  WriteEdgeListGraph(out, FromEdges(3, {{0, 1}, {1, 2}}), EdgeOrder::BySmallerEnd);
   EXPECT_EQ(out.str(), "3 2\n0 1\n1 2\n\n");
+}
+
+// An edge list read and written again keeps its edges' order when it is grouped by either end
+// (as a library writes them, or graph6 and sparse6); otherwise they come grouped by smaller end.
+TEST(EdgeLists, WrittenBackInTheOrderTheyWereRead) {
+  const struct {
+    std::string text, written;
+  } cases[] = {
+      {"4 4\n0 2\n0 1\n1 3\n2 2\n\n", ""},
+      {"4 4\n1 0\n0 2\n3 1\n2 3\n\n", "4 4\n0 1\n0 2\n1 3\n2 3\n\n"},
+      {"4 4\n0 1\n0 2\n1 2\n0 3\n\n", ""},
+      {"4 4\n1 1\n0 2\n1 2\n2 3\n\n", ""},
+      {"4 3\n2 3\n0 1\n1 2\n\n", "4 3\n0 1\n1 2\n2 3\n\n"},
+      {"4 4\n0 3\n1 2\n0 1\n2 3\n\n", "4 4\n0 3\n0 1\n1 2\n2 3\n\n"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream text(c.text);
+    EdgeListReader reader{text};
+    TreeTag g;
+    std::string error;
+    ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph) << error;
+    std::ostringstream out;
+    WriteEdgeListGraph(out, g, reader.order);
+    EXPECT_EQ(out.str(), c.written.empty() ? c.text : c.written) << c.text;
+  }
+}
+
+// graph6 names the first edge it cannot hold in the order the graph's edges came in.
+TEST(NautyFormats, Graph6NamesTheFirstEdgeItCannotHoldInEdgeOrder) {
+  const TreeTag g = TreeOf({{2, 2}, {2, 1, 1}});
+  std::string line, error;
+  EXPECT_FALSE(EncodeGraph6(g, line, error, EdgeOrder::BySmallerEnd));
+  EXPECT_EQ(error, "graph6 cannot hold the repeated edge 0-1; use .s6");
+  EXPECT_FALSE(EncodeGraph6(g, line, error, EdgeOrder::ByLargerEnd));
+  EXPECT_EQ(error, "graph6 cannot hold the loop at vertex 1; use .s6");
 }
 
 TEST(EdgeLists, BadTextNamesTheLine) {
@@ -166,35 +229,27 @@ TEST(EdgeLists, BadTextNamesTheLine) {
   for (const auto& c : cases) {
     std::istringstream text(c.text);
     EdgeListReader reader{text};
-    PlainGraph g;
+    TreeTag g;
     std::string error;
     EXPECT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Error) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
   }
 }
 
-TreeTag TreeOf(std::vector<std::vector<int32_t>> lists) {
-  TreeTag t;
-  t.vertexCount = static_cast<int32_t>(lists.size());
-  t.offsets.push_back(0);
-  for (const auto& list : lists) {
-    t.neighbours.insert(t.neighbours.end(), list.begin(), list.end());
-    t.offsets.push_back(static_cast<int32_t>(t.neighbours.size()));
-  }
-  return t;
-}
-
 TEST(LibraryGraphs, SymmetricListsGiveEdgesAsymmetricOnesAreRefused) {
-  PlainGraph g;
   std::string error;
-  ASSERT_TRUE(PlainFromTree(TreeOf({{2}, {1, 3, 3}, {2, 2, 3}}), g, error)) << error;
-  EXPECT_EQ(g.edges, (Edges{{0, 1}, {1, 2}, {1, 2}, {2, 2}}));
+  const TreeTag g = TreeOf({{2}, {1, 3, 3}, {2, 2, 3}});
+  ASSERT_TRUE(CheckSymmetricLists(g, error)) << error;
+  EXPECT_EQ(EdgeCount(g), 4);
+  std::ostringstream edges;
+  WriteEdgeListGraph(edges, g, EdgeOrder::BySmallerEnd);
+  EXPECT_EQ(edges.str(), "3 4\n0 1\n1 2\n1 2\n2 2\n\n");
 
-  EXPECT_FALSE(PlainFromTree(TreeOf({{2, 3}, {1}, {}}), g, error));
+  EXPECT_FALSE(CheckSymmetricLists(TreeOf({{2, 3}, {1}, {}}), error));
   EXPECT_NE(error.find("vertex 1 lists 3 but 3 does not list 1"), std::string::npos) << error;
-  EXPECT_FALSE(PlainFromTree(TreeOf({{}, {1}}), g, error));
+  EXPECT_FALSE(CheckSymmetricLists(TreeOf({{}, {1}}), error));
   EXPECT_NE(error.find("vertex 2 lists 1 but 1 does not list 2"), std::string::npos) << error;
-  EXPECT_FALSE(PlainFromTree(TreeOf({{2, 2}, {1}}), g, error));
+  EXPECT_FALSE(CheckSymmetricLists(TreeOf({{2, 2}, {1}}), error));
   EXPECT_NE(error.find("not symmetric"), std::string::npos) << error;
 }
 
@@ -222,38 +277,43 @@ std::string FirstAsymmetryByBruteForce(const std::vector<std::vector<int32_t>>& 
   }
 }
 
+// Small graphs, and larger ones whose first vertices gather long lists (counted after sorting).
 TEST(LibraryGraphs, AsymmetryNamedIsTheFirstInSortedOrder) {
-  std::mt19937 random(5);
-  int asymmetric = 0;
-  for (int trial = 0; trial < 3000; ++trial) {
-    const int n = std::uniform_int_distribution<int>(1, 6)(random);
-    std::vector<std::vector<int32_t>> lists(n);
-    // Mostly symmetric lists with repeats and loops, then a few entries dropped or added.
-    for (int e = std::uniform_int_distribution<int>(0, 8)(random); e > 0; --e) {
-      const int a = std::uniform_int_distribution<int>(1, n)(random);
-      const int b = std::uniform_int_distribution<int>(1, n)(random);
-      lists[a - 1].push_back(b);
-      if (a != b) lists[b - 1].push_back(a);
-    }
-    for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0; --change) {
-      auto& list = lists[std::uniform_int_distribution<int>(0, n - 1)(random)];
-      if (!list.empty() && random() % 2) {
-        list.erase(list.begin() + static_cast<long>(random() % list.size()));
-      } else {
-        list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)),
-                    std::uniform_int_distribution<int>(1, n)(random));
+  const struct { int trials, vertices, edges, hubs; } shapes[] = {{3000, 6, 8, 0}, {600, 30, 120, 3}};
+  for (const auto& shape : shapes) {
+    std::mt19937 random(5);
+    int asymmetric = 0;
+    for (int trial = 0; trial < shape.trials; ++trial) {
+      const int n = std::uniform_int_distribution<int>(1, shape.vertices)(random);
+      std::vector<std::vector<int32_t>> lists(n);
+      // Mostly symmetric lists with repeats and loops, then a few entries dropped or added.
+      for (int e = std::uniform_int_distribution<int>(0, shape.edges)(random); e > 0; --e) {
+        const int a = shape.hubs > 0 && random() % 2
+                          ? std::uniform_int_distribution<int>(1, std::min(n, shape.hubs))(random)
+                          : std::uniform_int_distribution<int>(1, n)(random);
+        const int b = std::uniform_int_distribution<int>(1, n)(random);
+        lists[a - 1].push_back(b);
+        if (a != b) lists[b - 1].push_back(a);
       }
+      for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0; --change) {
+        auto& list = lists[std::uniform_int_distribution<int>(0, n - 1)(random)];
+        if (!list.empty() && random() % 2) {
+          list.erase(list.begin() + static_cast<long>(random() % list.size()));
+        } else {
+          list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)),
+                      std::uniform_int_distribution<int>(1, n)(random));
+        }
+      }
+      for (auto& list : lists) std::shuffle(list.begin(), list.end(), random);
+      const std::string expected = FirstAsymmetryByBruteForce(lists);
+      std::string error;
+      ASSERT_EQ(CheckSymmetricLists(TreeOf(lists), error), expected.empty()) << error;
+      if (expected.empty()) continue;
+      ++asymmetric;
+      EXPECT_EQ(error, "the adjacency lists are not symmetric: " + expected);
     }
-    for (auto& list : lists) std::shuffle(list.begin(), list.end(), random);
-    const std::string expected = FirstAsymmetryByBruteForce(lists);
-    PlainGraph g;
-    std::string error;
-    ASSERT_EQ(PlainFromTree(TreeOf(lists), g, error), expected.empty()) << error;
-    if (expected.empty()) continue;
-    ++asymmetric;
-    EXPECT_EQ(error, "the adjacency lists are not symmetric: " + expected);
+    EXPECT_GT(asymmetric, shape.trials / 6) << shape.vertices << " vertices";
   }
-  EXPECT_GT(asymmetric, 500);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "formats/GraphFormats.h"
 
@@ -15,20 +16,27 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-std::vector<std::pair<int32_t, int32_t>> Sorted(std::vector<std::pair<int32_t, int32_t>> edges) {
-  std::sort(edges.begin(), edges.end());
-  return edges;
+// Each list sorted: the graph, whatever order its lists were filled in.
+std::vector<int32_t> SortedLists(const TreeTag& g) {
+  std::vector<int32_t> lists = g.neighbours;
+  for (int32_t v = 1; v <= g.vertexCount; ++v)
+    std::sort(lists.begin() + g.offsets[v - 1], lists.begin() + g.offsets[v]);
+  return lists;
 }
 
-void CheckRoundTrip(const PlainGraph& g) {
-  std::string error;
-  PlainGraph back;
-  Require(DecodeNautyLine(EncodeSparse6(g), back, error));
-  Require(back.vertexCount == g.vertexCount && Sorted(back.edges) == Sorted(g.edges));
-  std::string line;
+// Decoded lists are symmetric, and both encodings decode to the same graph.
+void CheckRoundTrip(const TreeTag& g) {
+  std::string error, line;
+  Require(CheckSymmetricLists(g, error));
+  TreeTag back;
+  EncodeSparse6(g, line);
+  Require(DecodeNautyLine(line, back, error));
+  Require(back.vertexCount == g.vertexCount && back.offsets == g.offsets &&
+          SortedLists(back) == SortedLists(g));
   if (g.vertexCount <= 2000 && EncodeGraph6(g, line, error)) {
     Require(DecodeNautyLine(line, back, error));
-    Require(back.vertexCount == g.vertexCount && Sorted(back.edges) == Sorted(g.edges));
+    Require(back.vertexCount == g.vertexCount && back.offsets == g.offsets &&
+            SortedLists(back) == SortedLists(g));
   }
 }
 
@@ -38,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream lines(text);
   std::string line, error;
-  PlainGraph g;
+  TreeTag g;
   while (std::getline(lines, line)) {
     // The index's check agrees with the decoder on every line, and on the vertex count.
     int64_t n = -1;

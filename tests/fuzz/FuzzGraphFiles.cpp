@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     ReadGraphFile(
         path, format,
-        [](const std::string&, const PlainGraph& g, std::string&) {
-          if (g.vertexCount > 100000 || g.edges.size() > 100000) return true;
-          PlainGraph back;
-          std::string failure;
-          if (!DecodeNautyLine(EncodeSparse6(g), back, failure) || back.vertexCount != g.vertexCount ||
-              back.edges.size() != g.edges.size())
+        [](const TreeTag& g, EdgeOrder, std::string&) {
+          if (g.vertexCount > 100000 || g.neighbours.size() > 100000) return true;
+          TreeTag back;
+          std::string line, failure;
+          EncodeSparse6(g, line);
+          if (!DecodeNautyLine(line, back, failure) || back.vertexCount != g.vertexCount ||
+              back.offsets != g.offsets)
             std::abort();
           return true;
         },

@@ -189,9 +189,10 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::stri
 }
 
 std::string TreeGraph6(const int32_t* parent, int32_t n) {
-  PlainGraph g;
-  g.vertexCount = n;
-  for (int32_t v = 2; v <= n; ++v) g.edges.emplace_back(parent[v] - 1, v - 1);
+  TreeTag g;
+  FillLists(n, g, [&](auto add) {
+    for (int32_t v = 2; v <= n; ++v) add(parent[v] - 1, v - 1);
+  });
   std::string line, error;
   EncodeGraph6(g, line, error);  // a tree is a simple graph
   return line;

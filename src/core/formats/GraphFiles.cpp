@@ -4,13 +4,14 @@
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
+#include "formats/NautyLibrary.h"
 
 namespace {
 
 bool ReadNautyFile(const std::string& path, const GraphSink& sink, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
-  PlainGraph g;
+  TreeTag g;
   int64_t count = 0;
   for (int64_t lineNumber = 1; std::getline(in, line); ++lineNumber) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -19,7 +20,8 @@ bool ReadNautyFile(const std::string& path, const GraphSink& sink, std::string& 
       error = path + " line " + std::to_string(lineNumber) + ": " + error;
       return false;
     }
-    if (!sink("G" + std::to_string(++count), g, error)) return false;
+    g.name = NautyGraphName(++count);
+    if (!sink(g, EdgeOrder::ByLargerEnd, error)) return false;
   }
   return true;
 }
@@ -27,7 +29,7 @@ bool ReadNautyFile(const std::string& path, const GraphSink& sink, std::string& 
 bool ReadEdgeListFile(const std::string& path, const GraphSink& sink, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   EdgeListReader reader{in};
-  PlainGraph g;
+  TreeTag g;
   int64_t count = 0;
   for (;;) {
     switch (ReadEdgeListGraph(reader, g, error)) {
@@ -37,7 +39,8 @@ bool ReadEdgeListFile(const std::string& path, const GraphSink& sink, std::strin
         error = path + " " + error;
         return false;
       case ReadOutcome::Graph:
-        if (!sink("G" + std::to_string(++count), g, error)) return false;
+        g.name = NautyGraphName(++count);
+        if (!sink(g, reader.order, error)) return false;
     }
   }
 }
@@ -48,34 +51,47 @@ bool ReadLibrary(const std::string& path, const GraphSink& sink, std::string& er
     error = path + ": does not start with a graph count";
     return false;
   }
-  LibraryIndex index;
-  ReadLibraryIndex(path, index);
-  if (static_cast<int64_t>(index.entries.size()) < stated) {
-    error = path + ": states " + std::to_string(stated) + " graphs but holds " +
-            std::to_string(index.entries.size());
-    return false;
-  }
-  LibraryReader in;
-  if (!in.Open(path)) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  PlainGraph g;
-  TreeTag tree;
-  for (int k = 1; k <= static_cast<int>(index.entries.size()); ++k) {
-    LoadGraph(in, index.entries.Offset(k - 1), tree);
-    const int32_t stated = index.entries.Size(k - 1);
-    if (tree.vertexCount != stated) {
-      error = "states " + std::to_string(stated) + " vertices but holds " + std::to_string(tree.vertexCount) +
-              " complete adjacency lists";
+  // A library that holds fewer graphs than it states is refused as such, whatever else is
+  // wrong in it; the graphs are counted again only when something is.
+  auto refuse = [&](int64_t held) {
+    error = path + ": states " + std::to_string(stated) + " graphs but holds " + std::to_string(held);
+  };
+  auto heldTooFew = [&] {
+    LibraryIndexReader index;
+    int64_t held = 0;
+    if (index.Open(path)) {
+      while (index.Next()) ++held;
     }
-    if (!error.empty() || !PlainFromTree(tree, g, error)) {
-      error = path + " graph " + std::to_string(k) + " (" + tree.name + "): " + error;
+    if (held >= stated) return false;
+    refuse(held);
+    return true;
+  };
+  LibraryIndexReader index;
+  LibraryReader in;
+  if (!index.Open(path) || !in.Open(path)) {
+    if (!heldTooFew()) error = path + ": cannot be read";
+    return false;
+  }
+  TreeTag tree;
+  int64_t k = 0;
+  while (index.Next()) {
+    ++k;
+    LoadGraph(in, index.Offset(), tree);
+    if (tree.vertexCount != index.Size()) {
+      error = "states " + std::to_string(index.Size()) + " vertices but holds " +
+              std::to_string(tree.vertexCount) + " complete adjacency lists";
+    }
+    if (!error.empty() || !CheckSymmetricLists(tree, error)) {
+      if (!heldTooFew()) error = path + " graph " + std::to_string(k) + " (" + tree.name + "): " + error;
       return false;
     }
-    if (!sink(tree.name, g, error)) return false;
+    if (!sink(tree, EdgeOrder::BySmallerEnd, error)) {
+      heldTooFew();
+      return false;
+    }
   }
-  return true;
+  if (k < stated) refuse(k);
+  return k >= stated;
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 
 #include "formats/GraphFormats.h"
 
-// Takes one graph; false, with error set, stops the reading.
-using GraphSink = std::function<bool(const std::string& name, const PlainGraph& g, std::string& error)>;
+// Takes one graph (named, with its lists; no other field is set) and the order of its edges in
+// the file; false, with error set, stops the reading.
+using GraphSink = std::function<bool(const TreeTag& g, EdgeOrder order, std::string& error)>;
 
 // Reads every graph of the file at path in format. False at the first graph that cannot be read
 // (error names the file and the line or graph) or that the sink refuses (error is the sink's).

@@ -40,8 +40,8 @@ bool ReadOrder(std::string_view& text, int64_t& n, std::string& error) {
     if (!ready(3)) return false;
     n = take(3);
   }
-  if (n > kMaxPlainVertices) {
-    error = "the graph has " + std::to_string(n) + " vertices; at most " + std::to_string(kMaxPlainVertices) +
+  if (n > kMaxFileVertices) {
+    error = "the graph has " + std::to_string(n) + " vertices; at most " + std::to_string(kMaxFileVertices) +
             " are supported";
     return false;
   }
@@ -70,14 +70,15 @@ int SparseWidth(int64_t n) {
   return width;
 }
 
-// The decoders take a body that CheckNautyLine has accepted.
-void DecodeGraph6(std::string_view body, PlainGraph& g) {
-  const int64_t n = g.vertexCount;
-  const int64_t bits = n * (n - 1) / 2;
+// The decoders take a body that CheckNautyLine has accepted and name its edges to add(a, b)
+// in the order the body gives them.
+template <typename Add>
+void Graph6Edges(std::string_view body, int64_t n, Add&& add) {
   // The upper triangle column by column: (0,1), (0,2), (1,2), (0,3), ...
+  const int64_t bits = n * (n - 1) / 2;
   int32_t i = 0, j = 1;
   for (int64_t bit = 0; bit < bits; ++bit) {
-    if (((body[bit / 6] - kBias) >> (5 - bit % 6)) & 1) g.edges.emplace_back(i, j);
+    if (((body[bit / 6] - kBias) >> (5 - bit % 6)) & 1) add(i, j);
     if (++i == j) {
       i = 0;
       ++j;
@@ -85,8 +86,8 @@ void DecodeGraph6(std::string_view body, PlainGraph& g) {
   }
 }
 
-void DecodeSparse6(std::string_view body, PlainGraph& g) {
-  const int64_t n = g.vertexCount;
+template <typename Add>
+void Sparse6Edges(std::string_view body, int64_t n, Add&& add) {
   const int width = SparseWidth(n);
   const int64_t totalBits = static_cast<int64_t>(body.size()) * 6;
   int64_t at = 0;
@@ -105,7 +106,7 @@ void DecodeSparse6(std::string_view body, PlainGraph& g) {
     if (x > v)
       v = x;
     else if (v < n)
-      g.edges.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(v));
+      add(static_cast<int32_t>(x), static_cast<int32_t>(v));
   }
 }
 
@@ -115,6 +116,15 @@ struct SixBitWriter {
   uint64_t pending = 0;
   int count = 0;
   void Put(int64_t value, int bits) {
+    if (bits <= 32) {  // most calls: one step
+      pending = (pending << bits) | (static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1));
+      for (count += bits; count >= 6;) {
+        count -= 6;
+        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
+      }
+      pending &= (uint64_t{1} << count) - 1;
+      return;
+    }
     while (bits > 0) {
       const int take = std::min(bits, 32);
       bits -= take;
@@ -169,31 +179,58 @@ bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error) {
   } else {
     for (char c : line) edges += std::popcount(static_cast<unsigned>(c - kBias));
   }
-  if (edges > kMaxPlainEdges) {
+  if (edges > kMaxFileEdges) {
     error = (sparse ? "the sparse6 data can hold " : "the graph has ") + std::to_string(edges) +
-            " edges; at most " + std::to_string(kMaxPlainEdges) + " are supported";
+            " edges; at most " + std::to_string(kMaxFileEdges) + " are supported";
     return false;
   }
   return true;
 }
 
-bool DecodeNautyLine(std::string_view line, PlainGraph& g, std::string& error) {
+bool DecodeNautyLine(std::string_view line, TreeTag& g, std::string& error) {
   g.vertexCount = 0;
-  g.edges.clear();
+  g.offsets.clear();
+  g.neighbours.clear();
   int64_t n = 0;
   if (!CheckNautyLine(line, n, error)) return false;
   bool sparse = false;
   ReadNautyHead(line, sparse, n, error);
-  g.vertexCount = static_cast<int32_t>(n);
-  if (sparse) {
-    DecodeSparse6(line, g);
-  } else {
-    DecodeGraph6(line, g);
-  }
+  FillLists(static_cast<int32_t>(n), g, [&](auto add) {
+    if (sparse)
+      Sparse6Edges(line, n, add);
+    else
+      Graph6Edges(line, n, add);
+  });
   return true;
 }
 
-bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
+namespace {
+
+// Each edge once, as (smaller, larger) 0-based ends, in order.
+template <typename Visit>
+void ForEachEdge(const TreeTag& g, EdgeOrder order, Visit&& visit) {
+  const bool atSmaller = order == EdgeOrder::BySmallerEnd;
+  for (int32_t v = 1; v <= g.vertexCount; ++v) {
+    for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
+      const int32_t w = g.neighbours[i];
+      if (atSmaller ? w >= v : w <= v) visit(std::min(v, w) - 1, std::max(v, w) - 1);
+    }
+  }
+}
+
+}  // namespace
+
+int64_t EdgeCount(const TreeTag& g) {
+  int64_t count = 0;
+  ForEachEdge(g, EdgeOrder::BySmallerEnd, [&](int32_t, int32_t) { ++count; });
+  return count;
+}
+
+void ListsInEdgeOrder(const TreeTag& g, EdgeOrder order, TreeTag& out) {
+  FillLists(g.vertexCount, out, [&](auto add) { ForEachEdge(g, order, add); });
+}
+
+bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, EdgeOrder order) {
   const int64_t n = g.vertexCount;
   if (n > kMaxGraph6Vertices) {
     error = "graph6 is limited here to " + std::to_string(kMaxGraph6Vertices) + " vertices; use .s6";
@@ -201,16 +238,20 @@ bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
   }
   const int64_t bits = n * (n - 1) / 2;
   std::vector<bool> matrix(static_cast<size_t>(bits));
-  for (auto [a, b] : g.edges) {
+  bool held = true;
+  ForEachEdge(g, order, [&](int32_t a, int32_t b) {
+    if (!held) return;
     const int64_t bit = static_cast<int64_t>(b) * (b - 1) / 2 + a;
     if (a == b || matrix[bit]) {
       error = a == b ? "graph6 cannot hold the loop at vertex " + std::to_string(a) + "; use .s6"
                      : "graph6 cannot hold the repeated edge " + std::to_string(a) + "-" + std::to_string(b) +
                            "; use .s6";
-      return false;
+      held = false;
+      return;
     }
     matrix[bit] = true;
-  }
+  });
+  if (!held) return false;
   line.clear();
   WriteOrder(line, n);
   SixBitWriter writer{line};
@@ -219,39 +260,48 @@ bool EncodeGraph6(const PlainGraph& g, std::string& line, std::string& error) {
   return true;
 }
 
-std::string EncodeSparse6(const PlainGraph& g) {
+void EncodeSparse6(const TreeTag& g, std::string& line) {
   const int64_t n = g.vertexCount;
   const int width = SparseWidth(n);
-  // Ordered by (larger end, smaller end): counted out by the smaller end, then stably by the
-  // larger. The tables stay between calls.
-  thread_local std::vector<std::pair<int32_t, int32_t>> bySmall, edges;
-  thread_local std::vector<int32_t> place;
-  auto spread = [&](const std::vector<std::pair<int32_t, int32_t>>& from,
-                    std::vector<std::pair<int32_t, int32_t>>& to, auto key) {
-    place.assign(static_cast<size_t>(n) + 1, 0);
-    for (const auto& edge : from) ++place[static_cast<size_t>(key(edge)) + 1];
-    for (int64_t v = 0; v < n; ++v) place[v + 1] += place[v];
-    to.resize(from.size());
-    for (const auto& edge : from) to[place[key(edge)]++] = edge;
-  };
-  spread(g.edges, bySmall, [](const auto& edge) { return edge.first; });
-  spread(bySmall, edges, [](const auto& edge) { return edge.second; });
-  std::string line = ":";
+  line.assign(1, ':');
   WriteOrder(line, n);
   SixBitWriter writer{line};
+  // Edges by (larger end, smaller end): each vertex's smaller neighbours, sorted. The table
+  // stays between calls.
+  thread_local std::vector<int32_t> smaller;
+  const int32_t* const offsets = g.offsets.data();
+  const int32_t* const lists = g.neighbours.data();
   int64_t current = 0;
-  for (auto [small, large] : edges) {
-    if (large == current) {
-      writer.Put(0, 1);
-    } else {
-      writer.Put(1, 1);
-      if (large > current + 1) {
-        writer.Put(large, width);
-        writer.Put(0, 1);
-      }
-      current = large;
+  // Each edge is one pair (b, x) of 1 + width bits, or two when the larger end jumps ahead.
+  const int64_t next = int64_t{1} << width;
+  for (int32_t v = 1; v <= n; ++v) {
+    smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
+    int32_t* const first = smaller.data();
+    int32_t* last = first;
+    for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i) {
+      if (lists[i] <= v) *last++ = lists[i] - 1;
     }
-    writer.Put(small, width);
+    if (last == first) continue;
+    if (last - first <= 16) {
+      for (int32_t* p = first + 1; p < last; ++p) {
+        const int32_t x = *p;
+        int32_t* q = p;
+        for (; q > first && q[-1] > x; --q) *q = q[-1];
+        *q = x;
+      }
+    } else {
+      std::sort(first, last);
+    }
+    const int64_t large = v - 1;
+    const int32_t* p = first;
+    if (large > current + 1) {
+      writer.Put(next | large, width + 1);
+      writer.Put(*p++, width + 1);
+    } else if (large == current + 1) {
+      writer.Put(next | *p++, width + 1);
+    }
+    current = large;
+    for (; p < last; ++p) writer.Put(*p, width + 1);
   }
   if (writer.count > 0) {
     const int room = 6 - writer.count;
@@ -263,7 +313,6 @@ std::string EncodeSparse6(const PlainGraph& g) {
       writer.Put((1 << room) - 1, room);
     }
   }
-  return line;
 }
 
 namespace {
@@ -302,8 +351,11 @@ bool NextNumber(EdgeListReader& r, int64_t& value, std::string& error) {
 
 }  // namespace
 
-ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, PlainGraph& g, std::string& error) {
-  g = PlainGraph{};
+namespace {
+
+// One graph of an edge list. With g, a second pass over its edges (the stream is moved back to
+// them) fills g's lists; without, the graph is only checked and passed.
+ReadOutcome ReadEdgeList(EdgeListReader& reader, TreeTag* g, int32_t& vertices, std::string& error) {
   error.clear();
   int64_t n = 0, m = 0;
   if (!NextNumber(reader, n, error)) return error.empty() ? ReadOutcome::End : ReadOutcome::Error;
@@ -314,17 +366,21 @@ ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, PlainGraph& g, std::string
     return ReadOutcome::Error;
   };
   if (!NextNumber(reader, m, error)) return cutShort();
-  if (n > kMaxPlainVertices) {
+  if (n > kMaxFileVertices) {
     error = "line " + std::to_string(headerLine) + ": " + std::to_string(n) + " vertices; at most " +
-            std::to_string(kMaxPlainVertices) + " are supported";
+            std::to_string(kMaxFileVertices) + " are supported";
     return ReadOutcome::Error;
   }
-  if (m > kMaxPlainEdges) {
+  if (m > kMaxFileEdges) {
     error = "line " + std::to_string(headerLine) + ": " + std::to_string(m) + " edges; at most " +
-            std::to_string(kMaxPlainEdges) + " are supported";
+            std::to_string(kMaxFileEdges) + " are supported";
     return ReadOutcome::Error;
   }
-  g.vertexCount = static_cast<int32_t>(n);
+  vertices = static_cast<int32_t>(n);
+  const std::istream::pos_type start = m > 0 && g ? reader.in.tellg() : std::istream::pos_type(-1);
+  const int64_t startLine = reader.line;
+  bool smallerRise = true, largerRise = true;
+  int64_t lastSmaller = 0, lastLarger = 0;
   for (int64_t e = 0; e < m; ++e) {
     int64_t a = 0, b = 0;
     if (!NextNumber(reader, a, error) || !NextNumber(reader, b, error)) return cutShort();
@@ -333,14 +389,51 @@ ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, PlainGraph& g, std::string
               " outside 0.." + std::to_string(n - 1);
       return ReadOutcome::Error;
     }
-    g.edges.emplace_back(static_cast<int32_t>(std::min(a, b)), static_cast<int32_t>(std::max(a, b)));
+    smallerRise = smallerRise && std::min(a, b) >= lastSmaller;
+    largerRise = largerRise && std::max(a, b) >= lastLarger;
+    lastSmaller = std::min(a, b);
+    lastLarger = std::max(a, b);
   }
+  reader.order = largerRise && !smallerRise ? EdgeOrder::ByLargerEnd : EdgeOrder::BySmallerEnd;
+  if (!g) return ReadOutcome::Graph;
+  const std::istream::pos_type end = reader.in.tellg();
+  const int64_t endLine = reader.line;
+  FillLists(vertices, *g, [&](auto add) {
+    if (m == 0) return;
+    reader.in.clear();
+    reader.in.seekg(start);
+    reader.line = startLine;
+    for (int64_t e = 0; e < m; ++e) {
+      int64_t a = 0, b = 0;
+      NextNumber(reader, a, error);
+      NextNumber(reader, b, error);
+      add(static_cast<int32_t>(std::min(a, b)), static_cast<int32_t>(std::max(a, b)));
+    }
+  });
+  reader.in.clear();
+  if (end != std::istream::pos_type(-1)) reader.in.seekg(end);
+  reader.line = endLine;
   return ReadOutcome::Graph;
 }
 
-void WriteEdgeListGraph(std::ostream& out, const PlainGraph& g) {
-  out << g.vertexCount << ' ' << g.edges.size() << '\n';
-  for (auto [a, b] : g.edges) out << a << ' ' << b << '\n';
+}  // namespace
+
+ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, TreeTag& g, std::string& error) {
+  g.vertexCount = 0;
+  g.offsets.clear();
+  g.neighbours.clear();
+  int32_t n = 0;
+  return ReadEdgeList(reader, &g, n, error);
+}
+
+ReadOutcome SkipEdgeListGraph(EdgeListReader& reader, int32_t& n, std::string& error) {
+  n = 0;
+  return ReadEdgeList(reader, nullptr, n, error);
+}
+
+void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, EdgeOrder order) {
+  out << g.vertexCount << ' ' << EdgeCount(g) << '\n';
+  ForEachEdge(g, order, [&](int32_t a, int32_t b) { out << a << ' ' << b << '\n'; });
   out << '\n';
 }
 
@@ -359,94 +452,115 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
   return false;
 }
 
-void ListsFromPlain(const PlainGraph& g, std::vector<int32_t>& offsets, std::vector<int32_t>& neighbours) {
-  const int32_t n = std::max(0, g.vertexCount);
-  offsets.assign(static_cast<size_t>(n) + 1, 0);
-  for (auto [a, b] : g.edges) {
-    ++offsets[a + 1];
-    if (a != b) ++offsets[b + 1];
+namespace {
+
+// Whether every entry names a vertex and every pair is listed at both ends equally often, for
+// complete lists: each run of a larger neighbour w in v's list is counted against w's list.
+// When all agree and the entries towards larger ends are as many as those towards smaller
+// ones, no entry is left without its partner. Short lists are counted where they stand, long
+// ones sorted into scratch first, so that a vertex of high degree costs no more than its sort.
+bool CountsAgree(const TreeTag& g) {
+  constexpr int32_t kShort = 16;
+  const int32_t n = g.vertexCount;
+  const int32_t* const offsets = g.offsets.data();
+  const int32_t* const lists = g.neighbours.data();
+  thread_local std::vector<int32_t> sorted;
+  bool sortedFilled = false;
+  for (int32_t v = 1; v <= n; ++v) {
+    if (offsets[v] - offsets[v - 1] <= kShort) continue;
+    if (!sortedFilled) sorted.resize(g.neighbours.size());
+    sortedFilled = true;
+    std::copy(lists + offsets[v - 1], lists + offsets[v], sorted.data() + offsets[v - 1]);
+    std::sort(sorted.data() + offsets[v - 1], sorted.data() + offsets[v]);
   }
-  for (int32_t v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
-  neighbours.resize(static_cast<size_t>(offsets[n]));
-  std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
-  for (auto [a, b] : g.edges) {
-    neighbours[fill[a]++] = b + 1;
-    if (a != b) neighbours[fill[b]++] = a + 1;
+  // How often u lists x.
+  auto count = [&](int32_t u, int32_t x) -> int32_t {
+    const int32_t first = offsets[u - 1], last = offsets[u];
+    if (last - first > kShort) {
+      const auto [from, to] = std::equal_range(sorted.data() + first, sorted.data() + last, x);
+      return static_cast<int32_t>(to - from);
+    }
+    int32_t c = 0;
+    for (int32_t i = first; i < last; ++i) c += lists[i] == x;
+    return c;
+  };
+  int64_t towardsLarger = 0, towardsSmaller = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t first = offsets[v - 1], last = offsets[v];
+    const int32_t* const list = last - first > kShort ? sorted.data() : lists;
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t w = list[i];
+      if (w < 1 || w > n) return false;
+      if (w < v) ++towardsSmaller;
+      if (w <= v) continue;
+      // A sorted list's runs are counted once, at their start; a short list's entries each.
+      int32_t here = 1;
+      if (list == lists) {
+        here = count(v, w);
+      } else {
+        if (i > first && list[i - 1] == w) continue;
+        for (int32_t j = i + 1; j < last && list[j] == w; ++j) ++here;
+      }
+      if (count(w, v) != here) return false;
+      towardsLarger += list == lists ? 1 : here;
+    }
   }
+  return towardsLarger == towardsSmaller;
 }
 
-bool PlainFromTree(const TreeTag& tree, PlainGraph& g, std::string& error) {
-  g.vertexCount = 0;
-  g.edges.clear();
-  const int32_t n = tree.vertexCount;
-  if (n < 0 || (n > 0 && tree.offsets.size() != static_cast<size_t>(n) + 1)) {
+// "vertex u lists v but v does not list u as often" for the first difference of the sorted
+// pairs (u, v) that smaller ends list and (u, v) whose larger end lists the smaller.
+std::string FirstAsymmetry(const TreeTag& g) {
+  std::vector<std::pair<int32_t, int32_t>> fromSmaller, fromLarger;
+  for (int32_t u = 1; u <= g.vertexCount; ++u) {
+    for (int32_t i = g.offsets[u - 1]; i < g.offsets[u]; ++i) {
+      const int32_t v = g.neighbours[i];
+      if (v > u) fromSmaller.emplace_back(u, v);
+      if (v < u) fromLarger.emplace_back(v, u);
+    }
+  }
+  std::sort(fromSmaller.begin(), fromSmaller.end());
+  std::sort(fromLarger.begin(), fromLarger.end());
+  const auto [s, l] =
+      std::mismatch(fromSmaller.begin(), fromSmaller.end(), fromLarger.begin(), fromLarger.end());
+  // The side whose pair comes first, or the only side left, lists a pair the other lacks.
+  const bool largerLists = s == fromSmaller.end() || (l != fromLarger.end() && *l < *s);
+  const auto [a, b] = largerLists ? *l : *s;
+  const int32_t lister = largerLists ? b : a, listed = largerLists ? a : b;
+  return "vertex " + std::to_string(lister) + " lists " + std::to_string(listed) + " but " +
+         std::to_string(listed) + " does not list " + std::to_string(lister) + " as often";
+}
+
+}  // namespace
+
+bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
+  const int32_t n = g.vertexCount;
+  if (n < 0 || (n > 0 && g.offsets.size() != static_cast<size_t>(n) + 1)) {
     error = "the adjacency lists are incomplete";
     return false;
   }
-  g.vertexCount = n;
-  // Symmetry, vertex by vertex: the larger neighbours that u lists must be, as often, the
-  // vertices above u that list u. Those are gathered per vertex in the order of the listing
-  // vertex, so they come out sorted; counts compare the two sides without sorting. The
-  // scratch tables stay between calls: a library of a million small graphs needs no
-  // allocation each.
-  thread_local std::vector<int32_t> listedBy, start, fill, above, balance;
-  start.assign(static_cast<size_t>(n) + 2, 0);
+  auto complete = [&](int32_t u) {
+    const int32_t first = g.offsets[u - 1], last = g.offsets[u];
+    return first >= 0 && first <= last && last <= static_cast<int32_t>(g.neighbours.size());
+  };
+  bool allComplete = true;
+  for (int32_t u = 1; u <= n; ++u) allComplete = allComplete && complete(u);
+  if (allComplete && CountsAgree(g)) return true;
+  // What is wrong, in the order of the lists.
   for (int32_t u = 1; u <= n; ++u) {
-    const int32_t first = tree.offsets[u - 1], last = tree.offsets[u];
-    if (first > last || last > static_cast<int32_t>(tree.neighbours.size())) {
+    if (!complete(u)) {
       error = "the adjacency list of vertex " + std::to_string(u) + " is incomplete";
       return false;
     }
-    for (int32_t i = first; i < last; ++i) {
-      const int32_t v = tree.neighbours[i];
+    for (int32_t i = g.offsets[u - 1]; i < g.offsets[u]; ++i) {
+      const int32_t v = g.neighbours[i];
       if (v < 1 || v > n) {
         error = "vertex " + std::to_string(u) + " lists " + std::to_string(v) + ", outside 1.." +
                 std::to_string(n);
         return false;
       }
-      if (v >= u) g.edges.emplace_back(u - 1, v - 1);
-      if (v < u) ++start[v + 1];
     }
   }
-  for (int32_t v = 1; v <= n; ++v) start[v + 1] += start[v];
-  fill.assign(start.begin(), start.end());
-  listedBy.resize(static_cast<size_t>(start[n + 1]));
-  for (int32_t u = 1; u <= n; ++u) {
-    for (int32_t i = tree.offsets[u - 1]; i < tree.offsets[u]; ++i) {
-      const int32_t v = tree.neighbours[i];
-      if (v < u) listedBy[fill[v]++] = u;
-    }
-  }
-  balance.assign(static_cast<size_t>(n) + 1, 0);
-  for (int32_t u = 1; u <= n; ++u) {
-    const int32_t* const list = tree.neighbours.data() + tree.offsets[u - 1];
-    const int32_t* const listEnd = tree.neighbours.data() + tree.offsets[u];
-    const int32_t* const by = listedBy.data() + start[u];
-    const int32_t* const byEnd = listedBy.data() + start[u + 1];
-    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] += *p > u ? 1 : 0;
-    for (const int32_t* p = by; p != byEnd; ++p) --balance[*p];
-    bool even = true;
-    for (const int32_t* p = list; p != listEnd; ++p) even = even && balance[*p] == 0;
-    for (const int32_t* p = by; p != byEnd; ++p) even = even && balance[*p] == 0;
-    for (const int32_t* p = list; p != listEnd; ++p) balance[*p] = 0;
-    for (const int32_t* p = by; p != byEnd; ++p) balance[*p] = 0;
-    if (even) continue;
-    // The first difference of the two sides in sorted order is the edge that one side lacks.
-    above.clear();
-    for (const int32_t* p = list; p != listEnd; ++p) {
-      if (*p > u) above.push_back(*p);
-    }
-    std::sort(above.begin(), above.end());
-    const size_t byCount = static_cast<size_t>(byEnd - by);
-    size_t i = 0;
-    while (i < above.size() && i < byCount && above[i] == by[i]) ++i;
-    const bool lowerLacks = i == above.size() || (i < byCount && by[i] < above[i]);
-    const int32_t other = lowerLacks ? by[i] : above[i];
-    const int32_t lister = lowerLacks ? other : u, listed = lowerLacks ? u : other;
-    error = "the adjacency lists are not symmetric: vertex " + std::to_string(lister) + " lists " +
-            std::to_string(listed) + " but " + std::to_string(listed) + " does not list " +
-            std::to_string(lister) + " as often";
-    return false;
-  }
-  return true;
+  error = "the adjacency lists are not symmetric: " + FirstAsymmetry(g);
+  return false;
 }

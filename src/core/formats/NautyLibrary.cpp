@@ -11,7 +11,7 @@ bool IsEdgeList(const std::string& path) {
   return FormatFromPath(path, format) && format == GraphFormat::EdgeList;
 }
 
-bool DecodeAt(LibraryReader& in, const std::string& path, int64_t offset, PlainGraph& g) {
+bool DecodeAt(LibraryReader& in, const std::string& path, int64_t offset, TreeTag& g) {
   std::string error;
   if (IsEdgeList(path)) {
     // Opened through the library reader first, which takes regular files only.
@@ -26,7 +26,7 @@ bool DecodeAt(LibraryReader& in, const std::string& path, int64_t offset, PlainG
   return in.Seek(offset) && in.ReadLine(line) && DecodeNautyLine(line, g, error);
 }
 
-bool DecodeAt(const std::string& path, int64_t offset, PlainGraph& g) {
+bool DecodeAt(const std::string& path, int64_t offset, TreeTag& g) {
   LibraryReader in;
   return in.Open(path) && DecodeAt(in, path, offset, g);
 }
@@ -82,14 +82,15 @@ bool NautyIndexReader::Next() {
   if (number_ >= records_) return false;
   if (edgeList_) {
     const int64_t start = static_cast<int64_t>(stream_.tellg());
-    const ReadOutcome outcome = ReadEdgeListGraph(*edges_, graph_, error_);
+    int32_t n = 0;
+    const ReadOutcome outcome = SkipEdgeListGraph(*edges_, n, error_);
     if (outcome == ReadOutcome::Error) notes_.Add(error_ + "; the graphs after it are not read");
     if (outcome != ReadOutcome::Graph) {
       records_ = number_;  // the end: later calls stay false
       return false;
     }
     offset_ = start;
-    size_ = graph_.vertexCount;
+    size_ = n;
     ++number_;
     return true;
   }
@@ -119,27 +120,24 @@ void LoadNautyGraph(const std::string& path, int64_t offset, const std::string& 
 void LoadNautyGraph(LibraryReader& in, const std::string& path, int64_t offset, const std::string& name,
                     TreeTag& g) {
   g = TreeTag{};
-  PlainGraph plain;
-  if (!DecodeAt(in, path, offset, plain)) return;
+  if (!DecodeAt(in, path, offset, g)) {
+    g = TreeTag{};
+    return;
+  }
   g.name = name.empty() ? NameAt(path, offset) : name;
-  g.vertexCount = plain.vertexCount;
-  if (g.vertexCount == 0) return;
-  ListsFromPlain(plain, g.offsets, g.neighbours);
   g.vertices.resize(static_cast<size_t>(g.vertexCount));
 }
 
 bool CopyNautyGraphText(const std::string& path, int64_t offset, std::string& out) {
-  PlainGraph plain;
-  if (!DecodeAt(path, offset, plain)) return false;
-  std::vector<int32_t> offsets, neighbours;
-  ListsFromPlain(plain, offsets, neighbours);
+  TreeTag g;
+  if (!DecodeAt(path, offset, g)) return false;
   out += NameAt(path, offset);
   out += "\r\n";
-  AppendInt(out, plain.vertexCount);
+  AppendInt(out, g.vertexCount);
   out += "\r\n";
-  for (int32_t v = 1; v <= plain.vertexCount; ++v) {
-    for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i) {
-      AppendInt(out, neighbours[i]);
+  for (int32_t v = 1; v <= g.vertexCount; ++v) {
+    for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
+      AppendInt(out, g.neighbours[i]);
       out += ' ';
     }
     out += "0 \r\n";

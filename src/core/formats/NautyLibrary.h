@@ -43,7 +43,6 @@ class NautyIndexReader {
   LibraryReader lines_;
   std::ifstream stream_;
   std::unique_ptr<EdgeListReader> edges_;
-  PlainGraph graph_;
   std::string line_, error_;
   int64_t lineNumber_ = 0, number_ = 0, offset_ = 0, records_ = 0;
   int32_t size_ = 0;

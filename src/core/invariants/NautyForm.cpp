@@ -35,8 +35,7 @@ thread_local NautyWorkSpace tWorkSpace;
 
 void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
   const int n = g.n;
-  PlainGraph canonical;
-  canonical.vertexCount = n;
+  TreeTag canonical;
   mpz_class order = 1;
   if (n > 0) {
     [[maybe_unused]] const NautyWorkSpace& workSpace = tWorkSpace;  // made on the thread's first use
@@ -73,17 +72,18 @@ void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
     sparsenauty(&sg, lab.data(), ptn.data(), orbits.data(), &options, &stats, wantForm ? &canon : nullptr);
     tGroupOrder = nullptr;
     if (wantForm) {
-      for (int v = 0; v < n; ++v)
-        for (size_t p = canon.v[v]; p < canon.v[v] + static_cast<size_t>(canon.d[v]); ++p)
-          if (canon.e[p] >= v) canonical.edges.emplace_back(v, canon.e[p]);
+      FillLists(n, canonical, [&](auto add) {
+        for (int v = 0; v < n; ++v)
+          for (size_t p = canon.v[v]; p < canon.v[v] + static_cast<size_t>(canon.d[v]); ++p)
+            if (canon.e[p] >= v) add(v, canon.e[p]);
+      });
       SG_FREE(canon);
     }
   }
   out.automorphisms = order.get_str();
   out.canonicalForm.clear();
   if (!wantForm) return;
-  std::sort(canonical.edges.begin(), canonical.edges.end());
   std::string error;
   if (g.loopCount > 0 || !EncodeGraph6(canonical, out.canonicalForm, error))
-    out.canonicalForm = EncodeSparse6(canonical);
+    EncodeSparse6(canonical, out.canonicalForm);
 }
