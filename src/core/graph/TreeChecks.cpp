@@ -22,26 +22,29 @@ SimpleGraph PlainLists(const TreeTag& g, Symmetry symmetry) {
   return lists;
 }
 
-// Spread (v), depth-first: marks every unmarked vertex reachable from v (1-based), taking the
-// neighbours of each vertex in ascending order, as the recursive form does.
-void Spread(const SimpleGraph& adj, int32_t v, std::vector<int32_t>& marks) {
-  struct Frame {
-    int32_t vertex;
-    int32_t next;  // position in adj.neighbours of the next neighbour to look at
-  };
-  std::vector<Frame> stack{{v, adj.offsets[v - 1]}};
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    const int32_t end = adj.offsets[top.vertex];
-    while (top.next < end && marks[adj.neighbours[top.next] + 1] != 0) ++top.next;
-    if (top.next == end) {
-      stack.pop_back();
-      continue;
+// Spread (v): marks every unmarked vertex reachable from v (1-based). Breadth-first, which
+// marks the same vertices as the recursive depth-first form, with the lists and marks of the
+// vertices a few places ahead in the queue fetched early: on a randomly numbered graph each of
+// them is a cache miss, and these overlap.
+void Spread(const SimpleGraph& adj, int32_t v, std::vector<int32_t>& marks, std::vector<int32_t>& queue) {
+  std::size_t tail = 0;
+  queue[tail++] = v;
+  for (std::size_t head = 0; head < tail; ++head) {
+    if (head + 8 < tail) __builtin_prefetch(&adj.offsets[queue[head + 8] - 1]);
+    if (head + 4 < tail) __builtin_prefetch(&adj.neighbours[adj.offsets[queue[head + 4] - 1]]);
+    if (head + 2 < tail) {
+      const int32_t w = queue[head + 2];
+      for (int32_t p = adj.offsets[w - 1]; p < adj.offsets[w]; ++p)
+        __builtin_prefetch(&marks[adj.neighbours[p] + 1]);
     }
-    const int32_t u = adj.neighbours[top.next++] + 1;
-    marks[u] = 1;
-    ++marks[0];
-    stack.push_back({u, adj.offsets[u - 1]});
+    const int32_t u = queue[head];
+    for (int32_t p = adj.offsets[u - 1]; p < adj.offsets[u]; ++p) {
+      const int32_t w = adj.neighbours[p] + 1;
+      if (marks[w] != 0) continue;
+      marks[w] = 1;
+      ++marks[0];
+      queue[tail++] = w;
+    }
   }
 }
 
@@ -51,12 +54,13 @@ int32_t MarkComponents(const SimpleGraph& adj, int32_t n) {
   // marks[0] counts the marked vertices, marks[v] is vertex v. A graph without vertices
   // still marks vertex 1, so the table always has room for it.
   std::vector<int32_t> marks = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
+  std::vector<int32_t> queue = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 0)), 0);
   int32_t components = 0;
   int32_t start = 1;
   for (;;) {
     ++marks[0];
     marks[start] = 1;
-    if (start <= n) Spread(adj, start, marks);
+    if (start <= n) Spread(adj, start, marks, queue);
     ++components;
     if (marks[0] > n) {
       ShowMessage({.caption = "Error in data", .text = "Attention"});
@@ -184,6 +188,9 @@ void RootTree(TreeTag& g, int r) {
   vertex[0] = r;
   std::size_t reached = 1;
   for (std::size_t slot = 0; slot < reached; ++slot) {
+    // The lists of the vertices a few slots on, fetched early (see Spread).
+    if (slot + 8 < reached) __builtin_prefetch(&g.offsets[vertex[slot + 8] - 1]);
+    if (slot + 4 < reached) __builtin_prefetch(&lists[g.offsets[vertex[slot + 4] - 1]]);
     const int32_t v = vertex[slot];
     int32_t first = g.offsets[v - 1];
     const int32_t end = g.offsets[v];
@@ -214,6 +221,7 @@ void RootTree(TreeTag& g, int r) {
     }
   }
   for (std::size_t slot = 0; slot < reached; ++slot) {
+    if (slot + 8 < reached) __builtin_prefetch(&Vertex(g, vertex[slot + 8]), 1);
     VertexTag& at = Vertex(g, vertex[slot]);
     at.depth = depth[slot];
     at.height = height[slot];
@@ -238,7 +246,11 @@ void BuildLevels(TreeTag& g) {
   // descending fills it.
   for (int32_t d = 0; d + 1 < levelCount; ++d) {
     std::vector<int32_t>& next = g.levels[static_cast<std::size_t>(d) + 1];
-    for (const int32_t v : g.levels[static_cast<std::size_t>(d)]) {
+    const std::vector<int32_t>& level = g.levels[static_cast<std::size_t>(d)];
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      if (k + 8 < level.size()) __builtin_prefetch(&g.offsets[level[k + 8] - 1]);
+      if (k + 4 < level.size()) __builtin_prefetch(&g.neighbours[g.offsets[level[k + 4] - 1]]);
+      const int32_t v = level[k];
       next.insert(next.end(), g.neighbours.begin() + FirstChild(g, v), g.neighbours.begin() + g.offsets[v]);
     }
   }
