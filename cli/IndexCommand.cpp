@@ -57,14 +57,14 @@ class EntryWriter {
 }  // namespace
 
 // The count comes before the entries and is known only at the end of the index: one pass
-// counts and the next prints, so that no library is held in memory, however many graphs.
+// counts (in pieces on several threads) and the next prints, so that no library is held in
+// memory, however many graphs.
 int RunIndex(const Args& args) {
   if (args.size() != 1) return Fail("usage: index LIB");
   const std::string& path = args[0];
-  LibraryIndexReader counting;
-  if (!counting.Open(path)) return Fail("cannot open the library " + path);
   int32_t count = 0;
-  while (counting.Next()) ++count;
+  LibraryNotes notes;
+  if (!CountLibraryGraphs(path, count, notes)) return Fail("cannot open the library " + path);
   LibraryIndexReader in;
   if (!in.Open(path)) return Fail("cannot open the library " + path);
   JsonStream json(stdout);
@@ -80,6 +80,6 @@ int RunIndex(const Args& args) {
     entry.Write(in.Name(), in.Offset(), in.Size());
   json.EndArray();
   json.EndObject();
-  PrintNotes(path, counting.Notes());
+  PrintNotes(path, notes);
   return json.Finish() ? 0 : Fail("cannot write the index");
 }

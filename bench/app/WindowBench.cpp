@@ -6,15 +6,23 @@
 //                                          .s6 file against the window on its .drg conversion
 //   bench-app --benchmark_filter=Substitution  the next substitution marked in the drawing of a
 //                                          10,000-vertex host; "frames" is the time over 1/60 s
+//   bench-app --benchmark_filter=Batch     1,000,000 batch result lines arriving in the results
+//                                          window; "ratio" is the longest frame over 50 ms
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -25,6 +33,7 @@
 #include "formats/LibraryFile.h"
 #include "formats/LibraryWriter.h"
 #include "widgets/Grid.h"
+#include "windows/BatchResults.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/PictureView.h"
@@ -270,6 +279,79 @@ void BM_SelectNextSubstitution(benchmark::State& state) {
   CloseAll();
 }
 BENCHMARK(BM_SelectNextSubstitution)->Unit(benchmark::kMillisecond);
+
+// A batch's results window while the plug-in writes 1,000,000 lines at once, the worst case
+// for the reader: everything waits to be read. "gap_ms" is the longest time between two turns
+// of the event loop while the lines arrive, "ratio" that over the 50 ms a frame may take;
+// "open_ms" the start (the window reads the library's index). Argument 1: the table sorted by
+// the result, largest first, so that every slice is merged into the rows shown.
+void BM_BatchResultsArrive(benchmark::State& state) {
+  constexpr int kLines = 1000000;
+  const std::string& library = MillionGraphLibrary();
+  static TfmMain* main = [] {
+    const QString dir = Folder().filePath("batch");
+    QDir().mkpath(dir + "/Plugins/Batch");
+    std::string lines = "No.\tembeddings\n";
+    for (int k = 1; k <= kLines; ++k) {
+      Append(lines, std::to_string(k), "\t",
+             k % 97 == 0 ? std::string("not a tree") : std::to_string((k * 7919LL) % 1000), "\n");
+    }
+    WriteFile("batch/lines.tsv", lines);
+    WriteFile("batch/Plugins/Batch/Batch.ini", "[Feed]\nPath=feed.sh\nInType=Single\n");
+    // Started in the workbench's folder, where the lines wait.
+    const std::string feed = WriteFile("batch/Plugins/Batch/feed.sh", "#!/bin/sh\ncat lines.tsv > \"$3\"\n");
+    std::filesystem::permissions(feed, std::filesystem::perms::owner_all);
+    // The workbench takes its working directory as its folder.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.toStdString());
+    auto* window = new TfmMain;
+    std::filesystem::current_path(was);
+    window->resize(1200, 900);
+    window->show();
+    return window;
+  }();
+  PluginRun& run = main->Run();
+  double longest = 0, open = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    run.StartBatch(run.batchPlugins.at(0), library, kLines);
+    open += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    auto* results = main->findChild<TfmBatchResults*>("batchResults");
+    if (!run.IsRunning() || !results) {
+      state.SkipWithError("the batch did not start");
+      break;
+    }
+    if (state.range(0) == 1) results->Model().sort(3, Qt::DescendingOrder);
+    QEventLoop loop;
+    QObject::connect(&run, &PluginRun::finished, &loop, &QEventLoop::quit);
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(1);
+    qint64 last = clock.nsecsElapsed();
+    double gap = 0;
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      gap = std::max(gap, static_cast<double>(now - last) / 1e6);
+      last = now;
+    });
+    clock.restart();
+    last = 0;
+    frame.start();
+    loop.exec();
+    longest = std::max(longest, gap);
+    state.PauseTiming();
+    if (results->Model().Received() != kLines) state.SkipWithError("lines lost");
+    main->findChild<QMdiArea*>()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["gap_ms"] = longest;
+  state.counters["ratio"] = longest / 50.0;
+  state.counters["open_ms"] = open / n;
+}
+BENCHMARK(BM_BatchResultsArrive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -130,6 +130,17 @@ void BM_ScanIndex(benchmark::State& state) {
   });
 }
 
+// The count that `quenlor-cli index` prints first: the argument is the number of pieces, each on
+// a thread of its own (0: as many as the file's size calls for, as the command counts).
+void BM_CountGraphs(benchmark::State& state) {
+  AgainstBlocks(state, [&](benchmark::State& s, const Library& library) {
+    int32_t count = 0;
+    LibraryNotes notes;
+    CountLibraryGraphs(library.path(), count, notes, static_cast<int>(state.range(0)));
+    if (count != kGraphs) s.SkipWithError("wrong count");
+  });
+}
+
 // The other part of the index's cost: a million entries, filled and released, without a file.
 void BM_FillEntries(benchmark::State& state) {
   for (auto _ : state) {
@@ -149,6 +160,7 @@ void BM_FillEntries(benchmark::State& state) {
 BENCHMARK(BM_ReadBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FindSeparators)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScanIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CountGraphs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_FillEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadLibraryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -22,14 +22,14 @@ namespace {
 
 // A fixed-size copy per piece, then the text moves on by the piece's length: no piece of 32-bit
 // numbers is longer than the copy.
-template <size_t kCopy, typename Piece>
+template <typename Piece>
 char* PutPieces(char* at, const char* text, const Piece* labels, const Piece* hosts, int32_t from, int32_t to,
-                const int32_t* image) {
+                const int32_t* image, size_t copy) {
   for (int32_t v = from; v < to; ++v) {
-    std::memcpy(at, text + labels[v].start, kCopy);
+    std::memcpy(at, text + labels[v].start, copy);
     at += labels[v].length;
     const Piece& host = hosts[image[v]];
-    std::memcpy(at, text + host.start, kCopy);
+    std::memcpy(at, text + host.start, copy);
     at += host.length;
   }
   return at;
@@ -39,27 +39,29 @@ char* PutPieces(char* at, const char* text, const Piece* labels, const Piece* ho
 
 void EmbeddingLines::Keep(int32_t from, int32_t to, const int32_t* image) {
   if (kept_.empty()) {
-    kept_.assign(longest_, ' ');
+    kept_.assign(longest_ + kPrefixCopy, ' ');
     keptEnd_.assign(static_cast<size_t>(patternSize_) + 1, 0);
   }
   char* const start = kept_.data();
   char* at = start + keptEnd_[from];
   const Piece* const hosts = pieces_.data() + patternSize_;
   for (int32_t v = from; v < to; ++v) {
-    at = PutPieces<kPieceCopy>(at, text_.data(), pieces_.data(), hosts, v, v + 1, image);
+    at = PutPieces(at, text_.data(), pieces_.data(), hosts, v, v + 1, image, kPieceCopy);
     keptEnd_[v + 1] = static_cast<uint32_t>(at - start);
   }
 }
 
 bool EmbeddingLines::WriteFrom(int32_t from, const int32_t* image) {
-  char* const start = out_.Room(longest_);
+  char* const start = out_.Room(longest_ + kPrefixCopy);
   char* at = start;
   if (from > 0) {
-    std::memcpy(at, kept_.data(), keptEnd_[from]);
-    at += keptEnd_[from];
+    // Whole blocks of the kept text; the line goes on where that text ends.
+    const size_t length = keptEnd_[from];
+    for (size_t i = 0; i < length; i += kPrefixCopy) std::memcpy(at + i, kept_.data() + i, kPrefixCopy);
+    at += length;
   }
-  at = PutPieces<kPieceCopy>(at, text_.data(), pieces_.data(), pieces_.data() + patternSize_, from,
-                             patternSize_, image);
+  at = PutPieces(at, text_.data(), pieces_.data(), pieces_.data() + patternSize_, from, patternSize_, image,
+                 kPieceCopy);
   *at++ = '\r';
   *at++ = '\n';
   out_.Advance(static_cast<size_t>(at - start));

@@ -33,6 +33,8 @@ class EmbeddingLines {
   };
   // " 2147483647->" is the longest piece.
   static constexpr size_t kPieceCopy = 16;
+  // The kept text is copied in blocks of this size.
+  static constexpr size_t kPrefixCopy = 32;
 
   std::string text_;               // "1->", " 2->", ... then "1", "2", ... for the host vertices
   std::vector<Piece> pieces_;      // the labels of the pattern's vertices, then the host numbers

@@ -6,8 +6,6 @@ namespace {
 
 // Bounds the truncated products (states per product times classes of children).
 constexpr int64_t kMaxTableCells = int64_t{1} << 22;
-// Host vertices of more neighbours keep the lists of those that fit each class.
-constexpr int32_t kCachedDegree = 16;
 // A class whose cells are more than this share of the host's edges keeps a plain table.
 constexpr int64_t kDenseShare = 16;
 // A pattern of at most this many subtree classes, and small beside the host, passes over the
@@ -16,23 +14,28 @@ constexpr int32_t kFewClasses = 64;
 constexpr int64_t kSmallShare = 8;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
-// Sums and products are checked; on an overflow the whole count is done again in GMP. The
-// division by one neighbour's factor needs no check: it only takes from a coefficient that fit
-// parts that add up to at most that coefficient.
+// Sums and products are checked; on an overflow the whole count is done again in words twice
+// as wide, then in GMP. The division by one neighbour's factor needs no check: it only takes
+// from a coefficient that fit parts that add up to at most that coefficient.
+template <typename Word>
 struct WordArithmetic {
-  using Number = uint64_t;
+  using Number = Word;
   bool overflow = false;
 
-  static bool IsZero(uint64_t x) { return x == 0; }
-  static void Set(uint64_t& x, uint64_t value) { x = value; }
-  void Add(uint64_t& acc, uint64_t x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
-  void AddMul(uint64_t& acc, uint64_t c, uint64_t x) {
-    uint64_t product;
+  static bool IsZero(Word x) { return x == 0; }
+  static void Set(Word& x, uint64_t value) { x = value; }
+  void Add(Word& acc, Word x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
+  void AddMul(Word& acc, Word c, Word x) {
+    Word product;
     overflow |= __builtin_mul_overflow(c, x, &product) || __builtin_add_overflow(acc, product, &acc);
   }
-  static void SubMul(uint64_t& acc, uint64_t c, uint64_t x) { acc -= c * x; }
-  void Mul(uint64_t& to, uint64_t a, uint64_t b) { overflow |= __builtin_mul_overflow(a, b, &to); }
-  static mpz_class Big(uint64_t x) { return mpz_class(static_cast<unsigned long>(x)); }
+  static void SubMul(Word& acc, Word c, Word x) { acc -= c * x; }
+  void Mul(Word& to, Word a, Word b) { overflow |= __builtin_mul_overflow(a, b, &to); }
+  static mpz_class Big(Word x) {
+    mpz_class big(static_cast<unsigned long>(static_cast<uint64_t>(x >> 32 >> 32)));
+    big <<= 64;
+    return big + static_cast<unsigned long>(static_cast<uint64_t>(x));
+  }
 };
 
 struct BigArithmetic {
@@ -127,8 +130,10 @@ TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& ho
   classSize_.assign(types_.Count(), 0);
   for (int32_t v : tree_.order) classSize_[types_.type[v]] = below[v];
   if (types_.Count() > kFewClasses || int64_t{pattern.n} * kSmallShare > host.n) MeasureSides();
-  WordArithmetic words;
-  if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
+  WordArithmetic<uint64_t> words;
+  if (CountAll(words) || !words.overflow) return;
+  WordArithmetic<unsigned __int128> wide;
+  if (!CountAll(wide) && wide.overflow) CountAll(BigArithmetic());
 }
 
 void TreeEmbeddings::MeasureSides() {
@@ -268,6 +273,43 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   return true;
 }
 
+// Children before parents, and of a class's children first the one whose counting holds the
+// most tables at once (as registers are given to an expression tree), so that few tables are
+// held at any time.
+std::vector<int32_t> TreeEmbeddings::CountingOrder() const {
+  const int32_t classes = types_.Count();
+  // held[t]: tables held at once while t is counted; child classes have lower numbers.
+  std::vector<int32_t> held(classes, 0);
+  std::vector<int32_t> kids(types_.groups.size());  // per class, its child classes by held, most first
+  for (int32_t t = 0; t < classes; ++t) {
+    const auto groups = types_.ChildTypes(t);
+    const auto first = kids.begin() + types_.groupStart[t];
+    for (size_t i = 0; i < groups.size(); ++i) first[static_cast<ptrdiff_t>(i)] = groups[i].first;
+    std::stable_sort(first, first + static_cast<ptrdiff_t>(groups.size()),
+                     [&](int32_t a, int32_t b) { return held[a] > held[b]; });
+    if (groups.empty()) continue;
+    for (size_t i = 0; i < groups.size(); ++i)
+      held[t] = std::max(held[t], held[first[static_cast<ptrdiff_t>(i)]] + static_cast<int32_t>(i));
+    held[t] = std::max(held[t], static_cast<int32_t>(groups.size())) + 1;
+  }
+  std::vector<int32_t> order;
+  order.reserve(classes);
+  std::vector<uint8_t> done(classes, 0);
+  std::vector<std::pair<int32_t, int32_t>> stack{{types_.type[tree_.root], 0}};  // class, next child
+  while (!stack.empty()) {
+    auto& [t, next] = stack.back();
+    if (next < types_.groupStart[t + 1] - types_.groupStart[t]) {
+      const int32_t s = kids[types_.groupStart[t] + next++];
+      if (!done[s]) stack.emplace_back(s, 0);
+      continue;
+    }
+    if (!done[t]) order.push_back(t);
+    done[t] = 1;
+    stack.pop_back();
+  }
+  return order;
+}
+
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
@@ -275,14 +317,16 @@ bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   if (forListing_) fits_.assign(types_.Count(), {});
   rootCandidates_.clear();
   Number total = 0;
+  const std::vector<int32_t> order = CountingOrder();
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
-  for (int32_t t = 0; t < types_.Count(); ++t)
-    for (const auto& [s, m] : types_.ChildTypes(t)) lastUse[s] = t;
-  for (int32_t t = 0; t < types_.Count(); ++t) {
+  for (size_t i = 0; i < order.size(); ++i)
+    for (const auto& [s, m] : types_.ChildTypes(order[i])) lastUse[s] = static_cast<int32_t>(i);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t t = order[i];
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
     for (const auto& [s, m] : types_.ChildTypes(t))
-      if (lastUse[s] == t) down.Close(s);
+      if (lastUse[s] == static_cast<int32_t>(i)) down.Close(s);
   }
   count_ = arithmetic.Big(total);
   return true;
@@ -328,6 +372,12 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     table.cells = cells;
   }
   const Number one = 1;
+  // Per class of children: its table, or null for leaves (1 on every edge).
+  std::vector<const CellTable<Number>*> childTables(classes, nullptr);
+  for (int32_t i = 0; i < classes; ++i)
+    if (!types_.ChildTypes(groups[i].first).empty()) childTables[i] = &down[groups[i].first];
+  // One child (a path's vertex): the product is a sum and the division a subtraction.
+  const bool oneChild = states == 2;
   std::vector<Number> f(states), g(states);
   std::vector<const Number*> coef;  // per neighbour and class; null for 0
   Number value;
@@ -353,8 +403,7 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     for (int32_t e = 0; e < degree; ++e) {
       bool any = false;
       for (int32_t i = 0; i < classes; ++i) {
-        const int32_t s = groups[i].first;
-        const Number* c = types_.ChildTypes(s).empty() ? &one : down[s].Find(reverse_[begin + e]);
+        const Number* c = childTables[i] ? childTables[i]->Find(reverse_[begin + e]) : &one;
         coef[static_cast<size_t>(e) * classes + i] = c;
         any |= c != nullptr;
       }
@@ -366,6 +415,10 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     a.Set(f[0], 1);
     for (int32_t e = 0; e < degree; ++e) {
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
+      if (oneChild) {
+        if (c[0]) a.Add(f[1], *c[0]);
+        continue;
+      }
       for (int64_t idx = states - 1; idx > 0; --idx)
         for (int32_t i = 0; i < classes; ++i)
           if (c[i] && hasDigit[idx * classes + i]) {
@@ -389,7 +442,11 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
       const int32_t e = table.dense ? static_cast<int32_t>(cell) : cells[cell] - begin;
       const Number* const* c = coef.data() + static_cast<size_t>(e) * classes;
       const Number* top = &f[states - 1];
-      if (std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
+      if (oneChild && c[0]) {
+        g[1] = f[1];
+        a.SubMul(g[1], *c[0], one);
+        top = &g[1];
+      } else if (!oneChild && std::any_of(c, c + classes, [](const Number* x) { return x != nullptr; })) {
         a.Set(g[0], 1);
         for (int64_t idx = 1; idx < states; ++idx) {
           g[idx] = f[idx];
@@ -423,13 +480,6 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
     for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
       if (fits_[t].Has(reverse_[e])) at->second.push_back(host_.neighbours[e]);
   return at->second;
-}
-
-TreeEmbeddings::Candidates TreeEmbeddings::CandidatesFor(int32_t t, int32_t h) {
-  if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h), -1, 0};
-  // Few neighbours are checked as they come; many are picked out once.
-  if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h), -1, 0};
-  return {host_.Neighbours(h), t, host_.offsets[h]};
 }
 
 void TreeEmbeddings::MakePlan() {
@@ -481,9 +531,8 @@ void TreeEmbeddings::MakePlan() {
   }
 }
 
-bool TreeEmbeddings::Passes(const Check& c) {
+bool TreeEmbeddings::RoomForChildren(const Check& c) {
   const int32_t wanted = c.freeEnd - c.freeBegin;
-  if (wanted == 0) return true;
   const int32_t hu = image_[c.vertex];
   if (c.oneClass < 0) return MatchAll(hu, {planVertices_.data() + c.freeBegin, static_cast<size_t>(wanted)});
   // One class: enough fitting neighbours of hu must be free. The taken vertices next to hu are
@@ -493,7 +542,7 @@ bool TreeEmbeddings::Passes(const Check& c) {
   const Candidates fitting = CandidatesFor(c.oneClass, hu);
   int32_t room = 0;
   for (size_t i = 0; i < fitting.list.size() && room < wanted; ++i)
-    room += owner_[fitting.list[i]] < 0 && fitting.Fits(*this, i);
+    room += owner_[fitting.list[i]] < 0 && fitting.Fits(i);
   return room >= wanted;
 }
 
@@ -527,7 +576,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
       }
       const size_t at = pos++;
       const int32_t h = list.list[at];
-      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(*this, at)) continue;
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(at)) continue;
       visitStamp_[h] = visit_;
       if (matchStamp_[h] == match_) {
         stack.emplace_back(matchedChild_[h], 0);
@@ -554,7 +603,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
   f.placed = false;
   const int32_t* path = planVertices_.data() + step.pathBegin;
   if (step.top < 0) {
-    f.near = {rootCandidates_, -1, 0};
+    f.near = {rootCandidates_};
     return;
   }
   if (step.size == 1) {
@@ -577,7 +626,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     }
     const size_t at = farAt_[j];
     const int32_t h = farLists_[j].list[at];
-    if (owner_[h] >= 0 || !farLists_[j].Fits(*this, at)) {
+    if (owner_[h] >= 0 || !farLists_[j].Fits(at)) {
       ++farAt_[j];
       continue;
     }
@@ -615,7 +664,7 @@ bool TreeEmbeddings::PlaceNext(Frame& f, const Step& step) {
   while (f.next < f.near.list.size()) {
     const size_t at = f.next++;
     const int32_t h = f.near.list[at];
-    if (owner_[h] >= 0 || !f.near.Fits(*this, at)) continue;
+    if (owner_[h] >= 0 || !f.near.Fits(at)) continue;
     Place(step.vertex, h);
     if (step.top < 0 || Passes(checks_[step.checks])) return true;
     Unplace(step.vertex);
@@ -648,7 +697,7 @@ void TreeEmbeddings::List(EmbeddingLines& lines) {
       } else {
         for (; f.next < f.near.list.size(); ++f.next) {
           const int32_t h = f.near.list[f.next];
-          if (owner_[h] >= 0 || !f.near.Fits(*this, f.next)) continue;
+          if (owner_[h] >= 0 || !f.near.Fits(f.next)) continue;
           image_[step.vertex] = h;
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }

@@ -44,6 +44,8 @@ class TreeEmbeddings {
 
  private:
   struct Frame;
+  // Host vertices of more neighbours keep the lists of those that fit each class.
+  static constexpr int32_t kCachedDegree = 16;
   // One step of the listing: the lowest vertex not yet placed, placed together with its unplaced
   // ancestors (their images follow from its own in a tree host).
   struct Step {
@@ -85,6 +87,8 @@ class TreeEmbeddings {
   bool CellsOf(int32_t t, std::vector<int32_t>& cells) const;
   // Fills count_, fits_ and rootCandidates_; false when the numbers outgrew the arithmetic or
   // the tables would not fit (counted_ false).
+  // The classes in the order they are counted.
+  std::vector<int32_t> CountingOrder() const;
   template <typename Arithmetic>
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
@@ -93,18 +97,22 @@ class TreeEmbeddings {
   // program's run: for host vertices of many neighbours.
   std::span<const int32_t> Fitting(int32_t t, int32_t h);
   // The neighbours of h to try for a vertex of class t: all of them, filtered as they come when
-  // filter >= 0 (few neighbours), or the kept list of those that fit.
+  // fit is set (few neighbours), or the kept list of those that fit.
   struct Candidates {
     std::span<const int32_t> list;
-    int32_t filter = -1;  // the class whose fit is checked per entry; -1: every entry fits
-    int32_t edges = 0;    // where h's edges start, for the filter
-    bool Fits(const TreeEmbeddings& e, size_t at) const {
-      return filter < 0 || e.fits_[filter].Has(e.reverse_[edges + static_cast<int32_t>(at)]);
-    }
+    const FitTable* fit = nullptr;     // checked per entry when set
+    const int32_t* reverse = nullptr;  // the entries' reverse edge positions, for fit
+    bool Fits(size_t at) const { return !fit || fit->Has(reverse[at]); }
   };
-  Candidates CandidatesFor(int32_t t, int32_t h);
+  Candidates CandidatesFor(int32_t t, int32_t h) {
+    if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h)};
+    // Few neighbours are checked as they come; many are picked out once.
+    if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h)};
+    return {host_.Neighbours(h), &fits_[t], reverse_.data() + host_.offsets[h]};
+  }
   void MakePlan();
-  bool Passes(const Check& c);
+  bool Passes(const Check& c) { return c.freeBegin == c.freeEnd || RoomForChildren(c); }
+  bool RoomForChildren(const Check& c);
   bool MatchAll(int32_t hu, std::span<const int32_t> children);
   void MakeFrame(Frame& f, const Step& step);
   bool PlaceNext(Frame& f, const Step& step);

@@ -159,6 +159,12 @@ TEST_P(IndexOfDamagedFiles, HoldsWhatWasFound) {
   EXPECT_EQ(index.count, static_cast<int32_t>(index.entries.size()));
   EXPECT_EQ(names, c.names);
   EXPECT_EQ(sizes, c.sizes);
+  for (int pieces : {1, 3}) {
+    int32_t count = -1;
+    LibraryNotes notes;
+    EXPECT_TRUE(CountLibraryGraphs(file.path(), count, notes, pieces));
+    EXPECT_EQ(count, index.count) << pieces << " pieces";
+  }
   EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -289,10 +295,18 @@ TEST(LibraryFile, IndexAgreesWithTheReadingRulesAcrossBlocks) {
     for (std::size_t k = 0; k < got.size(); ++k) {
       ASSERT_EQ(got[k], expected[k]) << "graph " << k + 1 << " of " << got.size();
     }
+    // Counted in pieces on threads, a separator near every piece's start or not.
+    for (int pieces : {1, 2, 3, 5, 8, 13}) {
+      int32_t count = -1;
+      LibraryNotes notes;
+      ASSERT_TRUE(CountLibraryGraphs(file.path(), count, notes, pieces));
+      EXPECT_EQ(count, static_cast<int32_t>(expected.size())) << pieces << " pieces";
+    }
   }
 }
 
-// Every record header cut by the end of a read block at each of its characters.
+// Every record header cut by the end of a read block at each of its characters; the file is two
+// blocks long, so that counting it in two pieces cuts it there too.
 TEST(LibraryFile, IndexAgreesWithTheReadingRulesWhereABlockEnds) {
   const std::vector<std::string> headers = {
       "*12345\r\nLongerName\r\n1234\r\n",        "* -99999999999999999999 \t\r\n n*me rest * \r\n+0012\r\n",
@@ -302,14 +316,20 @@ TEST(LibraryFile, IndexAgreesWithTheReadingRulesWhereABlockEnds) {
     for (std::size_t cut = 0; cut <= header.size() + 1; ++cut) {
       const std::string first = "3\r\nA\r\n1\r\n0";
       const std::size_t start = LibraryReader::kBlockSize + cut - header.size() - 1;
-      const std::string text =
+      std::string text =
           first + std::string(start - first.size(), ' ') + header + " 0\r\n*9\r\nZ\r\n1\r\n0\r\n";
+      text.resize(2 * LibraryReader::kBlockSize, ' ');
       SCOPED_TRACE(testing::PrintToString(header) + " cut at " + std::to_string(cut));
       TempFile file(text);
       const LibraryIndex index = Index(file);
       std::vector<OracleEntry> got;
       for (const LibraryEntry& e : index.entries) got.push_back({e.name, e.offset, e.size});
-      EXPECT_EQ(got, OracleIndex(text));
+      const std::vector<OracleEntry> expected = OracleIndex(text);
+      EXPECT_EQ(got, expected);
+      int32_t count = -1;
+      LibraryNotes notes;
+      ASSERT_TRUE(CountLibraryGraphs(file.path(), count, notes, 2));
+      EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <fstream>
+#include <random>
 
 #include "PluginWindows.h"
 #include "support/Named.h"
@@ -39,7 +43,8 @@ class BatchRunTest : public testing::Test {
               "[Embeddings in each tree]\nPath=tree-embed --batch\nInType=Hosts\n"
               "[Half then crash]\nPath=crash.sh\nInType=Single\n"
               "[Rewrites the library]\nPath=rewrite.sh\nInType=Single\n"
-              "[Says the library changed]\nPath=says-changed.sh\nInType=Single\n");
+              "[Says the library changed]\nPath=says-changed.sh\nInType=Single\n"
+              "[Waits half way]\nPath=halfway.sh\nInType=Single\n");
     WriteScript(app.path / "Plugins/Batch/crash.sh",
                 "printf 'No.\\tresult\\n1\\t7\\n2\\t3\\n' > \"$3\"\nkill -SEGV $$");
     // Between its first lines and its last the library gets another time; the other plug-in
@@ -47,6 +52,10 @@ class BatchRunTest : public testing::Test {
     WriteScript(app.path / "Plugins/Batch/rewrite.sh",
                 "printf 'No.\\tresult\\n1\\t1\\n' > \"$3\"\ntouch -d 2001-01-01 \"$2\"\n"
                 "printf '2\\t1\\n3\\t1\\n4\\t1\\n5\\t1\\n' >> \"$3\"");
+    // Three lines, then the rest once the test says so.
+    WriteScript(app.path / "Plugins/Batch/halfway.sh",
+                "printf 'No.\\tresult\\n1\\t5\\n2\\t1\\n3\\t9\\n' > \"$3\"\n: > half\n"
+                "while [ ! -e go ]; do sleep 0.02; done\nprintf '4\\t7\\n5\\tnot a tree\\n' >> \"$3\"");
     WriteScript(app.path / "Plugins/Batch/says-changed.sh",
                 "printf 'No.\\tresult\\n1\\t1\\n2\\t1\\n3\\t1\\n4\\t1\\n5\\t1\\n' > \"$3\"\nexit 4");
     app.Write("data/hosts.drg", kHosts);
@@ -109,7 +118,7 @@ class BatchRunTest : public testing::Test {
 
 TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
   QMenu* entries = NamedMenu(*main, "miBatchEntries");
-  ASSERT_EQ(entries->actions().size(), 4);
+  ASSERT_EQ(entries->actions().size(), 5);
   EXPECT_EQ(NamedAction(*main, "miRunBatch")->menu(), entries);
   ChooseForBatch(0);  // P3
   entries->actions()[0]->trigger();
@@ -160,6 +169,117 @@ TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
   EXPECT_EQ(ReadBytes(tsv), "No.\tname\tsize\tembeddings\n3\tS6\t6\t20\n2\tP4\t4\t4\n");
 }
 
+// The window opens with the run and fills as the lines come; a sort and a minimum chosen
+// meanwhile hold for the lines that come later, and the chosen row stays chosen.
+TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFilter) {
+  ChooseForBatch(std::nullopt);
+  NamedMenu(*main, "miBatchEntries")->actions()[4]->trigger();
+  ASSERT_TRUE(main->Run().IsRunning());
+  TfmBatchResults* results = Results();
+  ASSERT_NE(results, nullptr);
+  BatchResultsModel& model = results->Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.Received() == 3; }, 10000));
+  EXPECT_TRUE(main->Run().IsRunning());
+  EXPECT_TRUE(results->windowTitle().contains("(running)"));
+  EXPECT_TRUE(Named<QLabel>(*results, "status")->text().contains("running: 3 of 5"));
+  auto graphs = [&] {
+    std::vector<int> shown;
+    for (int r = 0; r < model.rowCount(); ++r) shown.push_back(model.GraphAt(r));
+    return shown;
+  };
+  auto* table = Named<QTableView>(*results, "results");
+  table->sortByColumn(3, Qt::DescendingOrder);
+  Named<QLineEdit>(*results, "minimum")->setText("2");
+  EXPECT_EQ(graphs(), (std::vector<int>{3, 1}));
+  table->setCurrentIndex(model.index(1, 0));  // graph 1
+  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
+
+  std::ofstream(app.path / "go");
+  WaitForTheEnd();
+  EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1}));
+  ASSERT_TRUE(table->currentIndex().isValid());
+  EXPECT_EQ(model.GraphAt(table->currentIndex().row()), 1);
+  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
+  EXPECT_FALSE(results->windowTitle().contains("(running)"));
+  EXPECT_FALSE(results->windowTitle().contains("(incomplete)"));
+  EXPECT_EQ(Named<QLabel>(*results, "status")->text(), "3 of 5 graphs shown");
+  Named<QLineEdit>(*results, "minimum")->setText("");
+  EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1, 2, 5}));
+}
+
+// Lines in random chunks, in any order and some without a count, with the sort and the
+// minimum changed between chunks: after every chunk the rows shown are those the test's own
+// stable sort of all lines so far gives, and a row the view keeps stays on its graph.
+TEST(BatchResultsModel, GrowingRowsKeepTheOrderAFullSortGives) {
+  std::mt19937 random(5);
+  BatchResultsModel model(LibraryIndex{});
+  model.SetHeader({"No.", "count"});
+  struct Line {
+    int number;
+    bool counted;
+    int value;
+  };
+  std::vector<Line> lines;
+  std::vector<int> numbers(3000);
+  for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = static_cast<int>(k) + 1;
+  std::shuffle(numbers.begin(), numbers.begin() + 2000, random);  // the rest in library order
+  int column = 0;
+  Qt::SortOrder order = Qt::AscendingOrder;
+  std::optional<double> minimum;
+  auto expected = [&] {
+    std::vector<Line> shown;
+    for (const Line& line : lines)
+      if (!minimum || (line.counted && line.value >= *minimum)) shown.push_back(line);
+    std::stable_sort(shown.begin(), shown.end(), [&](const Line& a, const Line& b) {
+      if (column == 3 && a.counted != b.counted) return a.counted;  // no count: last either way
+      const int x = column == 0 ? a.number : a.value, y = column == 0 ? b.number : b.value;
+      if (column == 3 && !a.counted) return false;
+      return order == Qt::DescendingOrder ? x > y : x < y;
+    });
+    std::vector<int> graphs;
+    for (const Line& line : shown) graphs.push_back(line.number);
+    return graphs;
+  };
+  auto shown = [&] {
+    std::vector<int> graphs;
+    for (int r = 0; r < model.rowCount(); ++r) graphs.push_back(model.GraphAt(r));
+    return graphs;
+  };
+  QPersistentModelIndex kept;
+  int keptGraph = 0;
+  for (size_t next = 0; next < numbers.size();) {
+    if (random() % 4 == 0) {
+      column = random() % 2 ? 3 : 0;
+      order = random() % 2 ? Qt::AscendingOrder : Qt::DescendingOrder;
+      model.sort(column, order);
+      kept = QPersistentModelIndex();
+    }
+    if (random() % 5 == 0) {
+      minimum = random() % 2 ? std::optional<double>(random() % 50) : std::nullopt;
+      model.SetMinimum(minimum);
+      kept = QPersistentModelIndex();
+    }
+    if (!kept.isValid() && model.rowCount() > 0) {
+      kept = model.index(model.rowCount() / 2, 0);
+      keptGraph = model.GraphAt(kept.row());
+    }
+    std::vector<BatchResultRow> chunk;
+    for (size_t n = random() % 150; n > 0 && next < numbers.size(); --n) {
+      const Line line{numbers[next++], random() % 10 != 0, static_cast<int>(random() % 60)};
+      lines.push_back(line);
+      chunk.push_back({line.number, line.counted ? std::to_string(line.value) + "\tx" : "not a tree\tx"});
+    }
+    const bool keeping = kept.isValid();
+    model.Append(std::move(chunk));
+    ASSERT_EQ(shown(), expected()) << "column " << column << ", " << lines.size() << " lines";
+    if (keeping) {
+      ASSERT_TRUE(kept.isValid());
+      ASSERT_EQ(model.GraphAt(kept.row()), keptGraph);
+    }
+  }
+  EXPECT_EQ(model.Received(), 3000);
+}
+
 TEST_F(BatchRunTest, AnEntryThatCrashesHalfWayLeavesItsLinesMarkedIncomplete) {
   ChooseForBatch(std::nullopt);
   NamedMenu(*main, "miBatchEntries")->actions()[1]->trigger();
@@ -187,6 +307,81 @@ TEST_F(BatchRunTest, ALibraryChangedDuringTheRunIsReported) {
     EXPECT_FALSE(status.contains("incomplete")) << status.toStdString();
     results->setObjectName("seen");
   }
+}
+
+// Whether every thread of process pid has stopped.
+bool Stopped(pid_t pid) {
+  std::error_code ec;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T') return false;
+  }
+  return !ec;
+}
+
+// Cancel of the real tree-embed half way through a library of three chunks of lines. The
+// plug-in is held (SIGSTOP) once its first lines are in the file, so the request surely finds
+// it half way: what it wrote stays, shown and marked incomplete, and no process is left.
+TEST_F(BatchRunTest, CancelOfARealBatchHalfWayKeepsTheLinesWritten) {
+  constexpr int kTrees = 40000;
+  std::string text = std::to_string(kTrees) + "\r\n";
+  for (int k = 1; k <= kTrees; ++k)
+    text += "P5\r\n5\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 0\r\n*" + std::to_string(k) + "\r\n";
+  app.Write("data/many.drg", text);
+  ASSERT_TRUE(main->OpenLibraryWindow(app.AppDir() + "data/many.drg"));
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);  // P3
+    Choose(d->cbLib2, 2);
+    d->bOK->click();
+  });
+  NamedMenu(*main, "miBatchEntries")->actions()[0]->trigger();
+  ASSERT_TRUE(main->Run().IsRunning());
+  const pid_t pid = static_cast<pid_t>(main->Run().processHandle->ProcessId());
+  const std::string path = app.AppDir() + "~batch.tsv";
+  QElapsedTimer clock;
+  clock.start();
+  const auto lineCount = [&path] {
+    const std::string bytes = ReadBytes(path);
+    return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  };
+  while (lineCount() < 2) {
+    ASSERT_LT(clock.elapsed(), 60000) << "no lines";
+    usleep(500);
+  }
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  while (!Stopped(pid)) {
+    ASSERT_LT(clock.elapsed(), 60000) << "not stopped";
+    usleep(500);
+  }
+  const std::string written = ReadBytes(path);  // all it will have written
+  const int lines = lineCount() - 1;
+  ASSERT_LT(lines, kTrees);
+  TfmBatchResults* results = Results();
+  ASSERT_NE(results, nullptr);
+  BatchResultsModel& model = results->Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.Received() == lines; }, 10000)) << model.Received();
+  auto* progress = Named<QProgressBar>(*main, "batchProgress");
+  EXPECT_EQ(progress->value(), lines);
+  EXPECT_EQ(progress->maximum(), kTrees);
+  EXPECT_TRUE(results->windowTitle().contains("(running)"));
+
+  Named<QPushButton>(*main, "batchCancel")->click();
+  ASSERT_EQ(kill(pid, SIGCONT), 0);  // the request it holds ends it before it writes more
+  WaitForTheEnd();
+  EXPECT_NE(kill(pid, 0), 0) << "the plug-in is still there";
+  EXPECT_EQ(ReadBytes(path), written);
+  EXPECT_EQ(model.Received(), lines);
+  EXPECT_TRUE(results->windowTitle().contains("(incomplete)"));
+  EXPECT_TRUE(
+      Named<QLabel>(*results, "status")->text().contains(QString("incomplete: %1 of 40000").arg(lines)));
+  EXPECT_TRUE(progress->isHidden());
+  EXPECT_TRUE(main->Run().LastRunDetails().contains("Ended by signal 15"))
+      << main->Run().LastRunDetails().toStdString();
 }
 
 TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns) {

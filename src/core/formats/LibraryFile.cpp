@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "formats/FileWriting.h"
 #include "formats/LibraryReader.h"
@@ -61,6 +63,20 @@ void EmptyKeepingRoom(TreeTag& g) {
   fresh.name.clear();
   g = std::move(fresh);
 }
+
+// Reads a record's name, the rest of its line and its vertex count (0 when negative or
+// unreadable) at in's position; false when there is no name.
+bool ReadRecordHead(LibraryReader& in, std::string& name, int32_t& size) {
+  if (!in.ReadWord(name, kMaxNameLength)) return false;
+  in.SkipLine();
+  int32_t n = 0;
+  size = in.ReadInt(n) && n > 0 ? n : 0;
+  return true;
+}
+
+// Counting is spread over threads from this size on, one for each such piece, at most so many.
+constexpr int64_t kCountPieceBytes = int64_t{16} << 20;
+constexpr int64_t kCountThreads = 4;
 
 InputWrite WriteInput(const std::string& text, bool copied, const std::string& outputPath) {
   if (!WriteReplacing(outputPath, copied ? text : std::string())) return InputWrite::NotWritten;
@@ -154,14 +170,109 @@ bool LibraryIndexReader::Next() {
   if (!in_ || read_ >= stated_) return false;
   if (read_ > 0 && !SkipToNextGraph(*in_)) return false;
   offset_ = in_->Position();
-  if (!in_->ReadWord(name_, kMaxNameLength)) {
+  if (!ReadRecordHead(*in_, name_, size_)) {
     stated_ = read_;  // the end of the index: later calls stay false
     return false;
   }
-  in_->SkipLine();
-  int32_t size = 0;
-  size_ = in_->ReadInt(size) && size > 0 ? size : 0;
   ++read_;
+  return true;
+}
+
+namespace {
+
+// What the records of one piece of a library come to, walked from a place in it.
+struct PieceWalk {
+  static constexpr std::size_t kRemembered = 64;
+  int64_t count = 0;           // records whose offsets lie in the piece
+  std::vector<int64_t> first;  // the first kRemembered of those offsets
+  int64_t exit = -1;           // offset of the first record beyond the piece; -1: the records end
+  std::ptrdiff_t joined = -1;  // where the walk met an offset of join, as its index there
+};
+
+// Walks the records from in's position, as Next goes from record to record: the first is at the
+// position when atRecord, else after the next separator. Stops before the first record whose
+// offset is end or beyond, at the end of the records, or before a record whose offset is in join
+// (ascending).
+PieceWalk WalkPiece(LibraryReader& in, bool atRecord, int64_t end, const std::vector<int64_t>& join = {}) {
+  PieceWalk walk;
+  std::string name;
+  int32_t size = 0;
+  while (atRecord || SkipToNextGraph(in)) {
+    atRecord = false;
+    const int64_t offset = in.Position();
+    if (offset >= end) {
+      walk.exit = offset;
+      break;
+    }
+    const auto met = std::lower_bound(join.begin(), join.end(), offset);
+    if (met != join.end() && *met == offset) {
+      walk.joined = met - join.begin();
+      break;
+    }
+    if (!ReadRecordHead(in, name, size)) break;
+    if (walk.first.size() < PieceWalk::kRemembered) walk.first.push_back(offset);
+    ++walk.count;
+  }
+  return walk;
+}
+
+}  // namespace
+
+bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& notes, int pieces) {
+  count = 0;
+  if (IsNautyLibrary(path)) {
+    LibraryIndexReader in;
+    if (!in.Open(path)) return false;
+    while (in.Next()) ++count;
+    notes = in.Notes();
+    return true;
+  }
+  notes = LibraryNotes{};
+  LibraryReader in;
+  if (!in.Open(path)) return false;
+  int32_t stated = 0;
+  if (!in.ReadInt(stated) || stated <= 0) return true;
+  const int64_t size = in.Size();
+  if (pieces <= 0) pieces = static_cast<int>(std::clamp<int64_t>(size / kCountPieceBytes, 1, kCountThreads));
+  // Piece t starts at starts[t]; the walks of all pieces but the first begin at their first
+  // separator, which may lie inside a record of the piece before: they are checked below.
+  std::vector<int64_t> starts;
+  for (int t = 0; t <= pieces; ++t) starts.push_back(size / pieces * t + (t == pieces ? size % pieces : 0));
+  std::vector<PieceWalk> walks(static_cast<std::size_t>(pieces));
+  auto walkFrom = [&](int t) {
+    LibraryReader piece;
+    if (piece.Open(path) && piece.Seek(starts[t])) walks[t] = WalkPiece(piece, false, starts[t + 1]);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < pieces; ++t) {
+    try {
+      threads.emplace_back(walkFrom, t);
+    } catch (const std::system_error&) {
+      walkFrom(t);  // no thread to be had: the piece is walked here
+    }
+  }
+  PieceWalk walk = WalkPiece(in, true, starts[1]);
+  for (std::thread& thread : threads) thread.join();
+  int64_t found = walk.count;
+  // walk.exit is the first record of the rest: a piece's own walk counts from there if it
+  // passes that record, else the piece is walked again from it until the two meet.
+  for (int t = 1; t < pieces && walk.exit >= 0; ++t) {
+    const PieceWalk& own = walks[t];
+    const auto met = std::find(own.first.begin(), own.first.end(), walk.exit);
+    if (met != own.first.end()) {
+      found += own.count - (met - own.first.begin());
+      walk.exit = own.exit;
+      continue;
+    }
+    in.Seek(walk.exit);
+    walk = WalkPiece(in, true, starts[t + 1], own.first);
+    found += walk.count;
+    if (walk.joined >= 0) {
+      found += own.count - walk.joined;
+      walk.exit = own.exit;
+    }
+  }
+  count = static_cast<int32_t>(std::min<int64_t>(found, stated));
   return true;
 }
 

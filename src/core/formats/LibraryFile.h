@@ -66,6 +66,10 @@ class LibraryIndexReader {
   int32_t size_ = 0;
 };
 
+// Sets count to the number of graphs a LibraryIndexReader finds in path, and notes to what it
+// skips; a large .drg library is read in pieces on threads of their own (pieces > 0: so many).
+// False when the file cannot be opened.
+bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& notes, int pieces = 0);
 // Fills index from the file. count is the number of graphs actually found, at most what the
 // file's first number says: 0 for a missing, unreadable or empty file, or a negative number.
 // A vertex count that is negative or cannot be read gives size 0.

@@ -1,5 +1,6 @@
 #include "plugins/BatchResults.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/Text.h"
@@ -16,7 +17,8 @@ bool FirstCellNumber(const std::string& cells, double& value) {
   return !first.empty() && ec == std::errc() && ptr == end;
 }
 
-size_t BatchResultsFile::ReadNew(std::vector<BatchResultRow>& rows, int32_t limit) {
+size_t BatchResultsFile::ReadNew(std::vector<BatchResultRow>& rows, int32_t limit, int64_t maxBytes) {
+  more_ = false;
   if (!in_.is_open()) {
     in_.open(path_, std::ios::binary);
     if (!in_.is_open()) return 0;
@@ -25,11 +27,16 @@ size_t BatchResultsFile::ReadNew(std::vector<BatchResultRow>& rows, int32_t limi
   in_.seekg(offset_);
   char buffer[65536];
   size_t appended = 0;
-  for (;;) {
-    in_.read(buffer, sizeof buffer);
+  for (int64_t taken = 0;;) {
+    if (taken >= maxBytes) {
+      more_ = true;
+      break;
+    }
+    in_.read(buffer, static_cast<std::streamsize>(std::min<int64_t>(sizeof buffer, maxBytes - taken)));
     const std::streamsize got = in_.gcount();
     if (got <= 0) break;
     offset_ += got;
+    taken += got;
     partial_.append(buffer, static_cast<size_t>(got));
   }
   size_t start = 0;

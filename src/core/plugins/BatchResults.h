@@ -21,10 +21,13 @@ class BatchResultsFile {
   // Starts reading path from its beginning (the file may not exist yet).
   explicit BatchResultsFile(std::string path) : path_(std::move(path)) {}
 
-  // Appends the whole lines written since the last call to rows; the header fills Header().
-  // A line that is not "number TAB cells" with a number in 1..limit is counted in Malformed().
+  // Appends the whole lines written since the last call to rows, reading at most maxBytes of
+  // the file, so that a reader in an event loop takes a large file in slices; More() then says
+  // whether the slice stopped short of what the file held. The header fills Header(). A line
+  // that is not "number TAB cells" with a number in 1..limit is counted in Malformed().
   // Returns the count of rows appended.
-  size_t ReadNew(std::vector<BatchResultRow>& rows, int32_t limit);
+  size_t ReadNew(std::vector<BatchResultRow>& rows, int32_t limit, int64_t maxBytes = INT64_MAX);
+  bool More() const { return more_; }
   const std::vector<std::string>& Header() const { return header_; }
   int64_t Malformed() const { return malformed_; }
 
@@ -36,4 +39,5 @@ class BatchResultsFile {
   bool headerRead_ = false;
   std::vector<std::string> header_;
   int64_t malformed_ = 0;
+  bool more_ = false;
 };

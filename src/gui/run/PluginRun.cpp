@@ -14,8 +14,8 @@ PluginRun::PluginRun(std::string appDir, QObject* parent)
   // Queued: the completion shows modal windows, which must not run inside QProcess's own signal.
   connect(pluginProcess, &ProcessRunner::Finished, this, &PluginRun::PluginIdle, Qt::QueuedConnection);
   batchTimer_ = new QTimer(this);
-  batchTimer_->setInterval(100);
-  connect(batchTimer_, &QTimer::timeout, this, &PluginRun::ReadBatchResults);
+  batchTimer_->setSingleShot(true);
+  connect(batchTimer_, &QTimer::timeout, this, &PluginRun::BatchTick);
 }
 
 void PluginRun::LoadPlugins() {
@@ -71,7 +71,7 @@ void PluginRun::StartBatch(const BatchItemTag& d, const std::string& libraryPath
   runKind = RunKind::Batch;
   processStart = NowDateTime();
   processName = d.caption;
-  batch = {d.caption, libraryPath, graphCount, {}, {}, false, false};
+  batch = {d.caption, libraryPath, graphCount, {}, {}, 0, false, false};
   const std::string results = appDir_ + "~batch.tsv";
   if (d.inType == BatchInType::Single) {
     plugins.InputPath = appDir_ + "~temp.drg";
@@ -89,14 +89,24 @@ void PluginRun::StartBatch(const BatchItemTag& d, const std::string& libraryPath
       BuildPluginCommand(appDir_, kBatchFolder, d.path,
                          {FileArgument(plugins.InputPath), FileArgument(libraryPath), FileArgument(results)}),
       d.caption);
-  if (IsRunning()) batchTimer_->start();
+  if (IsRunning()) batchTimer_->start(kBatchPollMs);
 }
 
-void PluginRun::ReadBatchResults() {
-  if (!batchFile_) return;
-  batchFile_->ReadNew(batch.rows, batch.total);
+bool PluginRun::ReadBatchSlice() {
+  batch.received += static_cast<int32_t>(batchFile_->ReadNew(batch.rows, batch.total, kBatchSliceBytes));
   batch.header = batchFile_->Header();
-  emit batchProgress(static_cast<int>(batch.rows.size()), batch.total);
+  emit batchProgress(batch.received, batch.total);
+  return batchFile_->More();
+}
+
+void PluginRun::BatchTick() {
+  if (!processHandle || !batchFile_) return;
+  if (!processHandle->IsRunning()) {
+    PluginIdle();
+    return;
+  }
+  // What is left of a large file comes on the next turn of the event loop, after a frame.
+  batchTimer_->start(ReadBatchSlice() ? 0 : kBatchPollMs);
 }
 
 void PluginRun::Cancel() { pluginProcess->Stop(kStopGraceMs); }
@@ -121,16 +131,20 @@ QString PluginRun::LastRunDetails() const {
 
 void PluginRun::PluginIdle() {
   if (!processHandle || processHandle->IsRunning()) return;
-  if (runKind == RunKind::Batch) {
+  if (runKind == RunKind::Batch && batchFile_) {
+    // The run ends once the lines the plug-in left are read, slice by slice as while it ran.
+    if (ReadBatchSlice()) {
+      batchTimer_->start(0);
+      return;
+    }
     batchTimer_->stop();
-    ReadBatchResults();
     batchFile_.reset();
     const QFileInfo library(QString::fromStdString(batch.libraryPath));
     // Exit status 4 is the plug-in's own word that it saw the library change.
     const ProcessRunner::Ending ending = pluginProcess->LastEnding();
     batch.libraryChanged = library.size() != librarySize_ || library.lastModified() != libraryTime_ ||
                            (ending.ended && !ending.bySignal && ending.code == 4);
-    batch.incomplete = static_cast<int32_t>(batch.rows.size()) < batch.total;
+    batch.incomplete = batch.received < batch.total;
   }
   if (runKind == RunKind::Search) {
     AppendDataSection(plugins.ReportPath, firstGraph,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graph/Graph.h"
@@ -50,8 +51,13 @@ class PluginRun : public QObject {
 
   // Starts batch entry d on the library at libraryPath of graphCount graphs; for an entry that
   // takes a tree the chooser has written it to the input file. The results go to
-  // AppDir + "~batch.tsv" and are read as they come (batchProgress).
+  // AppDir + "~batch.tsv" and are read as they come, in slices of kBatchSliceBytes so that the
+  // windows keep being drawn (batchProgress); the run ends once the last line is read.
   void StartBatch(const BatchItemTag& d, const std::string& libraryPath, int32_t graphCount);
+  static constexpr int64_t kBatchSliceBytes = 256 * 1024;
+  static constexpr int kBatchPollMs = 100;
+  // The lines read since the last call, handed over to whoever shows them.
+  std::vector<BatchResultRow> TakeBatchRows() { return std::exchange(batch.rows, {}); }
 
   // Stops the running plug-in: SIGTERM, then SIGKILL after kStopGraceMs; the completion then
   // runs as for any end.
@@ -89,9 +95,10 @@ class PluginRun : public QObject {
     std::string libraryPath;
     int32_t total = 0;  // graphs in the library
     std::vector<std::string> header;
-    std::vector<BatchResultRow> rows;
-    bool incomplete = false;      // fewer lines than graphs: cancelled, crashed or refused
-    bool libraryChanged = false;  // the library's size or time changed during the run
+    std::vector<BatchResultRow> rows;  // read and not yet taken
+    int32_t received = 0;              // lines read in all
+    bool incomplete = false;           // fewer lines than graphs: cancelled, crashed or refused
+    bool libraryChanged = false;       // the library's size or time changed during the run
   } batch;
 
  signals:
@@ -105,7 +112,9 @@ class PluginRun : public QObject {
  private:
   void Start(const PluginCommand& command, const std::string& caption);
 
-  void ReadBatchResults();
+  // Reads the next slice of the results; true when the file held more than the slice.
+  bool ReadBatchSlice();
+  void BatchTick();
 
   std::string appDir_;
   bool captureDiagnostics_ = false;

@@ -31,27 +31,10 @@ std::vector<std::string> SplitTabs(const std::string& text) {
   }
 }
 
-// Numbers before texts (those without a count stay last either way), numbers by value, texts
-// by bytes.
-bool CellBefore(const std::string& a, const std::string& b, bool ascending) {
-  double x = 0, y = 0;
-  const bool nx = FirstCellNumber(a, x), ny = FirstCellNumber(b, y);
-  if (nx != ny) return nx;
-  if (nx) return ascending ? x < y : y < x;
-  return ascending ? a < b : b < a;
-}
-
 }  // namespace
 
-BatchResultsModel::BatchResultsModel(std::vector<std::string> header, std::vector<BatchResultRow> rows,
-                                     LibraryIndex index, QObject* parent)
-    : QAbstractTableModel(parent), rows_(std::move(rows)), index_(std::move(index)) {
-  header_.assign(header.size() > 1 ? header.begin() + 1 : header.end(), header.end());
-  cells_.reserve(rows_.size());
-  for (const BatchResultRow& row : rows_) cells_.push_back(SplitTabs(row.cells));
-  if (header_.empty()) header_.push_back("result");
-  SetMinimum(std::nullopt);
-}
+BatchResultsModel::BatchResultsModel(LibraryIndex index, QObject* parent)
+    : QAbstractTableModel(parent), index_(std::move(index)) {}
 
 int BatchResultsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(shown_.size());
@@ -61,27 +44,86 @@ int BatchResultsModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kFixedColumns + static_cast<int>(header_.size());
 }
 
-QString BatchResultsModel::Cell(const BatchResultRow& row, int column) const {
+void BatchResultsModel::SetHeader(const std::vector<std::string>& header) {
+  if (!header_.empty() || header.empty()) return;
+  std::vector<std::string> names(header.begin() + 1, header.end());
+  if (names.empty()) names.push_back("result");
+  beginInsertColumns({}, kFixedColumns, kFixedColumns + static_cast<int>(names.size()) - 1);
+  header_ = std::move(names);
+  endInsertColumns();
+}
+
+std::string_view BatchResultsModel::Text(size_t i, int column) const {
+  const Row& row = rows_[i];
+  if (column == 1) {
+    const size_t k = static_cast<size_t>(row.number - 1);
+    return k < index_.entries.size() ? index_.entries.Name(k) : std::string_view();
+  }
+  const size_t c = static_cast<size_t>(column - kFixedColumns);
+  return column >= kFixedColumns && c < row.cells.size() ? std::string_view(row.cells[c])
+                                                         : std::string_view();
+}
+
+BatchResultsModel::ShownRow BatchResultsModel::KeyOf(size_t i) const {
+  const Row& row = rows_[i];
+  const auto position = static_cast<uint32_t>(i);
+  if (sortColumn_ == 0) return {static_cast<double>(row.number), position, true};
+  if (sortColumn_ == 1) return {0, position, false};
+  if (sortColumn_ == 2) {
+    const size_t k = static_cast<size_t>(row.number - 1);
+    if (k < index_.entries.size()) return {static_cast<double>(index_.entries.Size(k)), position, true};
+    return {0, position, false};
+  }
+  double value = 0;
+  const bool number = FirstCellNumber(std::string(Text(i, sortColumn_)), value);
+  return {value, position, number};
+}
+
+// Numbers before texts, whichever the direction (what has no count stays last); numbers by
+// value, texts by bytes; names by bytes in the direction.
+bool BatchResultsModel::Before(const ShownRow& a, const ShownRow& b) const {
+  const bool ascending = sortOrder_ == Qt::AscendingOrder;
+  if (a.number != b.number) return a.number;
+  if (a.number && a.value != b.value) return ascending ? a.value < b.value : b.value < a.value;
+  if (!a.number) {
+    const int order = Text(a.position, sortColumn_).compare(Text(b.position, sortColumn_));
+    if (order != 0) return ascending ? order < 0 : order > 0;
+  }
+  return a.position < b.position;
+}
+
+void BatchResultsModel::SortShown() {
+  const auto before = [this](const ShownRow& a, const ShownRow& b) { return Before(a, b); };
+  if (!std::is_sorted(shown_.begin(), shown_.end(), before)) std::sort(shown_.begin(), shown_.end(), before);
+}
+
+bool BatchResultsModel::Passes(size_t i) const {
+  if (!minimum_) return true;
+  double value = 0;
+  return !rows_[i].cells.empty() && FirstCellNumber(rows_[i].cells[0], value) && value >= *minimum_;
+}
+
+QString BatchResultsModel::Cell(size_t i, int column) const {
+  const Row& row = rows_[i];
   const size_t k = static_cast<size_t>(row.number - 1);
   const bool listed = k < index_.entries.size();
   switch (column) {
     case 0:
       return QString::number(row.number);
-    case 1:
-      return listed ? QString::fromLocal8Bit(index_.entries.Name(k)) : QString();
+    case 1: {
+      const std::string_view name = Text(i, 1);
+      return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+    }
     case 2:
       return listed ? QString::number(index_.entries.Size(k)) : QString();
-    default: {
-      const auto& cells = cells_[static_cast<size_t>(&row - rows_.data())];
-      const size_t c = static_cast<size_t>(column - kFixedColumns);
-      return c < cells.size() ? QString::fromStdString(cells[c]) : QString();
-    }
+    default:
+      return QString::fromStdString(std::string(Text(i, column)));
   }
 }
 
 QVariant BatchResultsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return Cell(rows_[static_cast<size_t>(shown_[static_cast<size_t>(index.row())])], index.column());
+  return Cell(shown_[static_cast<size_t>(index.row())].position, index.column());
 }
 
 QVariant BatchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -93,36 +135,61 @@ QVariant BatchResultsModel::headerData(int section, Qt::Orientation orientation,
 }
 
 void BatchResultsModel::sort(int column, Qt::SortOrder order) {
+  beginResetModel();
   sortColumn_ = column;
   sortOrder_ = order;
-  beginResetModel();
-  auto key = [&](int32_t i) -> std::string {
-    const BatchResultRow& row = rows_[static_cast<size_t>(i)];
-    if (column >= kFixedColumns) {
-      const auto& cells = cells_[static_cast<size_t>(i)];
-      const size_t c = static_cast<size_t>(column - kFixedColumns);
-      return c < cells.size() ? cells[c] : std::string();
-    }
-    return Cell(row, column).toStdString();
-  };
-  std::stable_sort(shown_.begin(), shown_.end(), [&](int32_t a, int32_t b) {
-    if (column == 1) return order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
-    return CellBefore(key(a), key(b), order == Qt::AscendingOrder);
-  });
+  for (ShownRow& row : shown_) row = KeyOf(row.position);
+  SortShown();
   endResetModel();
 }
 
 void BatchResultsModel::SetMinimum(std::optional<double> minimum) {
   beginResetModel();
+  minimum_ = minimum;
   shown_.clear();
   for (size_t i = 0; i < rows_.size(); ++i) {
-    double value = 0;
-    if (!minimum || (FirstCellNumber(rows_[i].cells, value) && value >= *minimum)) {
-      shown_.push_back(static_cast<int32_t>(i));
+    if (Passes(i)) shown_.push_back(KeyOf(i));
+  }
+  SortShown();
+  endResetModel();
+}
+
+void BatchResultsModel::Append(std::vector<BatchResultRow> rows) {
+  std::vector<ShownRow> fresh;
+  for (BatchResultRow& line : rows) {
+    rows_.push_back({line.number, SplitTabs(line.cells)});
+    const size_t i = rows_.size() - 1;
+    if (Passes(i)) fresh.push_back(KeyOf(i));
+  }
+  if (fresh.empty()) return;
+  const auto before = [this](const ShownRow& a, const ShownRow& b) { return Before(a, b); };
+  if (!std::is_sorted(fresh.begin(), fresh.end(), before)) std::sort(fresh.begin(), fresh.end(), before);
+  const int end = static_cast<int>(shown_.size());
+  // Lines in library order under the default order: they only extend the table.
+  if (shown_.empty() || Before(shown_.back(), fresh.front())) {
+    beginInsertRows({}, end, end + static_cast<int>(fresh.size()) - 1);
+    shown_.insert(shown_.end(), fresh.begin(), fresh.end());
+    endInsertRows();
+    return;
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<ShownRow> merged;
+  merged.reserve(shown_.size() + fresh.size());
+  std::vector<int> moved(shown_.size());  // the new row of each shown row
+  for (size_t i = 0, j = 0; i < shown_.size() || j < fresh.size();) {
+    if (j == fresh.size() || (i < shown_.size() && Before(shown_[i], fresh[j]))) {
+      moved[i] = static_cast<int>(merged.size());
+      merged.push_back(shown_[i++]);
+    } else {
+      merged.push_back(fresh[j++]);
     }
   }
-  endResetModel();
-  if (sortColumn_ != 0 || sortOrder_ != Qt::AscendingOrder) sort(sortColumn_, sortOrder_);
+  shown_ = std::move(merged);
+  const QModelIndexList from = persistentIndexList();
+  QModelIndexList to;
+  for (const QModelIndex& p : from) to.append(index(moved[static_cast<size_t>(p.row())], p.column()));
+  changePersistentIndexList(from, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 std::string BatchResultsModel::Tsv() const {
@@ -138,19 +205,14 @@ std::string BatchResultsModel::Tsv() const {
   return text;
 }
 
-TfmBatchResults::TfmBatchResults(const std::string& caption, const std::string& libraryPath,
-                                 std::vector<std::string> header, std::vector<BatchResultRow> rows,
-                                 int32_t total, bool incomplete, bool libraryChanged, QWidget* parent)
-    : MdiChild(parent), libraryPath_(libraryPath) {
+TfmBatchResults::TfmBatchResults(const std::string& caption, const std::string& libraryPath, int32_t total,
+                                 QWidget* parent)
+    : MdiChild(parent), caption_(caption), libraryPath_(libraryPath), total_(total) {
   SetTag(kBatchResultsTag);
   setAttribute(Qt::WA_DeleteOnClose);
-  const int32_t got = static_cast<int32_t>(rows.size());
   LibraryIndex index;
   ReadLibraryIndex(libraryPath, index);
-  setWindowTitle(tr("Batch: %1 on %2%3")
-                     .arg(QString::fromStdString(caption), FromPath(libraryPath),
-                          incomplete ? tr(" (incomplete)") : QString()));
-  model_ = new BatchResultsModel(std::move(header), std::move(rows), std::move(index), this);
+  model_ = new BatchResultsModel(std::move(index), this);
 
   table_ = new QTableView;
   table_->setObjectName("results");
@@ -174,19 +236,13 @@ TfmBatchResults::TfmBatchResults(const std::string& caption, const std::string& 
   exportTsv->setObjectName("exportTsv");
   status_ = new QLabel;
   status_->setObjectName("status");
-  auto updateStatus = [this, got, total, incomplete, libraryChanged] {
-    QString text = tr("%1 of %2 graphs shown").arg(model_->Shown()).arg(got);
-    if (incomplete) text += tr("; incomplete: %1 of %2 graphs have a result").arg(got).arg(total);
-    if (libraryChanged) text += tr("; the library changed during the run");
-    status_->setText(text);
-  };
-  connect(minimum_, &QLineEdit::textChanged, this, [this, updateStatus](const QString& text) {
+  connect(minimum_, &QLineEdit::textChanged, this, [this](const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     model_->SetMinimum(ok ? std::optional<double>(value) : std::nullopt);
-    updateStatus();
+    UpdateTexts();
   });
-  updateStatus();
+  UpdateTexts();
   chooseSaveFile = [this](const QString& title, const QString& filter) {
     return QFileDialog::getSaveFileName(this, title, QString(), filter);
   };
@@ -213,6 +269,34 @@ TfmBatchResults::TfmBatchResults(const std::string& caption, const std::string& 
   layout->addLayout(bar);
   layout->addWidget(table_);
   layout->addWidget(status_);
+}
+
+void TfmBatchResults::AddLines(const std::vector<std::string>& header, std::vector<BatchResultRow> rows) {
+  model_->SetHeader(header);
+  if (rows.empty()) return;
+  model_->Append(std::move(rows));
+  UpdateTexts();
+}
+
+void TfmBatchResults::Finish(bool incomplete, bool libraryChanged) {
+  running_ = false;
+  incomplete_ = incomplete;
+  libraryChanged_ = libraryChanged;
+  UpdateTexts();
+}
+
+void TfmBatchResults::UpdateTexts() {
+  const int32_t got = model_->Received();
+  setWindowTitle(tr("Batch: %1 on %2%3")
+                     .arg(QString::fromStdString(caption_), FromPath(libraryPath_),
+                          running_      ? tr(" (running)")
+                          : incomplete_ ? tr(" (incomplete)")
+                                        : QString()));
+  QString text = tr("%1 of %2 graphs shown").arg(model_->Shown()).arg(got);
+  if (running_) text += tr("; running: %1 of %2 graphs have a result").arg(got).arg(total_);
+  if (incomplete_) text += tr("; incomplete: %1 of %2 graphs have a result").arg(got).arg(total_);
+  if (libraryChanged_) text += tr("; the library changed during the run");
+  status_->setText(text);
 }
 
 bool TfmBatchResults::SaveMatching(const std::string& path) const {

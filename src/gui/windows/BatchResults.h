@@ -1,11 +1,13 @@
 #pragma once
 // The results of a batch run: a virtual table (No., name, size, the result columns) over the
-// lines the plug-in wrote, sortable by any column, filtered by a minimum of the first result;
-// a selected row is drawn in its library window.
+// lines the plug-in writes, filling as they arrive, sortable by any column, filtered by a
+// minimum of the first result; a selected row is drawn in its library window.
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/Graph.h"
@@ -23,30 +25,53 @@ class BatchResultsModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  BatchResultsModel(std::vector<std::string> header, std::vector<BatchResultRow> rows, LibraryIndex index,
-                    QObject* parent = nullptr);
+  explicit BatchResultsModel(LibraryIndex index, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   void sort(int column, Qt::SortOrder order) override;
 
+  // The results file's header ("No.", then the result columns' names); taken once.
+  void SetHeader(const std::vector<std::string>& header);
+  // Lines as they arrive: those that pass the minimum take their places in the shown order,
+  // the views keeping their current and selected rows.
+  void Append(std::vector<BatchResultRow> rows);
   // Shows only the rows whose first result is a number of at least minimum (all when none).
   void SetMinimum(std::optional<double> minimum);
   // The library row (graph number) shown at view row r.
-  int32_t GraphAt(int r) const { return rows_[static_cast<size_t>(shown_[static_cast<size_t>(r)])].number; }
+  int32_t GraphAt(int r) const { return rows_[shown_[static_cast<size_t>(r)].position].number; }
   int32_t Shown() const { return static_cast<int32_t>(shown_.size()); }
+  int32_t Received() const { return static_cast<int32_t>(rows_.size()); }
   // The shown rows as TSV with a header: No., name, size, the result columns.
   std::string Tsv() const;
   const LibraryIndex& Index() const { return index_; }
 
  private:
-  QString Cell(const BatchResultRow& row, int column) const;
+  struct Row {
+    int32_t number;
+    std::vector<std::string> cells;  // the result cells
+  };
+  // A shown row with what it sorts by in the sort column, kept beside it so that sorting and
+  // merging run over one array: numbers by value before texts.
+  struct ShownRow {
+    double value;
+    uint32_t position;  // in rows_
+    bool number;
+  };
+  ShownRow KeyOf(size_t i) const;
+  std::string_view Text(size_t i, int column) const;
+  // The shown order: a total order, ties by arrival.
+  bool Before(const ShownRow& a, const ShownRow& b) const;
+  void SortShown();
+  bool Passes(size_t i) const;
+  QString Cell(size_t i, int column) const;
+
   std::vector<std::string> header_;  // the result columns' names
-  std::vector<BatchResultRow> rows_;
-  std::vector<std::vector<std::string>> cells_;  // the result cells of each row
+  std::vector<Row> rows_;            // in arrival order
   LibraryIndex index_;
-  std::vector<int32_t> shown_;  // positions in rows_, in the shown order
+  std::vector<ShownRow> shown_;  // in the shown order
+  std::optional<double> minimum_;
   int sortColumn_ = 0;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
@@ -55,10 +80,15 @@ class TfmBatchResults : public MdiChild {
   Q_OBJECT
 
  public:
-  // outcome: what the run gave; the library is read again for the names and sizes.
-  TfmBatchResults(const std::string& caption, const std::string& libraryPath, std::vector<std::string> header,
-                  std::vector<BatchResultRow> rows, int32_t total, bool incomplete, bool libraryChanged,
+  // Opens on a run as it starts: the library is read again for the names and sizes, and the
+  // lines come through AddLines until Finish.
+  TfmBatchResults(const std::string& caption, const std::string& libraryPath, int32_t total,
                   QWidget* parent = nullptr);
+
+  void AddLines(const std::vector<std::string>& header, std::vector<BatchResultRow> rows);
+  // The run has ended: incomplete with fewer lines than graphs, libraryChanged when the
+  // library was rewritten meanwhile.
+  void Finish(bool incomplete, bool libraryChanged);
 
   BatchResultsModel& Model() const { return *model_; }
   const std::string& LibraryPath() const { return libraryPath_; }
@@ -76,7 +106,14 @@ class TfmBatchResults : public MdiChild {
   void graphChosen(const QString& libraryPath, int graph);
 
  private:
+  void UpdateTexts();
+
+  std::string caption_;
   std::string libraryPath_;
+  int32_t total_;
+  bool running_ = true;
+  bool incomplete_ = false;
+  bool libraryChanged_ = false;
   BatchResultsModel* model_;
   QTableView* table_;
   QLineEdit* minimum_;

@@ -489,6 +489,8 @@ void TfmMain::RunBatchPlugin(int entry) {
 }
 
 void TfmMain::BatchProgress(int done, int total) {
+  std::vector<BatchResultRow> rows = run_->TakeBatchRows();
+  if (batchResults_) batchResults_->AddLines(run_->batch.header, std::move(rows));
   const double seconds = std::max<qint64>(batchClock_.elapsed(), 1) / 1000.0;
   const double rate = done / seconds;
   batchProgress_->setMaximum(std::max(total, 1));
@@ -501,8 +503,20 @@ void TfmMain::BatchProgress(int done, int total) {
 void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
   miCancelRun->setEnabled(true);
   if (run_->runKind == RunKind::Batch) {
+    const PluginRun::BatchOutcome& b = run_->batch;
+    // Open at once and filled as the lines arrive.
+    batchResults_ = new TfmBatchResults(b.caption, b.libraryPath, b.total);
+    batchResults_->setObjectName("batchResults");
+    connect(batchResults_, &TfmBatchResults::graphChosen, this, [this](const QString& path, int graph) {
+      for (TfmLibrary* library : LibraryWindows()) {
+        if (library->windowTitle() != path) continue;
+        library->sgList->setCurrentIndex(library->sgList->model()->index(graph - 1, 0));
+        return;
+      }
+    });
+    AddChildWindow(batchResults_, {696, 480});
     batchClock_.start();
-    BatchProgress(0, run_->batch.total);
+    BatchProgress(0, b.total);
     batchProgress_->show();
     batchCancel_->show();
   }
@@ -521,19 +535,7 @@ void TfmMain::RunFinished() {
   if (run.runKind == RunKind::Batch) {
     batchProgress_->hide();
     batchCancel_->hide();
-    PluginRun::BatchOutcome& b = run_->batch;
-    auto* results = new TfmBatchResults(b.caption, b.libraryPath, b.header, std::move(b.rows), b.total,
-                                        b.incomplete, b.libraryChanged);
-    results->setObjectName("batchResults");
-    b.rows.clear();
-    connect(results, &TfmBatchResults::graphChosen, this, [this](const QString& path, int graph) {
-      for (TfmLibrary* library : LibraryWindows()) {
-        if (library->windowTitle() != path) continue;
-        library->sgList->setCurrentIndex(library->sgList->model()->index(graph - 1, 0));
-        return;
-      }
-    });
-    AddChildWindow(results, {696, 480});
+    if (batchResults_) batchResults_->Finish(run.batch.incomplete, run.batch.libraryChanged);
     return;
   }
 

@@ -23,6 +23,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class TfmBatchResults;
 class TfmLibrary;
 class TfmReport;
 class TfmStat;
@@ -154,6 +155,7 @@ class TfmMain : public QMainWindow {
   QProgressBar* batchProgress_;  // in the status bar while a batch runs
   QPushButton* batchCancel_;
   QElapsedTimer batchClock_;
+  QPointer<TfmBatchResults> batchResults_;  // of the running or last batch, while open
   QAction* miGraphInfo;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;
