@@ -11,6 +11,7 @@
 #include "census/Census.h"
 #include "census/FreeTreeCounts.h"
 #include "census/FreeTrees.h"
+#include "invariants/Invariants.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ TEST(FreeTreesBound, GivesThePlainRunWithoutTheTreesOutsideTheBounds) {
     }
     ASSERT_EQ(bounded, expected) << "n " << c.n << " height " << c.maxHeight << " degree " << c.maxDegree
                                  << " diameter " << c.minDiameter << ":" << c.maxDiameter;
+  }
+}
+
+// A scratch takes over the walk of the tree before as far as the two agree. Trees in the
+// enumerator's order (long shared prefixes), every third of them, and in random order (any
+// prefix), with each column alone and all together: always what a fresh scratch gives.
+TEST(TreeIntegers, ATakenOverWalkEqualsAFreshOne) {
+  std::vector<std::vector<int32_t>> trees;
+  for (int32_t n : {14, 1, 2, 11, 9}) {
+    FreeTrees t(n);
+    do {
+      std::vector<int32_t> parents(t.Parents() + 1, t.Parents() + n + 1);
+      for (int32_t& p : parents) --p;
+      trees.push_back(std::move(parents));
+    } while (t.Next());
+  }
+  std::vector<std::vector<std::vector<int32_t>>> orders{trees, {}, trees};
+  for (size_t i = 0; i < trees.size(); i += 3) orders[1].push_back(trees[i]);
+  std::shuffle(orders[2].begin(), orders[2].end(), std::mt19937(3));
+  std::vector<std::vector<Column>> asked;
+  std::vector<Column> all;
+  for (const ColumnInfo& info : AllColumns()) {
+    if (info.type == ColumnType::Text) continue;
+    asked.push_back({info.column});
+    all.push_back(info.column);
+  }
+  asked.push_back(all);
+  std::vector<int64_t> taken, fresh;
+  for (const std::vector<Column>& columns : asked) {
+    for (const auto& order : orders) {
+      InvariantScratch walking;
+      for (const std::vector<int32_t>& parents : order) {
+        InvariantScratch once;
+        ASSERT_TRUE(ComputeTreeIntegers(parents, columns, taken, walking));
+        ASSERT_TRUE(ComputeTreeIntegers(parents, columns, fresh, once));
+        ASSERT_EQ(taken, fresh) << InfoOf(columns[0]).name << " of a tree of " << parents.size();
+      }
+    }
   }
 }
 

@@ -44,9 +44,9 @@ refused "order 12" "$cli" census-merge out.json part1.json forged.json part3.jso
 [ ! -e out.json ] || fail "a refused merge wrote its output"
 
 # Killed while it runs, then started again with the same checkpoint: the uninterrupted result.
-big=(12 19 --columns diameter,independence_number --where "independence_number > 9" --threads 1)
+big=(12 21 --columns diameter,independence_number --where "independence_number > 9" --threads 1)
 "$cli" census "${big[@]}" --out straight.json
-"$cli" census "${big[@]}" --checkpoint run.ckpt --checkpoint-every 0.1 --out resumed.json &
+"$cli" census "${big[@]}" --checkpoint run.ckpt --checkpoint-every 0.05 --out resumed.json &
 pid=$!
 for _ in $(seq 1000); do [ -e run.ckpt ] && break; sleep 0.02; done
 kill -9 "$pid" 2> /dev/null || fail "the run ended before its first checkpoint: give it more trees"
@@ -58,7 +58,7 @@ cp run.ckpt run-copy.ckpt
 same_orders straight.json resumed.json || fail "the resumed run differs from the uninterrupted one"
 
 # Checkpoints of other runs, or damaged ones, are refused and left alone.
-refused "with other options" "$cli" census 12 19 --columns diameter --threads 1 --checkpoint run-copy.ckpt
+refused "with other options" "$cli" census 12 21 --columns diameter --threads 1 --checkpoint run-copy.ckpt
 refused "another thread count" "$cli" census "${big[@]:0:6}" --threads 3 --checkpoint run-copy.ckpt
 refused "seconds from 0.05" "$cli" census 5 6 --checkpoint x.ckpt --checkpoint-every 0.01
 sed 's/"index":\([1-9]\)/"index":9\1/' run-copy.ckpt > bad.ckpt

@@ -64,6 +64,34 @@ std::vector<Value> AllOf(const TreeTag& g, InvariantScratch& scratch) {
 
 const Value& Cell(const std::vector<Value>& row, Column c) { return row[static_cast<size_t>(c)]; }
 
+// A tree's parents numbered depth first from vertex 0, the children of each vertex in random order.
+std::vector<int32_t> PreorderParents(int32_t n, const Edges& edges, std::mt19937& random) {
+  std::vector<std::vector<int32_t>> adj(n);
+  for (auto [u, v] : edges) {
+    adj[u].push_back(v);
+    adj[v].push_back(u);
+  }
+  std::vector<int32_t> place(n, -1), parents;
+  std::vector<std::pair<int32_t, int32_t>> stack{{0, -1}};  // vertex, its parent's place
+  while (!stack.empty()) {
+    const auto [v, up] = stack.back();
+    stack.pop_back();
+    place[v] = static_cast<int32_t>(parents.size());
+    parents.push_back(up);
+    std::shuffle(adj[v].begin(), adj[v].end(), random);
+    for (int32_t w : adj[v])
+      if (place[w] < 0) stack.emplace_back(w, place[v]);
+  }
+  return parents;
+}
+
+std::vector<Column> WholeNumberColumns() {
+  std::vector<Column> columns;
+  for (const ColumnInfo& info : AllColumns())
+    if (info.type != ColumnType::Text) columns.push_back(info.column);
+  return columns;
+}
+
 std::string RunOracle() {
   const ProgramRun run = RunProgram("/usr/bin/python3", {NETWORKX_ORACLE});
   EXPECT_EQ(run.status, 0) << "the networkx oracle failed";
@@ -97,6 +125,28 @@ TEST(Invariants, AgreeWithNetworkx) {
       else
         EXPECT_EQ(got.Text(), std::to_string(want.get<int64_t>())) << info.name << " of " << where;
     }
+    // A tree's integer row from its parents, each column also asked alone (so that it gets only
+    // its own pass), with one scratch for every tree.
+    if (rec["is_tree"].get<bool>()) {
+      const std::vector<int32_t> parents = PreorderParents(n, edges, random);
+      std::vector<Column> columns = WholeNumberColumns();
+      // The random trees' groups can exceed 64 bits.
+      if (rec["kind"] == "random") std::erase(columns, Column::Automorphisms);
+      std::shuffle(columns.begin(), columns.end(), random);
+      std::vector<int64_t> together, alone;
+      EXPECT_TRUE(ComputeTreeIntegers(parents, columns, together, scratch)) << where;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const char* name = InfoOf(columns[i]).name;
+        EXPECT_TRUE(ComputeTreeIntegers(parents, {&columns[i], 1}, alone, scratch)) << where;
+        std::vector<Value> cell;
+        ComputeInvariants(ViewOf(g), {&columns[i], 1}, cell, scratch);
+        if (!rec.contains(name)) continue;
+        const int64_t want = rec[name].is_boolean() ? rec[name].get<bool>() : rec[name].get<int64_t>();
+        EXPECT_EQ(together[i], want) << name << " of " << where;
+        EXPECT_EQ(alone[0], want) << name << " alone of " << where;
+        EXPECT_EQ(cell[0].integer, want) << name << " alone of " << where;
+      }
+    }
     // nauty's group order beside the tree count, where networkx did not count.
     if (rec["is_tree"].get<bool>() && !rec.contains("automorphisms")) {
       SimpleGraph simple;
@@ -121,6 +171,40 @@ TEST(Invariants, AgreeWithNetworkx) {
   EXPECT_EQ(formsByKind["atlas"].size(), countByKind["atlas"]);
   EXPECT_EQ(countByKind["atlas"], 1253);
   EXPECT_EQ(countByKind["random"], 8);
+}
+
+// Parents of any other form give false and a row of zeros; so does a value beyond 64 bits.
+TEST(Invariants, TreeIntegersRefuseWhatTheyCannotTake) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> parents;
+  };
+  const std::vector<Case> cases{
+      {"no vertices", {}},
+      {"the root has a parent", {0, 0}},
+      {"a parent after its child", {-1, 2, 0}},
+      {"a parent of its own", {-1, 1}},
+      {"a negative parent", {-1, 0, -3}},
+      {"a second root", {-1, 0, -1}},
+      {"not depth first: vertex 1's child after vertex 2", {-1, 0, 0, 1}},
+  };
+  InvariantScratch scratch;
+  const std::vector<Column> columns{Column::Leaves, Column::Diameter, Column::WienerIndex};
+  std::vector<int64_t> row;
+  for (const Case& c : cases) {
+    // Once after a good tree, so that nothing of its walk is taken over.
+    ASSERT_TRUE(ComputeTreeIntegers(std::vector<int32_t>{-1, 0, 1, 1}, columns, row, scratch));
+    EXPECT_FALSE(ComputeTreeIntegers(c.parents, columns, row, scratch)) << c.what;
+    EXPECT_EQ(row, std::vector<int64_t>(3, 0)) << c.what;
+  }
+  const std::vector<Column> text{Column::Order, Column::CanonicalForm};
+  EXPECT_FALSE(ComputeTreeIntegers(std::vector<int32_t>{-1, 0}, text, row, scratch));
+  EXPECT_EQ(row, (std::vector<int64_t>{2, 0}));
+  // A star of 22 leaves has 22! automorphisms, more than 64 bits hold.
+  std::vector<int32_t> star(23, 0);
+  star[0] = -1;
+  const Column group = Column::Automorphisms;
+  EXPECT_FALSE(ComputeTreeIntegers(star, {&group, 1}, row, scratch));
 }
 
 TEST(Invariants, GroupOrdersAreExactBeyondSixtyFourBits) {

@@ -235,8 +235,8 @@ TEST(AllTrees, DegreeAndDiameterFilters) {
   }
 }
 
-// Sizes far beyond a whole run answer at once when the diameter is tight: a star, the double
-// stars (two centres sharing n - 2 leaves, at least one each), a path.
+// Sizes far beyond a whole run answer at once when a bound is tight: a star, the double
+// stars (two centres sharing n - 2 leaves, at least one each), a path, and the path alone under degree 2.
 TEST(AllTrees, LargeSizesWithTightDiameters) {
   TempDir dir;
   const std::string lib = dir.File("c.drg");
@@ -244,6 +244,12 @@ TEST(AllTrees, LargeSizesWithTightDiameters) {
   EXPECT_EQ(AllTrees({"--count-only", "--diameter", "3:3", lib, "40", "41", "1"}, dir).out, "40 19\n41 19\n");
   EXPECT_EQ(AllTrees({"--count-only", "--diameter", "999:999", lib, "1000", "1000", "1"}, dir).out,
             "1000 1\n");
+  // Under a degree bound of 2 the path is the only tree, and the first one.
+  EXPECT_EQ(AllTrees({"--count-only", "--max-degree", "2", lib, "1000", "1000", "1"}, dir).out, "1000 1\n");
+  EXPECT_EQ(
+      AllTrees({"--count-only", "--max-degree", "2", "--diameter", "0:998", lib, "1000", "1000", "1"}, dir)
+          .out,
+      "1000 0\n");
   ASSERT_EQ(AllTrees({"--diameter", "3:3", lib, "12", "12", "1"}, dir).status, 0);
   std::vector<Graph> doubleStars = ReadLibrary(lib);
   ASSERT_EQ(doubleStars.size(), 5u);

@@ -213,25 +213,27 @@ void CensusWalker::Measure(const FreeTrees& t) {
   // The enumerator's parents from 0: vertex v is v - 1, the root's parent -1.
   parents_.resize(n);
   for (int32_t v = 1; v <= n; ++v) parents_[v - 1] = parent[v] - 1;
-  ComputeTreeInvariants(parents_, plan_->computed, values_, *scratch_);
-  row_.resize(values_.size());
-  for (size_t i = 0; i < values_.size(); ++i) row_[i] = values_[i].integer;
+  ComputeTreeIntegers(parents_, plan_->computed, row_, *scratch_);
   OrderTally& o = tally_[order_ - plan_->request.minOrder];
   const bool first = o.trees == 0;
   ++o.trees;
   ++measured_;
+  const int32_t* place = plan_->columns.data();
   for (size_t c = 0; c < o.columns.size(); ++c) {
     ColumnTally& col = o.columns[c];
-    const int64_t v = row_[plan_->columns[c]];
-    if (first || v < col.min) {
-      col.min = v;
-      col.minTree = {index_, TreeGraph6(parent, n)};
+    const int64_t v = row_[place[c]];
+    // New extremes are rare once an order has begun.
+    if (first || v < col.min || v > col.max) [[unlikely]] {
+      if (first || v < col.min) {
+        col.min = v;
+        col.minTree = {index_, TreeGraph6(parent, n)};
+      }
+      if (first || v > col.max) {
+        col.max = v;
+        col.maxTree = {index_, TreeGraph6(parent, n)};
+      }
     }
-    if (first || v > col.max) {
-      col.max = v;
-      col.maxTree = {index_, TreeGraph6(parent, n)};
-    }
-    if (v >= 0 && static_cast<size_t>(v) < col.counts.size()) {
+    if (static_cast<uint64_t>(v) < col.counts.size()) [[likely]] {
       ++col.counts[static_cast<size_t>(v)];
     } else {
       AddToHistogram(col, v, 1);
@@ -245,7 +247,12 @@ void CensusWalker::Measure(const FreeTrees& t) {
   bool holds = false;
   if (plan_->where) {
     whereValues_.resize(plan_->whereColumns.size());
-    for (size_t i = 0; i < whereValues_.size(); ++i) whereValues_[i] = values_[plan_->whereColumns[i]];
+    for (size_t i = 0; i < whereValues_.size(); ++i) {
+      const int32_t at = plan_->whereColumns[i];
+      const int64_t v = row_[at];
+      whereValues_[i] =
+          InfoOf(plan_->computed[at]).type == ColumnType::Boolean ? Value::Bool(v != 0) : Value::Int(v);
+    }
     holds = plan_->where->Matches(whereValues_);
   }
   if (holds) {

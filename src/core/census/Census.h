@@ -123,7 +123,7 @@ class CensusWalker {
   int64_t measured_ = 0;
   // The tree's parents for the invariants, and their values.
   std::vector<int32_t> parents_;
-  std::vector<Value> values_, whereValues_;
+  std::vector<Value> whereValues_;
   std::vector<int64_t> row_;
   std::unique_ptr<InvariantScratch> scratch_;
 };

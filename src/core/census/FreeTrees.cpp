@@ -67,10 +67,11 @@ FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t mi
   minDiameter_ = minDiameter;
   maxDiameter_ = maxDiameter;
   diameterBound_ = minDiameter > 0 || maxDiameter < kInfinity;
-  // Without a vertex of degree 2 only the point and the single edge remain.
-  if (maxDegree < 2) {
+  // Without a vertex of degree 3 only the path remains, which comes first where the run starts
+  // tall enough for it (without one of degree 2, only the point and the single edge).
+  if (maxDegree <= 2) {
     q_ = 0;
-    empty_ = n > maxDegree + 1 || !Within();
+    empty_ = std::min(n - 1, 2) > maxDegree || level_[h1_] - 1 < n / 2 || !Within();
     return;
   }
   if (maxDegree < n - 1) {

@@ -44,38 +44,63 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
     {Column::CanonicalForm, "canonical_form", Text, false},
 }};
 
-Value Exact(bool fits, int64_t small, const std::string& digits) {
-  if (fits) return Value::Int(small);
-  return {Value::Kind::BigInteger, 0, digits};
-}
-
-Value TreeValue(Column c, const TreeValues& t) {
+// A tree's value in a whole-number or boolean column (true as 1); false for the canonical form
+// and where the value exceeds 64 bits.
+bool TreeInteger(Column c, int64_t n, const TreeValues& t, int64_t& value) {
   switch (c) {
+    case Column::Order:
+      value = n;
+      return true;
+    case Column::Size:
+      value = n - 1;
+      return true;
+    case Column::NumberOfComponents:
+    case Column::IsTree:
+      value = 1;
+      return true;
+    case Column::CyclomaticNumber:
+      value = 0;
+      return true;
+    case Column::MinDegree:
+      value = t.minDegree;
+      return true;
+    case Column::MaxDegree:
+      value = t.maxDegree;
+      return true;
     case Column::Leaves:
-      return Value::Int(t.leaves);
+      value = t.leaves;
+      return true;
     case Column::Diameter:
-      return Value::Int(t.diameter);
+      value = t.diameter;
+      return true;
     case Column::Radius:
-      return Value::Int(t.radius);
+      value = t.radius;
+      return true;
     case Column::CenterSize:
-      return Value::Int(t.centerSize);
+      value = t.centerSize;
+      return true;
     case Column::CentroidSize:
-      return Value::Int(t.centroidSize);
+      value = t.centroidSize;
+      return true;
     case Column::Automorphisms:
-      return Exact(t.automorphismsFit, t.automorphisms, t.automorphismsText);
+      value = t.automorphisms;
+      return t.automorphismsFit;
     case Column::WienerIndex:
-      return Exact(t.wienerFits, t.wiener, t.wienerText);
+      value = t.wiener;
+      return t.wienerFits;
     case Column::IndependenceNumber:
-      return Value::Int(t.independence);
+      value = t.independence;
+      return true;
     case Column::MatchingNumber:
-      return Value::Int(t.matching);
+      value = t.matching;
+      return true;
     case Column::DominationNumber:
-      return Value::Int(t.domination);
+      value = t.domination;
+      return true;
     case Column::CanonicalForm:
-      return {Value::Kind::Text, 0, t.canonicalForm};
-    default:
-      return {};
+      return false;
   }
+  return false;
 }
 
 Value NautyValue(Column c, const NautyResult& r) {
@@ -87,51 +112,49 @@ Value NautyValue(Column c, const NautyResult& r) {
   return {Value::Kind::BigInteger, 0, r.automorphisms};
 }
 
-bool Wants(std::span<const Column> columns, std::initializer_list<Column> any) {
-  for (Column c : columns)
-    if (std::find(any.begin(), any.end(), c) != any.end()) return true;
-  return false;
+constexpr uint32_t Bits(std::initializer_list<Column> columns) {
+  uint32_t bits = 0;
+  for (Column c : columns) bits |= uint32_t{1} << static_cast<int>(c);
+  return bits;
+}
+
+bool Wants(std::span<const Column> columns, uint32_t bits) {
+  uint32_t asked = 0;
+  for (Column c : columns) asked |= uint32_t{1} << static_cast<int>(c);
+  return (asked & bits) != 0;
+}
+
+// The passes over a tree that these columns need.
+TreeWanted WantedFor(std::span<const Column> columns) {
+  uint32_t asked = 0;
+  for (Column c : columns) asked |= uint32_t{1} << static_cast<int>(c);
+  using enum Column;
+  TreeWanted w;
+  w.degrees = asked & Bits({MinDegree, MaxDegree, Leaves});
+  w.sizes = asked & Bits({WienerIndex});
+  w.centroids = asked & Bits({CentroidSize});
+  w.matching = asked & Bits({IndependenceNumber, MatchingNumber});
+  w.domination = asked & Bits({DominationNumber});
+  w.distances = asked & Bits({Diameter, Radius, CenterSize});
+  w.classes = asked & Bits({Automorphisms});
+  w.canonical = asked & Bits({CanonicalForm});
+  return w;
 }
 
 // A tree's row, from its parents.
 void TreeRow(std::span<const int32_t> parent, std::span<const Column> columns, std::vector<Value>& row,
              InvariantScratch::Impl& s) {
-  TreeWanted wanted;
-  wanted.distances = Wants(columns, {Column::Diameter, Column::Radius, Column::CenterSize});
-  wanted.branches = Wants(columns, {Column::CentroidSize, Column::WienerIndex, Column::IndependenceNumber,
-                                    Column::MatchingNumber, Column::DominationNumber});
-  wanted.classes = Wants(columns, {Column::Automorphisms});
-  wanted.canonical = Wants(columns, {Column::CanonicalForm});
-  ComputeTreeValues(parent, wanted, s.values, s.tree);
-  const int64_t n = static_cast<int64_t>(parent.size());
+  ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree);
+  const TreeValues& t = s.values;
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column c = columns[i];
-    switch (c) {
-      case Column::Order:
-        row[i] = Value::Int(n);
-        break;
-      case Column::Size:
-        row[i] = Value::Int(n - 1);
-        break;
-      case Column::NumberOfComponents:
-        row[i] = Value::Int(1);
-        break;
-      case Column::MinDegree:
-        row[i] = Value::Int(s.values.minDegree);
-        break;
-      case Column::MaxDegree:
-        row[i] = Value::Int(s.values.maxDegree);
-        break;
-      case Column::CyclomaticNumber:
-        row[i] = Value::Int(0);
-        break;
-      case Column::IsTree:
-        row[i] = Value::Bool(true);
-        break;
-      default:
-        row[i] = TreeValue(c, s.values);
-        break;
-    }
+    int64_t v = 0;
+    if (TreeInteger(c, static_cast<int64_t>(parent.size()), t, v))
+      row[i] = InfoOf(c).type == ColumnType::Boolean ? Value::Bool(v != 0) : Value::Int(v);
+    else if (c == Column::CanonicalForm)
+      row[i] = {Value::Kind::Text, 0, t.canonicalForm};
+    else
+      row[i] = {Value::Kind::BigInteger, 0, c == Column::Automorphisms ? t.automorphismsText : t.wienerText};
   }
 }
 
@@ -236,8 +259,8 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
     maxDegree = std::max(maxDegree, d);
   }
   const bool nauty =
-      g.n <= kMaxNautyVertices && Wants(columns, {Column::Automorphisms, Column::CanonicalForm});
-  if (nauty) RunNauty(g, Wants(columns, {Column::CanonicalForm}), s.nauty);
+      g.n <= kMaxNautyVertices && Wants(columns, Bits({Column::Automorphisms, Column::CanonicalForm}));
+  if (nauty) RunNauty(g, Wants(columns, Bits({Column::CanonicalForm})), s.nauty);
 
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column c = columns[i];
@@ -273,14 +296,16 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
   }
 }
 
-bool ComputeTreeInvariants(std::span<const int32_t> parent, std::span<const Column> columns,
-                           std::vector<Value>& row, InvariantScratch& scratch) {
-  row.assign(columns.size(), Value());
+bool ComputeTreeIntegers(std::span<const int32_t> parent, std::span<const Column> columns,
+                         std::vector<int64_t>& row, InvariantScratch& scratch) {
+  row.assign(columns.size(), 0);
   if (parent.empty() || parent.size() > static_cast<size_t>(INT32_MAX) || parent[0] >= 0) return false;
-  for (size_t v = 1; v < parent.size(); ++v)
-    if (parent[v] < 0 || static_cast<size_t>(parent[v]) >= v) return false;
-  TreeRow(parent, columns, row, *scratch.impl);
-  return true;
+  InvariantScratch::Impl& s = *scratch.impl;
+  if (!ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree)) return false;
+  bool fits = true;
+  for (size_t i = 0; i < columns.size(); ++i)
+    fits &= TreeInteger(columns[i], static_cast<int64_t>(parent.size()), s.values, row[i]);
+  return fits;
 }
 
 std::string CanonicalFormOf(const GraphView& g, InvariantScratch& scratch) {

@@ -98,12 +98,15 @@ void ComputeInvariants(const GraphView& g, std::span<const Column> columns, std:
                        InvariantScratch& scratch);
 inline constexpr int32_t kMaxNautyVertices = 100'000;
 
-// The same row for input known to be a tree, given as parents: parent[0] < 0 for the root and
-// 0 <= parent[v] < v for every other vertex (a breadth-first or preorder numbering, as an
-// enumerator of trees gives). Linear passes, nothing allocated once scratch has grown. False, and
-// a row of empty cells, when parent is not of that form.
-bool ComputeTreeInvariants(std::span<const int32_t> parent, std::span<const Column> columns,
-                           std::vector<Value>& row, InvariantScratch& scratch);
+// The row of integer and boolean columns (true as 1) for input known to be a tree, given as
+// parents in preorder: parent[0] < 0 for the root, and every other vertex's parent is the vertex
+// before it or one of that vertex's ancestors (a depth-first numbering, as an enumerator of trees
+// gives). No cells are built, each column does only its own part of one walk, and a scratch takes
+// over the walk of the tree before as far as the two trees' parents agree from vertex 0, so that
+// walking millions of trees in order stays cheap. False when parent is not of that form (a row of
+// zeros), or when a column is text or a value exceeds 64 bits (those cells zero).
+bool ComputeTreeIntegers(std::span<const int32_t> parent, std::span<const Column> columns,
+                         std::vector<int64_t>& row, InvariantScratch& scratch);
 
 // For a tree: nested parentheses, one pair per vertex, hung from the centre (the two halves of the
 // central edge one after the other when there are two centres), the children of each vertex in a

@@ -73,24 +73,183 @@ std::string Text128(unsigned __int128 v) {
   return digits;
 }
 
-// Subtree sizes: the centroids, the Wiener index, and the greedy matching and dominating set
-// taken from the leaves up, both optimal on trees. Children come after their parents, so walking
-// back finishes every subtree before its root.
-void Branches(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
-              std::vector<int32_t>* centroids) {
+// One walk over the tree in preorder, with the root path as a stack of records: a vertex's
+// record takes in its children's as they finish, and finishes when the walk leaves its subtree.
+// Each wanted column does only its own part of the walk; sharing one walk lets the processor
+// overlap their chains of dependent loads and stores. Where the data would make branches hard to
+// predict they are written as selections.
+//   degrees: children counted; a vertex's degree is final when it finishes.
+//   sizes: subtree sizes; each edge lies on the paths between the vertices of its two sides.
+//   matching: the greedy matching from the leaves up, optimal on trees. A tree is bipartite: a
+//     largest independent set is what a smallest vertex cover leaves, and that cover is as large
+//     as a largest matching.
+//   domination: the greedy dominating set from the leaves up, optimal on trees: an undominated
+//     vertex takes its parent (the root itself), which covers its own parent and children.
+//   distances: each vertex's longest downward path; the diameter is the longest sum of two of a
+//     vertex's paths, and the centres lie on the longer of the two.
+// Everything before vertex v depends only on the parents before v, so the walk of the next tree
+// takes over the part that the two share: successive trees of an enumeration differ in a few
+// last vertices. An undo log of the records each vertex changed gives back the walk before it.
+
+using Frame = TreeScratch::Frame;
+
+// c's subtree is finished: folds its record into its parent's (and its grandparent's).
+inline void Finish(const Frame& c, Frame& up, Frame* grand, TreeScratch::Totals& t, const TreeWanted& need,
+                   int32_t n, TreeScratch& s) {
+  if (need.degrees) {
+    const int32_t degree = c.children + 1;
+    t.leaves += degree == 1;
+    t.least = std::min(t.least, degree);
+    t.most = std::max(t.most, degree);
+    ++up.children;
+  }
+  if (need.sizes) {
+    up.size += c.size;
+    t.wiener += static_cast<uint64_t>(c.size) * static_cast<uint64_t>(n - c.size);
+    if (need.centroids) s.sizeOf[c.vertex] = c.size;
+  }
+  if (need.matching) {
+    const uint8_t pairs = !(c.matched | up.matched);
+    up.matched |= pairs;
+    t.matching += pairs;
+  }
+  if (need.domination && !c.dominated && !up.chosen) {
+    ++t.domination;
+    up.chosen = up.dominated = 1;
+    if (grand) grand->dominated = 1;
+  }
+  if (need.distances) {
+    const int32_t reach = c.height + 1, was = up.height;
+    if (need.classes || need.canonical) {
+      if (was + reach > t.longest) {
+        t.bend = up.vertex;
+        t.arm = reach >= was ? c.vertex : up.deepest;
+        t.shorter = std::min(was, reach);
+      }
+      up.deepest = reach > was ? c.vertex : up.deepest;
+      s.deepestOf[c.vertex] = c.deepest;
+    }
+    t.longest = std::max(t.longest, was + reach);
+    up.height = std::max(was, reach);
+  }
+}
+
+// Larger trees do not come one after another from an enumerator: their walk keeps no undo log,
+// which would cost about a hundred bytes a vertex.
+constexpr int32_t kTakeOverOrder = 1024;
+
+// Vertex v with parent p joins the walk: the records above p's finish, v's starts. False when p
+// is not on the root path (the parents are not in preorder). With keep, what it changes goes to
+// the undo log first.
+bool Enter(int32_t v, int32_t p, bool keep, const TreeWanted& need, int32_t n, TreeScratch& s) {
+  if (p < 0 || p >= v) return false;
+  const int32_t at = s.depthOf[p];
+  if (at > s.top || s.frames[at].vertex != p) return false;
+  if (keep) {
+    const int32_t low = std::max(at - 1, 0);
+    s.totalsAt[v] = s.totals;
+    s.topAt[v] = s.top;
+    s.lowAt[v] = low;
+    s.undoAt[v] = static_cast<int32_t>(s.undo.size());
+    s.undo.insert(s.undo.end(), s.frames.begin() + low, s.frames.begin() + s.top + 1);
+  }
+  for (; s.top > at; --s.top)
+    Finish(s.frames[s.top], s.frames[s.top - 1], s.top >= 2 ? &s.frames[s.top - 2] : nullptr, s.totals, need,
+           n, s);
+  s.frames[++s.top] = Frame{.vertex = v};
+  s.depthOf[v] = s.top;
+  return true;
+}
+
+// The walk as it was before vertex k entered.
+void Rewind(int32_t k, TreeScratch& s) {
+  for (int32_t v = s.walked - 1; v >= k; --v)
+    std::copy_n(s.undo.begin() + s.undoAt[v], s.topAt[v] - s.lowAt[v] + 1, s.frames.begin() + s.lowAt[v]);
+  s.undo.resize(s.undoAt[k]);
+  s.totals = s.totalsAt[k];
+  s.top = s.topAt[k];
+  s.walked = k;
+}
+
+// False, and no walk to take over, when the parents are not in preorder.
+bool Walk(std::span<const int32_t> parent, const TreeWanted& need, TreeValues& out, TreeScratch& s) {
   const int32_t n = static_cast<int32_t>(parent.size());
-  s.size.assign(n, 1);
-  for (int32_t v = n - 1; v > 0; --v) s.size[parent[v]] += s.size[v];
+  const bool keep = n <= kTakeOverOrder;
+  int32_t k = 1;
+  if (s.walked == n && s.walkedFor == need) {
+    while (k < n && parent[k] == s.walkedParents[k]) ++k;
+    if (k < n) Rewind(k, s);
+  } else {
+    s.depthOf.resize(n);
+    if (need.centroids) s.sizeOf.resize(n);
+    if (need.classes || need.canonical) s.deepestOf.resize(n);
+    s.frames.resize(n);
+    if (keep) {
+      for (auto* a : {&s.topAt, &s.lowAt, &s.undoAt, &s.walkedParents}) a->resize(n);
+      s.totalsAt.resize(n);
+    }
+    s.walkedFor = need;
+    s.frames[0] = Frame{.vertex = 0};
+    s.depthOf[0] = 0;
+    s.top = 0;
+    s.totals = {};
+    s.undo.clear();
+  }
+  for (s.walked = k; s.walked < n; ++s.walked) {
+    const int32_t v = s.walked;
+    if (!Enter(v, parent[v], keep, need, n, s)) {
+      s.walked = -1;
+      return false;
+    }
+    if (keep) s.walkedParents[v] = parent[v];
+  }
+  if (!keep) s.walked = -1;
+  // The root path finishes down to the root in copies, which the next tree's walk does not see;
+  // a mark for the grandparent is carried to the next step.
+  TreeScratch::Totals t = s.totals;
+  Frame root = s.frames[s.top];
+  uint8_t dominated = 0;
+  for (int32_t d = s.top; d > 0; --d) {
+    Frame up = s.frames[d - 1], grand;
+    up.dominated |= dominated;
+    Finish(root, up, &grand, t, need, n, s);
+    dominated = grand.dominated;
+    root = up;
+  }
+  if (need.degrees) {
+    out.leaves = t.leaves + (root.children == 1);
+    out.minDegree = std::min(t.least, root.children);
+    out.maxDegree = std::max(t.most, root.children);
+  }
+  if (need.sizes) {
+    out.wienerFits = t.wiener <= static_cast<unsigned __int128>(INT64_MAX);
+    out.wiener = out.wienerFits ? static_cast<int64_t>(t.wiener) : 0;
+    out.wienerText = out.wienerFits ? std::string() : Text128(t.wiener);
+    if (need.centroids) s.sizeOf[0] = n;
+  }
+  out.matching = t.matching;
+  out.independence = n - t.matching;
+  out.domination = t.domination + !root.dominated;
+  out.diameter = t.longest;
+  out.radius = (t.longest + 1) / 2;
+  out.centerSize = t.longest % 2 == 0 ? 1 : 2;
+  s.bend = t.bend;
+  s.arm = t.arm;
+  s.shorter = t.shorter;
+  if (need.classes || need.canonical) s.deepestOf[0] = root.deepest;
+  return true;
+}
+
+// From the walk's sizes: the vertices whose largest branch is smallest.
+void Centroids(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
+               std::vector<int32_t>* centroids) {
+  const int32_t n = static_cast<int32_t>(parent.size());
+  const int32_t* size = s.sizeOf.data();
   // Largest branch at each vertex.
   std::vector<int32_t>& heaviest = s.dist;
   heaviest.resize(n);
-  unsigned __int128 wiener = 0;
-  for (int32_t v = 0; v < n; ++v) heaviest[v] = n - static_cast<int32_t>(s.size[v]);
-  for (int32_t v = 1; v < n; ++v) {
-    const int32_t p = parent[v];
-    heaviest[p] = std::max(heaviest[p], static_cast<int32_t>(s.size[v]));
-    wiener += static_cast<unsigned __int128>(s.size[v]) * static_cast<uint64_t>(n - s.size[v]);
-  }
+  for (int32_t v = 0; v < n; ++v) heaviest[v] = n - size[v];
+  for (int32_t v = 1; v < n; ++v) heaviest[parent[v]] = std::max(heaviest[parent[v]], size[v]);
   const int32_t best = *std::min_element(heaviest.begin(), heaviest.end());
   out.centroidSize = 0;
   for (int32_t v = 0; v < n; ++v) {
@@ -98,64 +257,17 @@ void Branches(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s,
     ++out.centroidSize;
     if (centroids) centroids->push_back(v);
   }
-  out.wienerFits = wiener <= static_cast<unsigned __int128>(INT64_MAX);
-  out.wiener = out.wienerFits ? static_cast<int64_t>(wiener) : 0;
-  out.wienerText = out.wienerFits ? std::string() : Text128(wiener);
-
-  s.matched.assign(n, 0);
-  s.dominated.assign(n, 0);
-  s.chosen.assign(n, 0);
-  out.matching = 0;
-  out.domination = 0;
-  for (int32_t v = n - 1; v >= 0; --v) {
-    const int32_t p = v > 0 ? parent[v] : -1;
-    if (p >= 0 && !s.matched[v] && !s.matched[p]) {
-      s.matched[v] = s.matched[p] = 1;
-      ++out.matching;
-    }
-    // Undominated: take the parent (the root itself), which covers its own parent and children.
-    if (!s.dominated[v] && !(p >= 0 && s.chosen[p])) {
-      const int32_t u = p >= 0 ? p : v;
-      ++out.domination;
-      s.chosen[u] = s.dominated[u] = 1;
-      if (u > 0) s.dominated[parent[u]] = 1;
-    }
-  }
-  // A tree is bipartite: a largest independent set is what a smallest vertex cover leaves,
-  // and that cover is as large as a largest matching.
-  out.independence = n - out.matching;
 }
 
-// Heights from the leaves up; the diameter is the largest sum of a vertex's two longest downward
-// paths, and the centres lie on the deeper of them. Sets the distance columns; returns the
-// centres (c2 < 0 for one).
-std::pair<int32_t, int32_t> Centres(std::span<const int32_t> parent, TreeValues& out, TreeScratch& s) {
-  const int32_t n = static_cast<int32_t>(parent.size());
-  std::vector<int32_t>& height = s.height;
-  height.assign(n, 0);
-  s.second.assign(n, 0);
-  s.deepest.assign(n, -1);
-  for (int32_t v = n - 1; v > 0; --v) {
-    const int32_t p = parent[v], reach = height[v] + 1;
-    if (reach > height[p]) {
-      s.second[p] = height[p];
-      height[p] = reach;
-      s.deepest[p] = v;
-    } else if (reach > s.second[p]) {
-      s.second[p] = reach;
-    }
-  }
-  int32_t top = 0;
-  for (int32_t v = 1; v < n; ++v)
-    if (height[v] + s.second[v] > height[top] + s.second[top]) top = v;
-  const int32_t diameter = height[top] + s.second[top];
-  int32_t c1 = top;
-  for (int32_t k = diameter / 2 - s.second[top]; k > 0; --k) c1 = s.deepest[c1];
-  out.diameter = diameter;
-  out.radius = (diameter + 1) / 2;
-  out.centerSize = diameter % 2 == 0 ? 1 : 2;
-  if (diameter % 2 == 0) return {c1, -1};
-  const int32_t c2 = s.deepest[c1];
+// The middle of the walk's longest path, down its longer arm (c2 < 0 for one centre). Every
+// longest path has the same middle.
+std::pair<int32_t, int32_t> Centres(const TreeValues& out, const TreeScratch& s) {
+  // Down the longer arm: from the bend to its first vertex, then to the deepest child.
+  auto down = [&s](int32_t v) { return v == s.bend ? s.arm : s.deepestOf[v]; };
+  int32_t c1 = s.bend;
+  for (int64_t k = out.diameter / 2 - s.shorter; k > 0; --k) c1 = down(c1);
+  if (out.diameter % 2 == 0) return {c1, -1};
+  const int32_t c2 = down(c1);
   return {std::min(c1, c2), std::max(c1, c2)};
 }
 
@@ -318,7 +430,7 @@ std::vector<int32_t> Centroids(const SimpleGraph& tree) {
   TreeValues values;
   std::vector<int32_t> centroids;
   ParentsOf(tree, s);
-  ComputeTreeValues(s.parents, {.branches = true}, values, s, &centroids);
+  ComputeTreeValues(s.parents, {.centroids = true}, values, s, &centroids);
   for (int32_t& v : centroids) v = s.label[v];
   std::sort(centroids.begin(), centroids.end());
   return centroids;
@@ -327,7 +439,7 @@ std::vector<int32_t> Centroids(const SimpleGraph& tree) {
 std::string WienerIndexText(const SimpleGraph& tree) {
   TreeScratch s;
   TreeValues values;
-  ComputeTreeValues(tree, {.branches = true}, values, s);
+  ComputeTreeValues(tree, {.sizes = true}, values, s);
   return values.wienerFits ? std::to_string(values.wiener) : values.wienerText;
 }
 
@@ -346,13 +458,27 @@ std::string TreeCanonicalForm(const SimpleGraph& tree) {
 }
 
 void ParentsOf(const SimpleGraph& tree, TreeScratch& s) {
-  Search(tree, 0, s);
-  // The place of each vertex in the search, kept in dist (free once the search is done).
-  s.label = s.order;
-  for (int32_t i = 0; i < tree.n; ++i) s.dist[s.order[i]] = i;
-  s.parents.resize(tree.n);
-  for (int32_t i = 0; i < tree.n; ++i) {
-    const int32_t p = s.parent[s.order[i]];
+  // Depth first from vertex 0; the neighbours go on the stack in descending order, so that the
+  // lowest comes off first. The tree's parent of each vertex in parent, its place in dist.
+  s.label.clear();
+  s.parent.assign(tree.n, -1);
+  s.dist.assign(tree.n, -1);
+  s.order.assign(1, 0);
+  while (!s.order.empty()) {
+    const int32_t v = s.order.back();
+    s.order.pop_back();
+    s.dist[v] = static_cast<int32_t>(s.label.size());
+    s.label.push_back(v);
+    const std::span<const int32_t> next = tree.Neighbours(v);
+    for (auto w = next.rbegin(); w != next.rend(); ++w) {
+      if (*w == s.parent[v] || s.dist[*w] >= 0 || s.parent[*w] >= 0) continue;
+      s.parent[*w] = v;
+      s.order.push_back(*w);
+    }
+  }
+  s.parents.resize(s.label.size());
+  for (size_t i = 0; i < s.label.size(); ++i) {
+    const int32_t p = s.parent[s.label[i]];
     s.parents[i] = p >= 0 ? s.dist[p] : -1;
   }
 }
@@ -362,26 +488,20 @@ void ComputeTreeValues(const SimpleGraph& tree, const TreeWanted& wanted, TreeVa
   ComputeTreeValues(s.parents, wanted, out, s);
 }
 
-void ComputeTreeValues(std::span<const int32_t> parent, const TreeWanted& wanted, TreeValues& out,
+bool ComputeTreeValues(std::span<const int32_t> parent, const TreeWanted& wanted, TreeValues& out,
                        TreeScratch& s, std::vector<int32_t>* centroids) {
   const int32_t n = static_cast<int32_t>(parent.size());
-  s.children.assign(n, 0);
-  for (int32_t v = 1; v < n; ++v) ++s.children[parent[v]];
-  out.leaves = 0;
-  out.minDegree = INT64_MAX;
-  out.maxDegree = 0;
-  for (int32_t v = 0; v < n; ++v) {
-    const int64_t degree = s.children[v] + (v > 0);
-    out.leaves += degree == 1;
-    out.minDegree = std::min(out.minDegree, degree);
-    out.maxDegree = std::max(out.maxDegree, degree);
-  }
-  if (wanted.branches || centroids) Branches(parent, out, s, centroids);
-  if (!wanted.distances && !wanted.classes && !wanted.canonical) return;
-  const auto [c1, c2] = Centres(parent, out, s);
-  if (!wanted.classes && !wanted.canonical) return;
+  TreeWanted need = wanted;
+  need.centroids |= centroids != nullptr;
+  need.sizes |= need.centroids;
+  need.distances |= need.classes || need.canonical;
+  if (!Walk(parent, need, out, s)) return false;
+  if (need.centroids) Centroids(parent, out, s, centroids);
+  if (!need.classes && !need.canonical) return true;
+  const auto [c1, c2] = Centres(out, s);
   Lists(parent, s);
   Classify(n, c1, c2, s);
-  if (wanted.classes) Automorphisms(n, c1, c2, s, out);
-  if (wanted.canonical) out.canonicalForm = Canonical(n, c1, c2, s);
+  if (need.classes) Automorphisms(n, c1, c2, s, out);
+  if (need.canonical) out.canonicalForm = Canonical(n, c1, c2, s);
+  return true;
 }
