@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "formats/FileWriting.h"
@@ -252,10 +252,11 @@ int64_t WalkLibrary(const std::string& path, LibraryReader& in, int32_t stated, 
     }
   };
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(pieces));
   for (int t = 1; t < pieces; ++t) {
     try {
       threads.emplace_back(walkFrom, t);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       walkFrom(t);  // no thread to be had: the piece is walked here
     }
   }
