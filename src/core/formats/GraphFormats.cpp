@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 
@@ -470,9 +471,28 @@ ReadOutcome SkipEdgeListGraph(EdgeListReader& reader, int32_t& n, std::string& e
 }
 
 void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, EdgeOrder order) {
-  out << g.vertexCount << ' ' << EdgeCount(g) << '\n';
-  ForEachEdge(g, order, [&](int32_t a, int32_t b) { out << a << ' ' << b << '\n'; });
-  out << '\n';
+  // Formatted into a piece of text that goes out whenever it is nearly full.
+  char text[1 << 14];
+  char* next = text;
+  auto number = [&](int64_t value, char after) {
+    next = std::to_chars(next, next + 24, value).ptr;
+    *next++ = after;
+  };
+  auto room = [&] {
+    if (next - text > static_cast<std::ptrdiff_t>(sizeof text) - 64) {
+      out.write(text, next - text);
+      next = text;
+    }
+  };
+  number(g.vertexCount, ' ');
+  number(EdgeCount(g), '\n');
+  ForEachEdge(g, order, [&](int32_t a, int32_t b) {
+    number(a, ' ');
+    number(b, '\n');
+    room();
+  });
+  *next++ = '\n';
+  out.write(text, next - text);
 }
 
 bool FormatFromPath(const std::string& path, GraphFormat& format) {
