@@ -14,23 +14,28 @@ constexpr int32_t kFewClasses = 64;
 constexpr int64_t kSmallShare = 8;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
-// Sums and products are checked; on an overflow the whole count is done again in GMP. The
-// division by one neighbour's factor needs no check: it only takes from a coefficient that fit
-// parts that add up to at most that coefficient.
+// Sums and products are checked; on an overflow the whole count is done again in words twice
+// as wide, then in GMP. The division by one neighbour's factor needs no check: it only takes
+// from a coefficient that fit parts that add up to at most that coefficient.
+template <typename Word>
 struct WordArithmetic {
-  using Number = uint64_t;
+  using Number = Word;
   bool overflow = false;
 
-  static bool IsZero(uint64_t x) { return x == 0; }
-  static void Set(uint64_t& x, uint64_t value) { x = value; }
-  void Add(uint64_t& acc, uint64_t x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
-  void AddMul(uint64_t& acc, uint64_t c, uint64_t x) {
-    uint64_t product;
+  static bool IsZero(Word x) { return x == 0; }
+  static void Set(Word& x, uint64_t value) { x = value; }
+  void Add(Word& acc, Word x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
+  void AddMul(Word& acc, Word c, Word x) {
+    Word product;
     overflow |= __builtin_mul_overflow(c, x, &product) || __builtin_add_overflow(acc, product, &acc);
   }
-  static void SubMul(uint64_t& acc, uint64_t c, uint64_t x) { acc -= c * x; }
-  void Mul(uint64_t& to, uint64_t a, uint64_t b) { overflow |= __builtin_mul_overflow(a, b, &to); }
-  static mpz_class Big(uint64_t x) { return mpz_class(static_cast<unsigned long>(x)); }
+  static void SubMul(Word& acc, Word c, Word x) { acc -= c * x; }
+  void Mul(Word& to, Word a, Word b) { overflow |= __builtin_mul_overflow(a, b, &to); }
+  static mpz_class Big(Word x) {
+    mpz_class big(static_cast<unsigned long>(static_cast<uint64_t>(x >> 32 >> 32)));
+    big <<= 64;
+    return big + static_cast<unsigned long>(static_cast<uint64_t>(x));
+  }
 };
 
 struct BigArithmetic {
@@ -125,8 +130,10 @@ TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& ho
   classSize_.assign(types_.Count(), 0);
   for (int32_t v : tree_.order) classSize_[types_.type[v]] = below[v];
   if (types_.Count() > kFewClasses || int64_t{pattern.n} * kSmallShare > host.n) MeasureSides();
-  WordArithmetic words;
-  if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
+  WordArithmetic<uint64_t> words;
+  if (CountAll(words) || !words.overflow) return;
+  WordArithmetic<unsigned __int128> wide;
+  if (!CountAll(wide) && wide.overflow) CountAll(BigArithmetic());
 }
 
 void TreeEmbeddings::MeasureSides() {
@@ -266,6 +273,43 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   return true;
 }
 
+// Children before parents, and of a class's children first the one whose counting holds the
+// most tables at once (as registers are given to an expression tree), so that few tables are
+// held at any time.
+std::vector<int32_t> TreeEmbeddings::CountingOrder() const {
+  const int32_t classes = types_.Count();
+  // held[t]: tables held at once while t is counted; child classes have lower numbers.
+  std::vector<int32_t> held(classes, 0);
+  std::vector<int32_t> kids(types_.groups.size());  // per class, its child classes by held, most first
+  for (int32_t t = 0; t < classes; ++t) {
+    const auto groups = types_.ChildTypes(t);
+    const auto first = kids.begin() + types_.groupStart[t];
+    for (size_t i = 0; i < groups.size(); ++i) first[static_cast<ptrdiff_t>(i)] = groups[i].first;
+    std::stable_sort(first, first + static_cast<ptrdiff_t>(groups.size()),
+                     [&](int32_t a, int32_t b) { return held[a] > held[b]; });
+    if (groups.empty()) continue;
+    for (size_t i = 0; i < groups.size(); ++i)
+      held[t] = std::max(held[t], held[first[static_cast<ptrdiff_t>(i)]] + static_cast<int32_t>(i));
+    held[t] = std::max(held[t], static_cast<int32_t>(groups.size())) + 1;
+  }
+  std::vector<int32_t> order;
+  order.reserve(classes);
+  std::vector<uint8_t> done(classes, 0);
+  std::vector<std::pair<int32_t, int32_t>> stack{{types_.type[tree_.root], 0}};  // class, next child
+  while (!stack.empty()) {
+    auto& [t, next] = stack.back();
+    if (next < types_.groupStart[t + 1] - types_.groupStart[t]) {
+      const int32_t s = kids[types_.groupStart[t] + next++];
+      if (!done[s]) stack.emplace_back(s, 0);
+      continue;
+    }
+    if (!done[t]) order.push_back(t);
+    done[t] = 1;
+    stack.pop_back();
+  }
+  return order;
+}
+
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
@@ -273,14 +317,16 @@ bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   if (forListing_) fits_.assign(types_.Count(), {});
   rootCandidates_.clear();
   Number total = 0;
+  const std::vector<int32_t> order = CountingOrder();
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
-  for (int32_t t = 0; t < types_.Count(); ++t)
-    for (const auto& [s, m] : types_.ChildTypes(t)) lastUse[s] = t;
-  for (int32_t t = 0; t < types_.Count(); ++t) {
+  for (size_t i = 0; i < order.size(); ++i)
+    for (const auto& [s, m] : types_.ChildTypes(order[i])) lastUse[s] = static_cast<int32_t>(i);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t t = order[i];
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
     for (const auto& [s, m] : types_.ChildTypes(t))
-      if (lastUse[s] == t) down.Close(s);
+      if (lastUse[s] == static_cast<int32_t>(i)) down.Close(s);
   }
   count_ = arithmetic.Big(total);
   return true;

@@ -87,6 +87,8 @@ class TreeEmbeddings {
   bool CellsOf(int32_t t, std::vector<int32_t>& cells) const;
   // Fills count_, fits_ and rootCandidates_; false when the numbers outgrew the arithmetic or
   // the tables would not fit (counted_ false).
+  // The classes in the order they are counted.
+  std::vector<int32_t> CountingOrder() const;
   template <typename Arithmetic>
   bool CountAll(Arithmetic&& arithmetic);
   template <typename Arithmetic, typename Number>
