@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -197,6 +198,7 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   std::ofstream(app.path / "go");
   WaitForTheEnd();
   EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1}));
+  EXPECT_EQ(table->verticalHeader()->count(), 3) << "the view has not taken the merged rows";
   ASSERT_TRUE(table->currentIndex().isValid());
   EXPECT_EQ(model.GraphAt(table->currentIndex().row()), 1);
   EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
@@ -205,6 +207,13 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   EXPECT_EQ(Named<QLabel>(*results, "status")->text(), "3 of 5 graphs shown");
   Named<QLineEdit>(*results, "minimum")->setText("");
   EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1, 2, 5}));
+  // A sort or a minimum of the user's keeps the chosen row too while it is shown.
+  table->sortByColumn(0, Qt::AscendingOrder);
+  EXPECT_EQ(graphs(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  Named<QLineEdit>(*results, "minimum")->setText("6");
+  EXPECT_FALSE(table->currentIndex().isValid());
+  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0) << "a row that goes draws nothing else";
 }
 
 // Lines in random chunks, in any order and some without a count, with the sort and the
