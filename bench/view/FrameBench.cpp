@@ -103,11 +103,12 @@ void BM_Frame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The repaint and the frame as the view runs them on a large graph: the repaint in 4 bands.
+// The repaint and the frame as the view runs them on a large graph: the repaint in bands (4 in
+// the frame, as on four cores), on the shared workers. The CPU time is the whole process's.
 void BM_RedrawBanded(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   Picture picture(scene);
-  for (auto _ : state) picture.Redraw(scene, 4);
+  for (auto _ : state) picture.Redraw(scene, static_cast<int>(state.range(1)));
 }
 
 void BM_FrameBanded(benchmark::State& state) {
@@ -126,14 +127,41 @@ void BM_FrameBanded(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Step)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Step)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_StepSerial)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 #ifdef QUENLOR_BENCH_REDRAW
 BENCHMARK(BM_Redraw)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawSettled)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RedrawBanded)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameBanded)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_RedrawBanded)
+    ->Args({1000, 4})
+    ->Args({3000, 4})
+    ->Args({3000, 8})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameBanded)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 #endif
 
 int main(int argc, char** argv) {

@@ -14,23 +14,28 @@ constexpr int32_t kFewClasses = 64;
 constexpr int64_t kSmallShare = 8;
 
 // Counting in machine words while the numbers fit: the common case, and many times faster.
-// Sums and products are checked; on an overflow the whole count is done again in GMP. The
-// division by one neighbour's factor needs no check: it only takes from a coefficient that fit
-// parts that add up to at most that coefficient.
+// Sums and products are checked; on an overflow the whole count is done again in words twice
+// as wide, then in GMP. The division by one neighbour's factor needs no check: it only takes
+// from a coefficient that fit parts that add up to at most that coefficient.
+template <typename Word>
 struct WordArithmetic {
-  using Number = uint64_t;
+  using Number = Word;
   bool overflow = false;
 
-  static bool IsZero(uint64_t x) { return x == 0; }
-  static void Set(uint64_t& x, uint64_t value) { x = value; }
-  void Add(uint64_t& acc, uint64_t x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
-  void AddMul(uint64_t& acc, uint64_t c, uint64_t x) {
-    uint64_t product;
+  static bool IsZero(Word x) { return x == 0; }
+  static void Set(Word& x, uint64_t value) { x = value; }
+  void Add(Word& acc, Word x) { overflow |= __builtin_add_overflow(acc, x, &acc); }
+  void AddMul(Word& acc, Word c, Word x) {
+    Word product;
     overflow |= __builtin_mul_overflow(c, x, &product) || __builtin_add_overflow(acc, product, &acc);
   }
-  static void SubMul(uint64_t& acc, uint64_t c, uint64_t x) { acc -= c * x; }
-  void Mul(uint64_t& to, uint64_t a, uint64_t b) { overflow |= __builtin_mul_overflow(a, b, &to); }
-  static mpz_class Big(uint64_t x) { return mpz_class(static_cast<unsigned long>(x)); }
+  static void SubMul(Word& acc, Word c, Word x) { acc -= c * x; }
+  void Mul(Word& to, Word a, Word b) { overflow |= __builtin_mul_overflow(a, b, &to); }
+  static mpz_class Big(Word x) {
+    mpz_class big(static_cast<unsigned long>(static_cast<uint64_t>(x >> 32 >> 32)));
+    big <<= 64;
+    return big + static_cast<unsigned long>(static_cast<uint64_t>(x));
+  }
 };
 
 struct BigArithmetic {
@@ -74,10 +79,8 @@ struct TreeEmbeddings::CellTable {
 };
 
 struct TreeEmbeddings::Frame {
-  Candidates near;                // one-vertex path: its candidates, ascending
-  std::vector<int32_t> far;       // longer path: the path's images, one block per candidate
-  std::vector<int32_t> farOrder;  // blocks by ascending image of vertex
-  size_t next = 0;
+  Candidates near;  // one-vertex path: its candidates, ascending
+  size_t next = 0;  // the next candidate, or block of a longer path
   bool placed = false;
 };
 
@@ -125,8 +128,10 @@ TreeEmbeddings::TreeEmbeddings(const SimpleGraph& pattern, const SimpleGraph& ho
   classSize_.assign(types_.Count(), 0);
   for (int32_t v : tree_.order) classSize_[types_.type[v]] = below[v];
   if (types_.Count() > kFewClasses || int64_t{pattern.n} * kSmallShare > host.n) MeasureSides();
-  WordArithmetic words;
-  if (!CountAll(words) && words.overflow) CountAll(BigArithmetic());
+  WordArithmetic<uint64_t> words;
+  if (CountAll(words) || !words.overflow) return;
+  WordArithmetic<unsigned __int128> wide;
+  if (!CountAll(wide) && wide.overflow) CountAll(BigArithmetic());
 }
 
 void TreeEmbeddings::MeasureSides() {
@@ -266,21 +271,62 @@ bool TreeEmbeddings::CellsOf(int32_t t, std::vector<int32_t>& cells) const {
   return true;
 }
 
+// Children before parents, and of a class's children first the one whose counting holds the
+// most tables at once (as registers are given to an expression tree), so that few tables are
+// held at any time.
+std::vector<int32_t> TreeEmbeddings::CountingOrder() const {
+  const int32_t classes = types_.Count();
+  // held[t]: tables held at once while t is counted; child classes have lower numbers.
+  std::vector<int32_t> held(classes, 0);
+  std::vector<int32_t> kids(types_.groups.size());  // per class, its child classes by held, most first
+  for (int32_t t = 0; t < classes; ++t) {
+    const auto groups = types_.ChildTypes(t);
+    const auto first = kids.begin() + types_.groupStart[t];
+    for (size_t i = 0; i < groups.size(); ++i) first[static_cast<ptrdiff_t>(i)] = groups[i].first;
+    std::stable_sort(first, first + static_cast<ptrdiff_t>(groups.size()),
+                     [&](int32_t a, int32_t b) { return held[a] > held[b]; });
+    if (groups.empty()) continue;
+    for (size_t i = 0; i < groups.size(); ++i)
+      held[t] = std::max(held[t], held[first[static_cast<ptrdiff_t>(i)]] + static_cast<int32_t>(i));
+    held[t] = std::max(held[t], static_cast<int32_t>(groups.size())) + 1;
+  }
+  std::vector<int32_t> order;
+  order.reserve(classes);
+  std::vector<uint8_t> done(classes, 0);
+  std::vector<std::pair<int32_t, int32_t>> stack{{types_.type[tree_.root], 0}};  // class, next child
+  while (!stack.empty()) {
+    auto& [t, next] = stack.back();
+    if (next < types_.groupStart[t + 1] - types_.groupStart[t]) {
+      const int32_t s = kids[types_.groupStart[t] + next++];
+      if (!done[s]) stack.emplace_back(s, 0);
+      continue;
+    }
+    if (!done[t]) order.push_back(t);
+    done[t] = 1;
+    stack.pop_back();
+  }
+  return order;
+}
+
 template <typename Arithmetic>
 bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
   CellTables<Number> down(types_.Count());
   if (forListing_) fits_.assign(types_.Count(), {});
+  fitBits_.clear();
+  fitCells_.clear();
   rootCandidates_.clear();
   Number total = 0;
+  const std::vector<int32_t> order = CountingOrder();
   // A class's table is needed until its last parent class has been counted.
   std::vector<int32_t> lastUse(types_.Count(), -1);
-  for (int32_t t = 0; t < types_.Count(); ++t)
-    for (const auto& [s, m] : types_.ChildTypes(t)) lastUse[s] = t;
-  for (int32_t t = 0; t < types_.Count(); ++t) {
+  for (size_t i = 0; i < order.size(); ++i)
+    for (const auto& [s, m] : types_.ChildTypes(order[i])) lastUse[s] = static_cast<int32_t>(i);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const int32_t t = order[i];
     if (!CountClass(t, arithmetic, down, total) || arithmetic.overflow) return false;
     for (const auto& [s, m] : types_.ChildTypes(t))
-      if (lastUse[s] == t) down.Close(s);
+      if (lastUse[s] == static_cast<int32_t>(i)) down.Close(s);
   }
   count_ = arithmetic.Big(total);
   return true;
@@ -414,16 +460,20 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     }
   }
   if (forListing_ && !isRoot) {
-    FitTable& fits = fits_[t];
-    fits.dense = table.dense;
-    if (fits.dense) fits.bits.assign(host_.neighbours.size(), false);
+    FitTable& fit = fits_[t];
+    if (table.dense) {
+      fit.bits = static_cast<int64_t>(fitBits_.size());
+      fitBits_.resize(fitBits_.size() + (host_.neighbours.size() + 63) / 64, 0);
+    }
+    fit.cells = static_cast<int32_t>(fitCells_.size());
     for (size_t cell = 0; cell < table.values.size(); ++cell) {
       if (a.IsZero(table.values[cell])) continue;
-      if (fits.dense)
-        fits.bits[cell] = true;
+      if (table.dense)
+        fitBits_[fit.bits + static_cast<int64_t>(cell >> 6)] |= uint64_t{1} << (cell & 63);
       else
-        fits.cells.push_back(cells[cell]);
+        fitCells_.push_back(cells[cell]);
     }
+    fit.cellsEnd = static_cast<int32_t>(fitCells_.size());
   }
   return true;
 }
@@ -432,7 +482,7 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
   auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
   if (added)
     for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-      if (fits_[t].Has(reverse_[e])) at->second.push_back(host_.neighbours[e]);
+      if (Fits(t, reverse_[e])) at->second.push_back(host_.neighbours[e]);
   return at->second;
 }
 
@@ -442,6 +492,7 @@ void TreeEmbeddings::MakePlan() {
   checks_.clear();
   planVertices_.clear();
   std::vector<uint8_t> placed(k, 0);
+  size_t farCount = 0;
   auto addCheck = [&](int32_t u) {
     Check c;
     c.vertex = u;
@@ -481,8 +532,10 @@ void TreeEmbeddings::MakePlan() {
     }
     while (v < k && placed[v]) ++v;
     step.labelsEnd = v;
+    if (step.size > 1) step.far = static_cast<int32_t>(farCount++);
     plan_.push_back(step);
   }
+  far_.assign(farCount, {});
 }
 
 bool TreeEmbeddings::RoomForChildren(const Check& c) {
@@ -496,7 +549,7 @@ bool TreeEmbeddings::RoomForChildren(const Check& c) {
   const Candidates fitting = CandidatesFor(c.oneClass, hu);
   int32_t room = 0;
   for (size_t i = 0; i < fitting.list.size() && room < wanted; ++i)
-    room += owner_[fitting.list[i]] < 0 && fitting.Fits(i);
+    room += owner_[fitting.list[i]] < 0 && fitting.Fits(*this, i);
   return room >= wanted;
 }
 
@@ -530,7 +583,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
       }
       const size_t at = pos++;
       const int32_t h = list.list[at];
-      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(at)) continue;
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(*this, at)) continue;
       visitStamp_[h] = visit_;
       if (matchStamp_[h] == match_) {
         stack.emplace_back(matchedChild_[h], 0);
@@ -550,8 +603,6 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
 }
 
 void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
-  f.far.clear();
-  f.farOrder.clear();
   f.near = {};
   f.next = 0;
   f.placed = false;
@@ -567,6 +618,8 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
   // Walk down the host from top's image, one path vertex per step, checking at each step
   // that the vertex above can still place its other children.
   const size_t d = static_cast<size_t>(step.size);
+  FarBlocks& blocks = far_[step.far];
+  blocks.images.clear();
   farLists_.assign(d, {});
   farAt_.assign(d, 0);
   farLists_[0] = CandidatesFor(types_.type[path[0]], image_[step.top]);
@@ -580,7 +633,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     }
     const size_t at = farAt_[j];
     const int32_t h = farLists_[j].list[at];
-    if (owner_[h] >= 0 || !farLists_[j].Fits(at)) {
+    if (owner_[h] >= 0 || !farLists_[j].Fits(*this, at)) {
       ++farAt_[j];
       continue;
     }
@@ -591,7 +644,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
       continue;
     }
     if (j + 1 == d) {
-      for (size_t i = 0; i < d; ++i) f.far.push_back(image_[path[i]]);
+      for (size_t i = 0; i < d; ++i) blocks.images.push_back(image_[path[i]]);
       Unplace(path[j]);
       ++farAt_[j];
       continue;
@@ -600,25 +653,26 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     farAt_[j] = 0;
     farLists_[j] = CandidatesFor(types_.type[path[j]], h);
   }
-  const size_t blocks = f.far.size() / d;
-  f.farOrder.resize(blocks);
-  for (size_t b = 0; b < blocks; ++b) f.farOrder[b] = static_cast<int32_t>(b);
-  std::sort(f.farOrder.begin(), f.farOrder.end(),
-            [&](int32_t a, int32_t b) { return f.far[a * d + d - 1] < f.far[b * d + d - 1]; });
+  blocks.order.resize(blocks.images.size() / d);
+  for (size_t b = 0; b < blocks.order.size(); ++b) blocks.order[b] = static_cast<int32_t>(b);
+  std::sort(blocks.order.begin(), blocks.order.end(), [&](int32_t a, int32_t b) {
+    return blocks.images[a * d + d - 1] < blocks.images[b * d + d - 1];
+  });
 }
 
 bool TreeEmbeddings::PlaceNext(Frame& f, const Step& step) {
   const int32_t* path = planVertices_.data() + step.pathBegin;
   if (step.size > 1) {
-    if (f.next == f.farOrder.size()) return false;
-    const size_t block = static_cast<size_t>(f.farOrder[f.next++]) * step.size;
-    for (int32_t j = 0; j < step.size; ++j) Place(path[j], f.far[block + j]);
+    const FarBlocks& blocks = far_[step.far];
+    if (f.next == blocks.order.size()) return false;
+    const size_t block = static_cast<size_t>(blocks.order[f.next++]) * step.size;
+    for (int32_t j = 0; j < step.size; ++j) Place(path[j], blocks.images[block + j]);
     return true;
   }
   while (f.next < f.near.list.size()) {
     const size_t at = f.next++;
     const int32_t h = f.near.list[at];
-    if (owner_[h] >= 0 || !f.near.Fits(at)) continue;
+    if (owner_[h] >= 0 || !f.near.Fits(*this, at)) continue;
     Place(step.vertex, h);
     if (step.top < 0 || Passes(checks_[step.checks])) return true;
     Unplace(step.vertex);
@@ -643,15 +697,16 @@ void TreeEmbeddings::List(EmbeddingLines& lines) {
       // The images are written without taking the host vertices.
       const int32_t* path = planVertices_.data() + step.pathBegin;
       if (step.size > 1) {
-        for (; f.next < f.farOrder.size(); ++f.next) {
-          const size_t block = static_cast<size_t>(f.farOrder[f.next]) * step.size;
-          for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = f.far[block + j];
+        const FarBlocks& blocks = far_[step.far];
+        for (; f.next < blocks.order.size(); ++f.next) {
+          const size_t block = static_cast<size_t>(blocks.order[f.next]) * step.size;
+          for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = blocks.images[block + j];
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }
       } else {
         for (; f.next < f.near.list.size(); ++f.next) {
           const int32_t h = f.near.list[f.next];
-          if (owner_[h] >= 0 || !f.near.Fits(f.next)) continue;
+          if (owner_[h] >= 0 || !f.near.Fits(*this, f.next)) continue;
           image_[step.vertex] = h;
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }

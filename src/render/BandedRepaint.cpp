@@ -1,89 +1,185 @@
 #include "BandedRepaint.h"
 
 #include <algorithm>
-#include <cstring>
-#include <system_error>
-#include <thread>
+#include <string>
 
-void BandedRepaint::Prepare(const DrawStateTag& state, const RasterCanvas& picture, int bands) {
-  const PixelRect& area = picture.Area();
-  const int32_t margin = 2 * state.radius + 2;
-  const int32_t rows = area.bottom - area.top;
-  bands = std::clamp(bands, 1, std::max(1, rows / std::max(1, 2 * margin)));
-  const bool same = static_cast<int>(bands_.size()) == bands && margin_ == margin &&
-                    area_.left == area.left && area_.top == area.top && area_.right == area.right &&
-                    area_.bottom == area.bottom;
-  if (!same) {
-    bands_.clear();
-    bands_.resize(static_cast<size_t>(bands));
-    for (int b = 0; b < bands; ++b) {
-      Band& band = bands_[static_cast<size_t>(b)];
-      band.top = area.top + static_cast<int32_t>(int64_t{rows} * b / bands);
-      band.bottom = area.top + static_cast<int32_t>(int64_t{rows} * (b + 1) / bands);
-      band.canvas =
-          std::make_unique<RasterCanvas>(PixelRect{area.left, std::max(area.top, band.top - margin),
-                                                   area.right, std::min(area.bottom, band.bottom + margin)});
+#include "force/WorkerPool.h"
+
+// A canvas that only notes what is drawn on it, with the colours and the rows each operation can
+// reach, so that the drawing can be repeated on canvases over parts of the picture.
+class BandedRepaint::Recording : public Canvas {
+ public:
+  enum class Kind : uint8_t { Rect, Line, Ellipse, Inside, Text };
+  struct Op {
+    Kind kind;
+    Color pen, brush;
+    int32_t a, b, c, d;   // rectangle, line ends, ellipse box, or text place and characters
+    int64_t top, bottom;  // the rows it can reach, both included
+  };
+
+  // Starts a recording for picture, with its pen, brush and pen position.
+  void Start(const RasterCanvas& picture) {
+    ops_.clear();
+    text_.clear();
+    area_ = picture.Area();
+    exact_ = true;
+    SetPenColor(picture.PenColor());
+    SetBrushColor(picture.BrushColor());
+    MoveTo(picture.PenPosition().x, picture.PenPosition().y);
+  }
+
+  // False once a flood fill was drawn that a part of the picture cannot repeat on its own.
+  bool Exact() const { return exact_; }
+
+  // Draws the recorded operations that reach rows first..last on canvas, in their order.
+  void Replay(RasterCanvas& canvas, int64_t first, int64_t last) const {
+    for (const Op& op : ops_) {
+      if (op.bottom < first || op.top > last) continue;
+      canvas.SetPenColor(op.pen);
+      canvas.SetBrushColor(op.brush);
+      switch (op.kind) {
+        case Kind::Rect:
+          canvas.FillRect({op.a, op.b, op.c, op.d});
+          break;
+        case Kind::Line:
+          canvas.MoveTo(op.a, op.b);
+          canvas.LineTo(op.c, op.d);
+          break;
+        case Kind::Ellipse:
+          canvas.Ellipse(op.a, op.b, op.c, op.d);
+          break;
+        case Kind::Inside:
+          canvas.FillEllipseInside(op.a, op.b, op.c, op.d);
+          break;
+        case Kind::Text:
+          canvas.TextOut(op.a, op.b, text_.substr(static_cast<size_t>(op.c), static_cast<size_t>(op.d)));
+          break;
+      }
     }
-    area_ = area;
-    margin_ = margin;
   }
-  for (Band& band : bands_) {
-    band.state.tree = state.tree;
-    band.state.target = state.target;
-    band.state.canvas = band.canvas.get();
-    band.state.clearRect = state.clearRect;
-    band.state.radius = state.radius;
-    band.state.visited.resize(state.visited.size());
-    band.state.picture = state.picture;
-    band.canvas->SetPenColor(picture.PenColor());
-    band.canvas->SetBrushColor(picture.BrushColor());
-    band.canvas->MoveTo(picture.PenPosition().x, picture.PenPosition().y);
+
+  void FillRect(const PixelRect& rect) override {
+    Add(Kind::Rect, rect.left, rect.top, rect.right, rect.bottom, rect.top, int64_t{rect.bottom} - 1);
   }
+  void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    Add(Kind::Ellipse, left, top, right, bottom, std::min(top, bottom), std::max(top, bottom));
+  }
+  // A fill seeded inside a just drawn ellipse whose outline stops it, and that the ellipse's
+  // inside does not stop, paints that inside as far as the canvas reaches.
+  void FloodFill(int32_t x, int32_t y, Color border) override {
+    if (x < area_.left || x >= area_.right || y < area_.top || y >= area_.bottom) return;  // fills nothing
+    const Op* ellipse = ops_.empty() || ops_.back().kind != Kind::Ellipse ? nullptr : &ops_.back();
+    const Color brush = BrushColor();
+    if (!ellipse || (ellipse->pen != border && ellipse->pen != brush) || !Nested(*ellipse, x, y)) {
+      exact_ = false;
+      return;
+    }
+    if (ellipse->brush == border || ellipse->brush == brush) return;  // the seed is closed: nothing
+    const Op inside{Kind::Inside, PenColor(), brush,        ellipse->a,     ellipse->b,
+                    ellipse->c,   ellipse->d, ellipse->top, ellipse->bottom};
+    ops_.push_back(inside);
+  }
+  void TextOut(int32_t x, int32_t y, const std::string& text) override {
+    Add(Kind::Text, x, y, static_cast<int32_t>(text_.size()), static_cast<int32_t>(text.size()), y,
+        int64_t{y} + RasterCanvas::MeasureText(text).height - 1);
+    text_ += text;
+  }
+
+ protected:
+  void DrawLine(PixelPoint from, PixelPoint to) override {
+    Add(Kind::Line, from.x, from.y, to.x, to.y, std::min(from.y, to.y), std::max(from.y, to.y));
+  }
+
+ private:
+  void Add(Kind kind, int32_t a, int32_t b, int32_t c, int32_t d, int64_t top, int64_t bottom) {
+    ops_.push_back(Op{kind, PenColor(), BrushColor(), a, b, c, d, top, bottom});
+  }
+
+  // RasterCanvas::InsideIsNestedAround, which depends only on the box's size and the seed's place
+  // in it; the marks of one drawing all ask the same.
+  bool Nested(const Op& ellipse, int32_t x, int32_t y) {
+    const int64_t left = std::min(ellipse.a, ellipse.c), top = std::min(ellipse.b, ellipse.d);
+    const Question question{int64_t{std::max(ellipse.a, ellipse.c)} - left, ellipse.bottom - ellipse.top,
+                            x - left, y - top};
+    if (!(asked_ && question == last_)) {
+      last_ = question;
+      nested_ = RasterCanvas::InsideIsNestedAround(ellipse.a, ellipse.b, ellipse.c, ellipse.d, x, y);
+      asked_ = true;
+    }
+    return nested_;
+  }
+
+  struct Question {
+    int64_t width, height, x, y;
+    friend bool operator==(const Question&, const Question&) = default;
+  };
+
+  std::vector<Op> ops_;
+  std::string text_;  // the texts of all Text operations, one after another
+  PixelRect area_;    // the picture's
+  bool exact_ = true;
+  bool asked_ = false;
+  Question last_{};
+  bool nested_ = false;
+};
+
+BandedRepaint::BandedRepaint() : recording_(std::make_unique<Recording>()) {}
+
+BandedRepaint::~BandedRepaint() = default;
+
+void BandedRepaint::Prepare(RasterCanvas& picture, int bands) {
+  const PixelRect& area = picture.Area();
+  QImage& image = picture.image_;
+  const uchar* const pixels = image.bits();  // the picture's own from here on
+  const int32_t rows = area.bottom - area.top;
+  bands = std::clamp(bands, 1, rows);
+  if (static_cast<int>(bands_.size()) == bands && area_ == area && pixels_ == pixels) return;
+  bands_.clear();
+  for (int b = 0; b < bands; ++b) {
+    const int32_t top = area.top + static_cast<int32_t>(int64_t{rows} * b / bands);
+    const int32_t bottom = area.top + static_cast<int32_t>(int64_t{rows} * (b + 1) / bands);
+    auto band = std::make_unique<RasterCanvas>(PixelRect{});
+    band->area_ = {area.left, top, area.right, bottom};
+    band->image_ = QImage(image.scanLine(top - area.top), image.width(), bottom - top, image.bytesPerLine(),
+                          image.format());
+    bands_.push_back(std::move(band));
+  }
+  area_ = area;
+  pixels_ = pixels;
 }
 
 void BandedRepaint::Repaint(DrawStateTag& state, RasterCanvas& picture, int bands) {
-  // The bands' canvases keep no earlier picture, so the repaint must clear all of it.
-  const PixelRect& area = picture.Area();
-  const PixelRect& clear = state.clearRect;
-  const bool clearsAll = clear.left <= area.left && clear.top <= area.top && clear.right >= area.right &&
-                         clear.bottom >= area.bottom;
-  if (bands <= 1 || picture.Image().isNull() || !clearsAll) {
-    Canvas* const canvas = state.canvas;
+  Canvas* const canvas = state.canvas;
+  if (bands > 1 && !picture.Image().isNull()) {
+    // The walk and its visited marks once, on this thread.
+    recording_->Start(picture);
+    state.canvas = recording_.get();
+    RepaintGraph(state);
+    state.canvas = canvas;
+  }
+  if (bands <= 1 || picture.Image().isNull() || !recording_->Exact()) {
     state.canvas = &picture;
     RepaintGraph(state);
     state.canvas = canvas;
     return;
   }
-  // The glyphs are set, and the picture's pixels made its own, on this thread; then each
-  // thread writes only its band's rows.
-  RasterCanvas::MeasureText("0");
-  Prepare(state, picture, bands);
-  uchar* const pixels = picture.image_.bits();
-  const qsizetype stride = picture.image_.bytesPerLine();
-  const size_t rowBytes = static_cast<size_t>(picture.image_.width()) * 4;
-  const int32_t pictureTop = picture.area_.top;
-  auto draw = [=](Band& band) {
-    RepaintGraph(band.state);
-    const QImage& drawn = band.canvas->image_;
-    const int32_t drawnTop = band.canvas->area_.top;
-    for (int32_t y = band.top; y < band.bottom; ++y)
-      std::memcpy(pixels + (y - pictureTop) * stride, drawn.constScanLine(y - drawnTop), rowBytes);
+  Prepare(picture, bands);
+  struct Job {
+    const Recording* recording;
+    const std::vector<std::unique_ptr<RasterCanvas>>* bands;
+  } job{recording_.get(), &bands_};
+  const WorkerPool::Job draw = [](void* context, int first, int last) {
+    const Job& job = *static_cast<Job*>(context);
+    for (int b = first; b < last; ++b) {
+      RasterCanvas& band = *(*job.bands)[static_cast<size_t>(b)];
+      job.recording->Replay(band, band.Area().top, int64_t{band.Area().bottom} - 1);
+    }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(bands_.size());
-  size_t b = 1;
-  try {
-    for (; b < bands_.size(); ++b) helpers.emplace_back(draw, std::ref(bands_[b]));
-  } catch (const std::system_error&) {
-    // No more threads to be had: this one draws the rest.
-  }
-  for (; b < bands_.size(); ++b) draw(bands_[b]);
-  draw(bands_[0]);
-  for (std::thread& helper : helpers) helper.join();
+  const int count = static_cast<int>(bands_.size());
+  // Another thread's repaint or step has the workers: this one draws every band.
+  if (!WorkerPool::Shared().TryRun(draw, &job, count, 1)) draw(&job, 0, count);
   // The picture's pen ends where one repaint on it would leave it.
-  const Canvas& last = *bands_[0].canvas;
-  picture.SetPenColor(last.PenColor());
-  picture.SetBrushColor(last.BrushColor());
-  picture.MoveTo(last.PenPosition().x, last.PenPosition().y);
-  state.visited = bands_[0].state.visited;
+  picture.SetPenColor(recording_->PenColor());
+  picture.SetBrushColor(recording_->BrushColor());
+  picture.MoveTo(recording_->PenPosition().x, recording_->PenPosition().y);
 }

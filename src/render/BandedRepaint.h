@@ -1,10 +1,11 @@
 #pragma once
-// RepaintGraph spread over threads. The picture is cut into horizontal bands; each thread draws
-// the whole graph on a canvas of its band and a margin above and below, then copies its band
-// into the picture. Lines, text and ellipses give inside any canvas the pixels they give on the
-// whole picture, and a vertex mark's fill never reaches beyond twice its radius from its
-// centre, so a margin of that size makes every band's pixels those of one RepaintGraph on the
-// picture. The band canvases stay from one repaint to the next.
+// RepaintGraph spread over threads. The repaint's drawing is recorded once; the picture is cut
+// into horizontal bands, and each band replays, on a canvas over the picture's rows of the band,
+// the recorded operations that reach those rows. Lines, rectangles, text and ellipses give inside
+// any canvas the pixels they give on the whole picture; so does a vertex mark's flood fill, which
+// is recorded as the fill of its ellipse's inside, the region it cannot leave. A drawing with
+// another flood fill is repainted on the picture at once. The recording and the bands stay from
+// one repaint to the next.
 
 #include <memory>
 #include <vector>
@@ -14,19 +15,21 @@
 
 class BandedRepaint {
  public:
+  BandedRepaint();
+  ~BandedRepaint();
+  BandedRepaint(const BandedRepaint&) = delete;
+  BandedRepaint& operator=(const BandedRepaint&) = delete;
+
   // Repaints state's graph on picture as RepaintGraph(state) would with state.canvas ==
-  // &picture, on up to bands threads (the caller's among them).
+  // &picture, in that many bands, drawn on the shared workers and the calling thread.
   void Repaint(DrawStateTag& state, RasterCanvas& picture, int bands);
 
  private:
-  struct Band {
-    int32_t top = 0, bottom = 0;  // the picture rows it gives
-    std::unique_ptr<RasterCanvas> canvas;
-    DrawStateTag state;
-  };
-  void Prepare(const DrawStateTag& state, const RasterCanvas& picture, int bands);
+  class Recording;
+  void Prepare(RasterCanvas& picture, int bands);
 
-  std::vector<Band> bands_;
+  std::unique_ptr<Recording> recording_;
+  std::vector<std::unique_ptr<RasterCanvas>> bands_;  // each over some of the picture's rows
   PixelRect area_;
-  int32_t margin_ = -1;
+  const uchar* pixels_ = nullptr;  // the picture's rows the bands are over
 };

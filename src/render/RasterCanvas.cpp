@@ -13,8 +13,48 @@ namespace {
 uint32_t ToRgb(Color c) { return qRgb(c.red, c.green, c.blue); }
 
 // Floor of a / b for b > 0.
-__int128 FloorDiv(__int128 a, __int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-__int128 CeilDiv(__int128 a, __int128 b) { return -FloorDiv(-a, b); }
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+template <typename Int>
+Int CeilDiv(Int a, Int b) {
+  return -FloorDiv<Int>(-a, b);
+}
+
+// The steps [first, end) of a line of n steps whose pixels fall inside the area, as DrawLine
+// describes them, and the offset m along b with its rest at step first. Int holds every product
+// of two of the coordinates' differences.
+template <typename Int>
+bool ClipLine(int64_t n, int64_t a0, int64_t b0, int64_t sa, int64_t sb, int64_t db, int64_t aLow,
+              int64_t aEnd, int64_t bLow, int64_t bEnd, int64_t& firstStep, int64_t& endStep, int64_t& m,
+              int64_t& rest) {
+  Int first = 0, end = n;
+  if (sa > 0) {
+    first = std::max<Int>(first, aLow - a0);
+    end = std::min<Int>(end, aEnd - a0);
+  } else {
+    first = std::max<Int>(first, a0 - aEnd + 1);
+    end = std::min<Int>(end, a0 - aLow + 1);
+  }
+  // Offsets m along b inside the area, then the steps that give them.
+  const Int mLow = sb > 0 ? bLow - b0 : b0 - bEnd + 1, mHigh = sb > 0 ? bEnd - 1 - b0 : b0 - bLow;
+  if (db == 0) {
+    if (mLow > 0 || mHigh < 0) return false;
+  } else {
+    // m(i) >= m  <=>  2 i db + n >= 2 n m.
+    first = std::max(first, CeilDiv<Int>(2 * static_cast<Int>(n) * mLow - n, 2 * static_cast<Int>(db)));
+    end = std::min(end, CeilDiv<Int>(2 * static_cast<Int>(n) * (mHigh + 1) - n, 2 * static_cast<Int>(db)));
+  }
+  if (first >= end) return false;
+  const Int numerator = 2 * first * db + n;
+  // The steps inside the area fit the image's size, so plain integers serve from here.
+  firstStep = static_cast<int64_t>(first);
+  endStep = static_cast<int64_t>(end);
+  m = static_cast<int64_t>(numerator / (2 * static_cast<Int>(n)));
+  rest = static_cast<int64_t>(numerator % (2 * static_cast<Int>(n)));
+  return true;
+}
 
 // One character as the canvas sets it: its advance and its ink inside the box.
 struct Glyph {
@@ -111,6 +151,25 @@ class EllipseRows {
   int64_t left_, top_, right_, bottom_, w_, h_;
 };
 
+// The inside of the ellipse in row y: the pixels whose four neighbours all belong to the
+// ellipse. The rest of the row's span is outline, which closes it off.
+std::pair<int64_t, int64_t> InsideOf(std::pair<int64_t, int64_t> up, std::pair<int64_t, int64_t> here,
+                                     std::pair<int64_t, int64_t> down) {
+  return {std::max({here.first + 1, up.first, down.first}),
+          std::min({here.second - 1, up.second, down.second})};
+}
+
+std::pair<int64_t, int64_t> Inside(const EllipseRows& rows, int64_t y) {
+  const auto here = rows.Span(y);
+  if (here.first > here.second) return {1, 0};
+  return InsideOf(rows.Span(y - 1), here, rows.Span(y + 1));
+}
+
+void OrderBox(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+}
+
 }  // namespace
 
 RasterCanvas::RasterCanvas(const PixelRect& area) : area_(area) {
@@ -139,18 +198,22 @@ Color RasterCanvas::PixelAt(int32_t x, int32_t y) const {
   return {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p))};
 }
 
-void RasterCanvas::FillSpan(int64_t y, int64_t left, int64_t right, uint32_t color) {
-  if (image_.isNull() || y < area_.top || y >= area_.bottom) return;
+void RasterCanvas::FillSpan(uchar* pixels, int64_t y, int64_t left, int64_t right, uint32_t color) {
+  if (y < area_.top || y >= area_.bottom) return;
   left = std::max<int64_t>(left, area_.left);
   right = std::min<int64_t>(right, int64_t{area_.right} - 1);
   if (left > right) return;
-  auto* row = reinterpret_cast<uint32_t*>(image_.scanLine(static_cast<int>(y - area_.top)));
+  auto* row = reinterpret_cast<uint32_t*>(pixels + (y - area_.top) * image_.bytesPerLine());
   std::fill(row + (left - area_.left), row + (right - area_.left) + 1, color);
 }
 
 void RasterCanvas::FillRect(const PixelRect& rect) {
+  if (image_.isNull()) return;
+  uchar* const pixels = image_.bits();
   const int64_t top = std::max(rect.top, area_.top), bottom = std::min(rect.bottom, area_.bottom);
-  for (int64_t y = top; y < bottom; ++y) FillSpan(y, rect.left, int64_t{rect.right} - 1, ToRgb(BrushColor()));
+  for (int64_t y = top; y < bottom; ++y) {
+    FillSpan(pixels, y, rect.left, int64_t{rect.right} - 1, ToRgb(BrushColor()));
+  }
 }
 
 void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
@@ -171,39 +234,26 @@ void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   const int64_t db = std::abs(alongX ? dy : dx);
   const int64_t aLow = alongX ? area_.left : area_.top, aEnd = alongX ? area_.right : area_.bottom;
   const int64_t bLow = alongX ? area_.top : area_.left, bEnd = alongX ? area_.bottom : area_.right;
-  // Steps whose a lies inside the area.
-  __int128 first = 0, end = n;
-  if (sa > 0) {
-    first = std::max<__int128>(first, aLow - a0);
-    end = std::min<__int128>(end, aEnd - a0);
-  } else {
-    first = std::max<__int128>(first, a0 - aEnd + 1);
-    end = std::min<__int128>(end, a0 - aLow + 1);
-  }
-  // Offsets m along b inside the area, then the steps that give them.
-  const __int128 mLow = sb > 0 ? bLow - b0 : b0 - bEnd + 1, mHigh = sb > 0 ? bEnd - 1 - b0 : b0 - bLow;
-  if (db == 0) {
-    if (mLow > 0 || mHigh < 0) return;
-  } else {
-    // m(i) >= m  <=>  2 i db + n >= 2 n m.
-    first = std::max(first, CeilDiv(2 * static_cast<__int128>(n) * mLow - n, 2 * static_cast<__int128>(db)));
-    end =
-        std::min(end, CeilDiv(2 * static_cast<__int128>(n) * (mHigh + 1) - n, 2 * static_cast<__int128>(db)));
-  }
-  if (first >= end) return;
+  // Steps whose a lies inside the area. Below 2^28 every product of two differences fits 64 bits.
+  constexpr int64_t kSmall = int64_t{1} << 28;
+  const bool small = std::max({std::abs(int64_t{from.x}), std::abs(int64_t{from.y}), std::abs(int64_t{to.x}),
+                               std::abs(int64_t{to.y}), std::abs(aLow), std::abs(aEnd), std::abs(bLow),
+                               std::abs(bEnd)}) <= kSmall;
+  int64_t first = 0, last = 0, m = 0, rest = 0;
+  const bool inside =
+      small ? ClipLine<int64_t>(n, a0, b0, sa, sb, db, aLow, aEnd, bLow, bEnd, first, last, m, rest)
+            : ClipLine<__int128>(n, a0, b0, sa, sb, db, aLow, aEnd, bLow, bEnd, first, last, m, rest);
+  if (!inside) return;
   const uint32_t color = ToRgb(PenColor());
-  const __int128 numerator = 2 * first * db + n;
-  int64_t m = static_cast<int64_t>(numerator / (2 * n)), rest = static_cast<int64_t>(numerator % (2 * n));
-  // The steps inside the area fit the image's size, so plain integers serve from here.
   // The walk moves a pixel index: one step along a each time, one along b when the
   // rest overflows (scanLine per pixel would cost a detach check each).
-  const int64_t startA = a0 + sa * static_cast<int64_t>(first), startB = b0 + sb * m;
+  const int64_t startA = a0 + sa * first, startB = b0 + sb * m;
   const int64_t startX = alongX ? startA : startB, startY = alongX ? startB : startA;
   const int64_t stride = image_.bytesPerLine() / 4;
   const int64_t stepA = alongX ? sa : sa * stride, stepB = alongX ? sb * stride : sb;
   uint32_t* const pixels = reinterpret_cast<uint32_t*>(image_.bits());
   int64_t at = (startY - area_.top) * stride + (startX - area_.left);
-  for (int64_t i = static_cast<int64_t>(first), last = static_cast<int64_t>(end); i < last; ++i) {
+  for (int64_t i = first; i < last; ++i) {
     pixels[at] = color;
     at += stepA;
     rest += 2 * db;
@@ -214,38 +264,62 @@ void RasterCanvas::DrawLine(PixelPoint from, PixelPoint to) {
   }
 }
 
-void RasterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  if (image_.isNull() || right < area_.left || left >= area_.right || bottom < area_.top ||
-      top >= area_.bottom) {
+template <typename RowFunction>
+void RasterCanvas::ForEllipseRows(int32_t left, int32_t top, int32_t right, int32_t bottom, RowFunction row) {
+  const int64_t firstRow = std::max(top, area_.top),
+                lastRow = std::min<int64_t>(bottom, int64_t{area_.bottom} - 1);
+  const int64_t width = int64_t{right} - left + 1, height = int64_t{bottom} - top + 1;
+  constexpr int64_t kShapeSide = 256;
+  if (width <= kShapeSide && height <= kShapeSide) {
+    if (width != shapeWidth_ || height != shapeHeight_) {
+      const EllipseRows rows(0, 0, width - 1, height - 1);
+      shape_.clear();
+      for (int64_t y = 0; y < height; ++y) {
+        const auto here = rows.Span(y);
+        const auto inside = here.first > here.second ? std::pair<int64_t, int64_t>{1, 0}
+                                                     : InsideOf(rows.Span(y - 1), here, rows.Span(y + 1));
+        shape_.push_back({here.first, here.second, inside.first, inside.second});
+      }
+      shapeWidth_ = width;
+      shapeHeight_ = height;
+    }
+    for (int64_t y = firstRow; y <= lastRow; ++y) {
+      const EllipseRow& at = shape_[static_cast<size_t>(y - top)];
+      row(y, EllipseRow{at.left + left, at.right + left, at.insideLeft + left, at.insideRight + left});
+    }
     return;
   }
   const EllipseRows rows(left, top, right, bottom);
-  const uint32_t pen = ToRgb(PenColor()), brush = ToRgb(BrushColor());
-  const int64_t firstRow = std::max(top, area_.top),
-                lastRow = std::min<int64_t>(bottom, int64_t{area_.bottom} - 1);
   // Each row's span is worked out once and serves as the row below, the row and the row above.
   std::pair<int64_t, int64_t> up = rows.Span(firstRow - 1), here = rows.Span(firstRow);
   for (int64_t y = firstRow; y <= lastRow; ++y) {
     const std::pair<int64_t, int64_t> down = rows.Span(y + 1);
-    const auto [l, r] = here;
-    if (l <= r) {
-      // Inside: the pixels whose four neighbours all belong to the ellipse; the
-      // rest of the row is outline, which closes the inside off.
-      const int64_t il = std::max({l + 1, up.first, down.first}),
-                    ir = std::min({r - 1, up.second, down.second});
-      if (il > ir) {
-        FillSpan(y, l, r, pen);
-      } else {
-        FillSpan(y, l, il - 1, pen);
-        FillSpan(y, il, ir, brush);
-        FillSpan(y, ir + 1, r, pen);
-      }
-    }
+    const auto inside =
+        here.first > here.second ? std::pair<int64_t, int64_t>{1, 0} : InsideOf(up, here, down);
+    row(y, EllipseRow{here.first, here.second, inside.first, inside.second});
     up = here;
     here = down;
   }
+}
+
+void RasterCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  OrderBox(left, top, right, bottom);
+  if (image_.isNull() || right < area_.left || left >= area_.right || bottom < area_.top ||
+      top >= area_.bottom) {
+    return;
+  }
+  const uint32_t pen = ToRgb(PenColor()), brush = ToRgb(BrushColor());
+  uchar* const pixels = image_.bits();
+  ForEllipseRows(left, top, right, bottom, [&](int64_t y, const EllipseRow& row) {
+    if (row.left > row.right) return;
+    if (row.insideLeft > row.insideRight) {
+      FillSpan(pixels, y, row.left, row.right, pen);
+    } else {
+      FillSpan(pixels, y, row.left, row.insideLeft - 1, pen);
+      FillSpan(pixels, y, row.insideLeft, row.insideRight, brush);
+      FillSpan(pixels, y, row.insideRight + 1, row.right, pen);
+    }
+  });
 }
 
 void RasterCanvas::FloodFill(int32_t x, int32_t y, Color border) {
@@ -304,4 +378,39 @@ void RasterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     }
     left += glyph.advance;
   }
+}
+
+void RasterCanvas::FillEllipseInside(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  OrderBox(left, top, right, bottom);
+  if (image_.isNull() || right < area_.left || left >= area_.right || bottom < area_.top ||
+      top >= area_.bottom) {
+    return;
+  }
+  const uint32_t brush = ToRgb(BrushColor());
+  uchar* const pixels = image_.bits();
+  ForEllipseRows(left, top, right, bottom, [&](int64_t y, const EllipseRow& row) {
+    if (row.insideLeft <= row.insideRight) FillSpan(pixels, y, row.insideLeft, row.insideRight, brush);
+  });
+}
+
+bool RasterCanvas::InsideIsNestedAround(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t x,
+                                        int32_t y) {
+  OrderBox(left, top, right, bottom);
+  const EllipseRows rows(left, top, right, bottom);
+  const auto seed = Inside(rows, y);
+  if (x < seed.first || x > seed.second) return false;
+  for (const int64_t step : {-1, 1}) {
+    auto before = seed;
+    for (int64_t at = int64_t{y} + step; at >= top && at <= bottom; at += step) {
+      const auto here = Inside(rows, at);
+      if (here.first > here.second) {
+        before = here;
+        continue;
+      }
+      if (before.first > before.second || here.first < before.first || here.second > before.second)
+        return false;
+      before = here;
+    }
+  }
+  return true;
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "BandedRepaint.h"
 #include "RasterCanvas.h"
@@ -83,6 +85,51 @@ TEST(BandedRepaint, GivesThePixelsOfOneRepaint) {
       EXPECT_EQ(parts.picture.PenPosition().y, whole.picture.PenPosition().y);
       EXPECT_EQ(parts.state.visited, whole.state.visited);
     }
+  }
+}
+
+// Marks of other sizes (down to none, whose fill cannot be repeated band by band) and fills of
+// every colour the marks' own colours could clash with, on two pictures at once from two threads,
+// so that one of them finds the workers taken.
+TEST(BandedRepaint, GivesThePixelsOfOneRepaintForAnyMarkAndFill) {
+  struct Case {
+    int32_t radius;
+    Color fill;
+  };
+  const Case cases[] = {{6, colors::kYellow}, {6, colors::kWhite},  {6, colors::kAqua}, {6, colors::kBlue},
+                        {0, colors::kYellow}, {1, colors::kYellow}, {2, {200, 10, 10}}, {9, colors::kWhite}};
+  auto check = [](const Case& c, uint32_t seed) {
+    std::mt19937 random(seed);
+    const int n = 700;
+    TreeTag tree = MakeRandomTree(n, seed);
+    Highlight highlight;
+    highlight.fill.assign(static_cast<size_t>(n), c.fill);
+    highlight.own.assign(static_cast<size_t>(n), 0);
+    for (int v = 0; v < n; v += 2) highlight.own[static_cast<size_t>(v)] = 1;
+    Scene whole(tree, 400, 300), parts(tree, 400, 300);
+    for (Scene* scene : {&whole, &parts}) {
+      scene->state.radius = c.radius;
+      scene->state.highlight = &highlight;
+    }
+    for (int v = 1; v <= n; ++v) {
+      const int32_t x = static_cast<int32_t>(random() % 440) - 20,
+                    y = static_cast<int32_t>(random() % 340) - 20;
+      SetVertexPixel(whole.tree, v, x, y);
+      SetVertexPixel(parts.tree, v, x, y);
+    }
+    BandedRepaint banded;
+    RepaintGraph(whole.state);
+    banded.Repaint(parts.state, parts.picture, 9);
+    return parts.picture.Image() == whole.picture.Image() && parts.state.visited == whole.state.visited &&
+           parts.picture.PenPosition() == whole.picture.PenPosition() &&
+           parts.picture.BrushColor() == whole.picture.BrushColor();
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    bool other = false;
+    std::thread beside([&] { other = check(cases[k], static_cast<uint32_t>(100 + k)); });
+    EXPECT_TRUE(check(cases[k], static_cast<uint32_t>(k))) << "radius " << cases[k].radius << ", case " << k;
+    beside.join();
+    EXPECT_TRUE(other) << "radius " << cases[k].radius << ", case " << k << " beside";
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,38 @@ TreeTag Load(const TempFile& file, int k) {
   TreeTag g;
   LoadGraph(g, index.entries, index.count, k, file.path());
   return g;
+}
+
+struct OracleEntry {
+  std::string name;
+  int64_t offset;
+  int32_t size;
+  bool operator==(const OracleEntry&) const = default;
+};
+
+std::vector<OracleEntry> Entries(const LibraryIndex& index) {
+  std::vector<OracleEntry> entries;
+  for (const LibraryEntry& e : index.entries) entries.push_back({e.name, e.offset, e.size});
+  return entries;
+}
+
+// The index and the count of the library read in so many pieces, each on a thread of its own,
+// are the expected ones.
+void ExpectInPieces(const TempFile& file, const std::vector<OracleEntry>& expected,
+                    std::initializer_list<int> pieces) {
+  for (int each : pieces) {
+    SCOPED_TRACE(std::to_string(each) + " pieces");
+    LibraryIndex index;
+    ASSERT_TRUE(ReadLibraryIndex(file.path(), index, nullptr, each));
+    EXPECT_EQ(index.count, static_cast<int32_t>(expected.size()));
+    const std::vector<OracleEntry> got = Entries(index);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) ASSERT_EQ(got[k], expected[k]) << "graph " << k + 1;
+    int32_t count = -1;
+    LibraryNotes notes;
+    ASSERT_TRUE(CountLibraryGraphs(file.path(), count, notes, each));
+    EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
+  }
 }
 
 std::string Copy(const TempFile& file, int k) {
@@ -159,12 +192,7 @@ TEST_P(IndexOfDamagedFiles, HoldsWhatWasFound) {
   EXPECT_EQ(index.count, static_cast<int32_t>(index.entries.size()));
   EXPECT_EQ(names, c.names);
   EXPECT_EQ(sizes, c.sizes);
-  for (int pieces : {1, 3}) {
-    int32_t count = -1;
-    LibraryNotes notes;
-    EXPECT_TRUE(CountLibraryGraphs(file.path(), count, notes, pieces));
-    EXPECT_EQ(count, index.count) << pieces << " pieces";
-  }
+  ExpectInPieces(file, Entries(index), {1, 3});
   EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -175,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"CountNegative", "-3\r\nA\r\n1\r\n0\r\n", {}, {}},
         IndexCase{"CountNotANumber", "two\r\nA\r\n1\r\n0\r\n", {}, {}},
         IndexCase{"FewerGraphsThanCounted", "3\r\nA\r\n1\r\n0\r\n*1\r\nB\r\n1\r\n0\r\n", {"A", "B"}, {1, 1}},
+        IndexCase{"MoreGraphsThanCounted", "1\r\nA\r\n1\r\n0\r\n*2\r\nB\r\n1\r\n0\r\n", {"A"}, {1}},
         IndexCase{"HugeCountInTinyFile", "2000000000\r\nA\r\n1\r\n0\r\n", {"A"}, {1}},
         IndexCase{"SeparatorWithoutInteger", "2\r\nA\r\n1\r\n0\r\n*\r\nB\r\n1\r\n0\r\n", {"A"}, {1}},
         IndexCase{"EndsAfterSeparator", "2\r\nA\r\n1\r\n0\r\n*1", {"A"}, {1}},
@@ -194,13 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The index as the reading rules give it, character by character over the whole text: a failed
 // read stays failed; a record is a separator '*' and an integer of any size (none before the
 // first), a name word, the rest of its line and a vertex count.
-struct OracleEntry {
-  std::string name;
-  int64_t offset;
-  int32_t size;
-  bool operator==(const OracleEntry&) const = default;
-};
-
 std::vector<OracleEntry> OracleIndex(const std::string& text) {
   std::size_t i = 0;
   bool failed = false;
@@ -285,23 +307,11 @@ TEST(LibraryFile, IndexAgreesWithTheReadingRulesAcrossBlocks) {
     if (round % 3 == 0) text.resize(text.size() - std::uniform_int_distribution<std::size_t>(0, 40)(random));
     SCOPED_TRACE(round);
     TempFile file(text);
-    const LibraryIndex index = Index(file);
-    std::vector<OracleEntry> got;
-    for (const LibraryEntry& e : index.entries) got.push_back({e.name, e.offset, e.size});
     const std::vector<OracleEntry> expected = OracleIndex(text);
     EXPECT_GT(expected.size(), 100u);
-    EXPECT_EQ(index.count, static_cast<int32_t>(expected.size()));
-    ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t k = 0; k < got.size(); ++k) {
-      ASSERT_EQ(got[k], expected[k]) << "graph " << k + 1 << " of " << got.size();
-    }
-    // Counted in pieces on threads, a separator near every piece's start or not.
-    for (int pieces : {1, 2, 3, 5, 8, 13}) {
-      int32_t count = -1;
-      LibraryNotes notes;
-      ASSERT_TRUE(CountLibraryGraphs(file.path(), count, notes, pieces));
-      EXPECT_EQ(count, static_cast<int32_t>(expected.size())) << pieces << " pieces";
-    }
+    EXPECT_EQ(Entries(Index(file)), expected);
+    // In pieces, a separator near every piece's start or not.
+    ExpectInPieces(file, expected, {1, 2, 3, 5, 8, 13});
   }
 }
 
@@ -321,15 +331,9 @@ TEST(LibraryFile, IndexAgreesWithTheReadingRulesWhereABlockEnds) {
       text.resize(2 * LibraryReader::kBlockSize, ' ');
       SCOPED_TRACE(testing::PrintToString(header) + " cut at " + std::to_string(cut));
       TempFile file(text);
-      const LibraryIndex index = Index(file);
-      std::vector<OracleEntry> got;
-      for (const LibraryEntry& e : index.entries) got.push_back({e.name, e.offset, e.size});
       const std::vector<OracleEntry> expected = OracleIndex(text);
-      EXPECT_EQ(got, expected);
-      int32_t count = -1;
-      LibraryNotes notes;
-      ASSERT_TRUE(CountLibraryGraphs(file.path(), count, notes, 2));
-      EXPECT_EQ(count, static_cast<int32_t>(expected.size()));
+      EXPECT_EQ(Entries(Index(file)), expected);
+      ExpectInPieces(file, expected, {2});
     }
   }
 }
@@ -355,6 +359,7 @@ TEST(LibraryFile, IndexOfManyGraphsKeepsEveryEntry) {
       ASSERT_EQ((OracleEntry{e.name, e.offset, e.size}), expected[k]) << "graph " << k + 1;
     }
   }
+  ExpectInPieces(file, expected, {4});
 }
 
 TEST(LibraryFile, MissingFileGivesNoGraphs) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,6 +198,7 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   std::ofstream(app.path / "go");
   WaitForTheEnd();
   EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1}));
+  EXPECT_EQ(table->verticalHeader()->count(), 3) << "the view has not taken the merged rows";
   ASSERT_TRUE(table->currentIndex().isValid());
   EXPECT_EQ(model.GraphAt(table->currentIndex().row()), 1);
   EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
@@ -204,6 +207,13 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   EXPECT_EQ(Named<QLabel>(*results, "status")->text(), "3 of 5 graphs shown");
   Named<QLineEdit>(*results, "minimum")->setText("");
   EXPECT_EQ(graphs(), (std::vector<int>{3, 4, 1, 2, 5}));
+  // A sort or a minimum of the user's keeps the chosen row too while it is shown.
+  table->sortByColumn(0, Qt::AscendingOrder);
+  EXPECT_EQ(graphs(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(table->currentIndex().row(), 0);
+  Named<QLineEdit>(*results, "minimum")->setText("6");
+  EXPECT_FALSE(table->currentIndex().isValid());
+  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0) << "a row that goes draws nothing else";
 }
 
 // Lines in random chunks, in any order and some without a count, with the sort and the
@@ -306,6 +316,81 @@ TEST_F(BatchRunTest, ALibraryChangedDuringTheRunIsReported) {
     EXPECT_FALSE(status.contains("incomplete")) << status.toStdString();
     results->setObjectName("seen");
   }
+}
+
+// Whether every thread of process pid has stopped.
+bool Stopped(pid_t pid) {
+  std::error_code ec;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T') return false;
+  }
+  return !ec;
+}
+
+// Cancel of the real tree-embed half way through a library of three chunks of lines. The
+// plug-in is held (SIGSTOP) once its first lines are in the file, so the request surely finds
+// it half way: what it wrote stays, shown and marked incomplete, and no process is left.
+TEST_F(BatchRunTest, CancelOfARealBatchHalfWayKeepsTheLinesWritten) {
+  constexpr int kTrees = 40000;
+  std::string text = std::to_string(kTrees) + "\r\n";
+  for (int k = 1; k <= kTrees; ++k)
+    text += "P5\r\n5\r\n2 0\r\n1 3 0\r\n2 4 0\r\n3 5 0\r\n4 0\r\n*" + std::to_string(k) + "\r\n";
+  app.Write("data/many.drg", text);
+  ASSERT_TRUE(main->OpenLibraryWindow(app.AppDir() + "data/many.drg"));
+  OnModal<TfmChoose>([](TfmChoose* d) {
+    Choose(d->cbLib1, 0);
+    Choose(d->cbTree1, 0);  // P3
+    Choose(d->cbLib2, 2);
+    d->bOK->click();
+  });
+  NamedMenu(*main, "miBatchEntries")->actions()[0]->trigger();
+  ASSERT_TRUE(main->Run().IsRunning());
+  const pid_t pid = static_cast<pid_t>(main->Run().processHandle->ProcessId());
+  const std::string path = app.AppDir() + "~batch.tsv";
+  QElapsedTimer clock;
+  clock.start();
+  const auto lineCount = [&path] {
+    const std::string bytes = ReadBytes(path);
+    return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  };
+  while (lineCount() < 2) {
+    ASSERT_LT(clock.elapsed(), 60000) << "no lines";
+    usleep(500);
+  }
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  while (!Stopped(pid)) {
+    ASSERT_LT(clock.elapsed(), 60000) << "not stopped";
+    usleep(500);
+  }
+  const std::string written = ReadBytes(path);  // all it will have written
+  const int lines = lineCount() - 1;
+  ASSERT_LT(lines, kTrees);
+  TfmBatchResults* results = Results();
+  ASSERT_NE(results, nullptr);
+  BatchResultsModel& model = results->Model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.Received() == lines; }, 10000)) << model.Received();
+  auto* progress = Named<QProgressBar>(*main, "batchProgress");
+  EXPECT_EQ(progress->value(), lines);
+  EXPECT_EQ(progress->maximum(), kTrees);
+  EXPECT_TRUE(results->windowTitle().contains("(running)"));
+
+  Named<QPushButton>(*main, "batchCancel")->click();
+  ASSERT_EQ(kill(pid, SIGCONT), 0);  // the request it holds ends it before it writes more
+  WaitForTheEnd();
+  EXPECT_NE(kill(pid, 0), 0) << "the plug-in is still there";
+  EXPECT_EQ(ReadBytes(path), written);
+  EXPECT_EQ(model.Received(), lines);
+  EXPECT_TRUE(results->windowTitle().contains("(incomplete)"));
+  EXPECT_TRUE(
+      Named<QLabel>(*results, "status")->text().contains(QString("incomplete: %1 of 40000").arg(lines)));
+  EXPECT_TRUE(progress->isHidden());
+  EXPECT_TRUE(main->Run().LastRunDetails().contains("Ended by signal 15"))
+      << main->Run().LastRunDetails().toStdString();
 }
 
 TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns) {

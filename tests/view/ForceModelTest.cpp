@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -245,6 +247,56 @@ TEST(ForceModel, ParallelStepGivesTheSerialBits) {
     EXPECT_TRUE(SameBits(serial.velY, parallel.velY)) << n;
     EXPECT_TRUE(SameBits(serial.posX, parallel.posX)) << n;
     EXPECT_TRUE(SameBits(serial.posY, parallel.posY)) << n;
+  }
+}
+
+// Positions of every kind the moves can reach (negative zero, fractions just off whole numbers,
+// tiny and huge magnitudes, infinities, NaN), next to ordinary ones: the rows taken four at a
+// time give the bits of the plain loop.
+TEST(ForceModel, ParallelStepGivesTheSerialBitsAtAnyPositions) {
+  const double odd[] = {-0.0,
+                        0.0,
+                        -0.5,
+                        0.999999999,
+                        1e-310,
+                        -1e-300,
+                        1e-20,
+                        3e5,
+                        -7e102,
+                        1e103,
+                        1e200,
+                        -1e308,
+                        std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937 random(41);
+  for (int trial = 0; trial < 20; ++trial) {
+    const int n = 300 + trial;
+    TreeTag g = MakeRandomTree(n, static_cast<uint32_t>(trial));
+    ForceLayout serial;
+    SetUpForceLayout(serial, g);
+    placeRandomly(serial, static_cast<uint32_t>(trial));
+    // Half of them moving, so that no stand-by rule hides a force that is not a number.
+    for (size_t v = 0; v < static_cast<size_t>(n); v += 2) {
+      serial.velX[v] = 0.5;
+      serial.velY[v] = -0.25;
+    }
+    for (int k = 0; k < 12; ++k) {
+      const size_t v = random() % static_cast<size_t>(n);
+      serial.posX[v] = odd[random() % std::size(odd)];
+      serial.posY[v] = trial % 3 == 0 ? odd[random() % std::size(odd)] : serial.posY[v] + 0.25;
+    }
+    ForceLayout parallel = serial;
+    stepForcesSerial(serial, ForceParameters());
+    stepForces(parallel, ForceParameters());
+    // A NaN's sign and payload depend on the order the compiler gives an operation's operands.
+    auto same = [](double a, double b) {
+      return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    for (size_t v = 0; v < static_cast<size_t>(n); ++v) {
+      ASSERT_TRUE(same(serial.velX[v], parallel.velX[v])) << trial << " " << v;
+      ASSERT_TRUE(same(serial.velY[v], parallel.velY[v])) << trial << " " << v;
+    }
   }
 }
 

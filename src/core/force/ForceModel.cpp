@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <random>
-#include <thread>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "force/WorkerPool.h"
 #include "graph/Messages.h"
 
 namespace {
@@ -138,8 +136,8 @@ __attribute__((target("avx"))) inline void AddCoulombTerm(const double* x, const
   const __m256d dx = _mm256_sub_pd(px, _mm256_broadcast_sd(x + j));
   const __m256d dy = _mm256_sub_pd(py, _mm256_broadcast_sd(y + j));
   const __m256d d = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
-  __m256d r = _mm256_mul_pd(_mm256_mul_pd(d, d), d);
-  r = _mm256_blendv_pd(r, ten, _mm256_cmp_pd(r, ten, _CMP_LT_OQ));
+  // max(10, r) keeps its second operand when the two are unordered: r < 10 ? 10 : r, NaN kept.
+  const __m256d r = _mm256_max_pd(ten, _mm256_mul_pd(_mm256_mul_pd(d, d), d));
   cx = _mm256_blendv_pd(cx, _mm256_add_pd(cx, _mm256_div_pd(dx, r)), keep);
   cy = _mm256_blendv_pd(cy, _mm256_add_pd(cy, _mm256_div_pd(dy, r)), keep);
 }
@@ -185,106 +183,6 @@ void StepRows(ForceLayout& layout, const ForceParameters& p, int first, int last
   }
 #endif
   for (; i < last; ++i) StepRow(layout, p, i);
-}
-
-// A fixed set of worker threads that, together with the caller, run one job over
-// a range of rows in chunks. Created on first use and kept for the program's life.
-// The caller returns as soon as every chunk is done; a worker that wakes late finds
-// nothing left, since a chunk is claimed only with the generation of its job.
-class RowPool {
- public:
-  using Job = void (*)(void* context, int first, int last);
-
-  explicit RowPool(int workers) {
-    for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
-  }
-
-  ~RowPool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  // Returns when every chunk of [0, count) has been run; false at once, with nothing run,
-  // while a call from another thread has the workers.
-  bool TryRun(Job job, void* context, int count, int chunk) {
-    const std::unique_lock<std::mutex> only(running_, std::try_to_lock);
-    if (!only.owns_lock()) return false;
-    Task task{job, context, count, chunk, 0};
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      task.generation = ++generation_;
-      task_ = task;
-      unfinished_.store(count);
-      ticket_.store(uint64_t{task.generation} << 32);
-    }
-    wake_.notify_all();
-    Drain(task);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return unfinished_.load() == 0; });
-    return true;
-  }
-
- private:
-  struct Task {
-    Job job;
-    void* context;
-    int count;
-    int chunk;
-    uint32_t generation;
-  };
-
-  // Claims and runs chunks of task until none is left.
-  void Drain(const Task& task) {
-    for (;;) {
-      uint64_t ticket = ticket_.load();
-      int first;
-      do {
-        first = static_cast<int>(ticket & 0xffffffffu);
-        if ((ticket >> 32) != task.generation || first >= task.count) return;
-      } while (!ticket_.compare_exchange_weak(ticket, ticket + static_cast<uint64_t>(task.chunk)));
-      const int last = std::min(first + task.chunk, task.count);
-      task.job(task.context, first, last);
-      if (unfinished_.fetch_sub(last - first) == last - first) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.notify_one();
-      }
-    }
-  }
-
-  void Work() {
-    uint32_t seen = 0;
-    for (;;) {
-      Task task;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-        if (quit_) return;
-        seen = generation_;
-        task = task_;
-      }
-      Drain(task);
-    }
-  }
-
-  std::vector<std::thread> threads_;
-  std::mutex running_;  // held by the one caller whose job the workers run
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  bool quit_ = false;
-  uint32_t generation_ = 0;
-  Task task_{};
-  std::atomic<uint64_t> ticket_{0};  // the job's generation, then the first row not yet claimed
-  std::atomic<int> unfinished_{0};   // rows of the job not yet done
-};
-
-RowPool& Pool() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  static RowPool pool(std::clamp(cores - 1, 0, 15));
-  return pool;
 }
 
 // Below this size waking the workers costs more than the rows.
@@ -336,7 +234,7 @@ void placeRandomly(ForceLayout& layout, uint32_t seed) {
 void stepForces(ForceLayout& layout, const ForceParameters& p, const std::atomic<bool>* stop) {
   const int n = static_cast<int>(layout.posX.size());
   StepJob job{&layout, &p, stop};
-  if (n >= kParallelFrom && Pool().TryRun(RunStepJob, &job, n, kRowsPerChunk)) return;
+  if (n >= kParallelFrom && WorkerPool::Shared().TryRun(RunStepJob, &job, n, kRowsPerChunk)) return;
   // Small, or another thread's step has the workers: the rows one chunk after another here.
   for (int first = 0; first < n; first += kRowsPerChunk)
     RunStepJob(&job, first, std::min(first + kRowsPerChunk, n));

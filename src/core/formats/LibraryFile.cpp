@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "formats/FileWriting.h"
@@ -192,8 +192,9 @@ struct PieceWalk {
 // Walks the records from in's position, as Next goes from record to record: the first is at the
 // position when atRecord, else after the next separator. Stops before the first record whose
 // offset is end or beyond, at the end of the records, or before a record whose offset is in join
-// (ascending).
-PieceWalk WalkPiece(LibraryReader& in, bool atRecord, int64_t end, const std::vector<int64_t>& join = {}) {
+// (ascending). Appends the records to keep when it is given.
+PieceWalk WalkPiece(LibraryReader& in, bool atRecord, int64_t end, LibraryEntries* keep,
+                    const std::vector<int64_t>& join = {}) {
   PieceWalk walk;
   std::string name;
   int32_t size = 0;
@@ -211,9 +212,76 @@ PieceWalk WalkPiece(LibraryReader& in, bool atRecord, int64_t end, const std::ve
     }
     if (!ReadRecordHead(in, name, size)) break;
     if (walk.first.size() < PieceWalk::kRemembered) walk.first.push_back(offset);
+    if (keep) keep->Append(name, offset, size);
     ++walk.count;
   }
   return walk;
+}
+
+// Room for the records that bytes of a library may hold, stated caps them.
+void ReserveRecords(LibraryEntries& entries, int64_t bytes, int32_t stated) {
+  // Reserved room that no record fills is never touched, so it costs no memory.
+  const int64_t records = std::min<int64_t>(stated, bytes / kSmallestRecord + 1);
+  entries.reserve(static_cast<std::size_t>(records),
+                  static_cast<std::size_t>(std::min<int64_t>(records * kMaxNameLength, bytes)));
+}
+
+// The records of a .drg library whose first record is at in's position, walked in up to pieces
+// pieces, all but the first on threads of their own (0: one for each kCountPieceBytes, at most
+// kCountThreads). A piece's walk starts at its first separator, which may lie inside a record of
+// the piece before; the walks are joined where the records of the pieces before lead into them,
+// or walked again from there. Returns how many records there are and appends them to keep, when
+// given, in file order.
+int64_t WalkLibrary(const std::string& path, LibraryReader& in, int32_t stated, int pieces,
+                    LibraryEntries* keep) {
+  const int64_t size = in.Size();
+  if (pieces <= 0) pieces = static_cast<int>(std::clamp<int64_t>(size / kCountPieceBytes, 1, kCountThreads));
+  std::vector<int64_t> starts;  // piece t starts at starts[t]
+  for (int t = 0; t <= pieces; ++t) starts.push_back(size / pieces * t + (t == pieces ? size % pieces : 0));
+  std::vector<PieceWalk> walks(static_cast<std::size_t>(pieces));
+  std::vector<LibraryEntries> kept(static_cast<std::size_t>(keep ? pieces : 0));
+  auto walkFrom = [&](int t) {
+    try {
+      if (keep) ReserveRecords(kept[t], starts[t + 1] - starts[t], stated);
+      LibraryReader piece;
+      if (piece.Open(path) && piece.Seek(starts[t])) {
+        walks[t] = WalkPiece(piece, false, starts[t + 1], keep ? &kept[t] : nullptr);
+      }
+    } catch (const std::bad_alloc&) {
+      walks[t] = PieceWalk{};  // walked again below, where running out of memory is reported
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(pieces));
+  for (int t = 1; t < pieces; ++t) {
+    try {
+      threads.emplace_back(walkFrom, t);
+    } catch (const std::exception&) {
+      walkFrom(t);  // no thread to be had: the piece is walked here
+    }
+  }
+  PieceWalk walk = WalkPiece(in, true, starts[1], keep);
+  for (std::thread& thread : threads) thread.join();
+  int64_t found = walk.count;
+  // walk.exit is the first record of the rest.
+  for (int t = 1; t < pieces && walk.exit >= 0; ++t) {
+    const PieceWalk& own = walks[t];
+    const auto met = std::find(own.first.begin(), own.first.end(), walk.exit);
+    std::ptrdiff_t joined = met - own.first.begin();
+    if (met == own.first.end()) {
+      in.Seek(walk.exit);
+      walk = WalkPiece(in, true, starts[t + 1], keep, own.first);
+      found += walk.count;
+      joined = walk.joined;
+    }
+    if (joined >= 0) {
+      found += own.count - joined;
+      if (keep) keep->Append(kept[t], static_cast<std::size_t>(joined));
+      walk.exit = own.exit;
+    }
+    if (keep) kept[t] = LibraryEntries{};
+  }
+  return found;
 }
 
 }  // namespace
@@ -231,66 +299,38 @@ bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& n
   LibraryReader in;
   if (!in.Open(path)) return false;
   int32_t stated = 0;
-  if (!in.ReadInt(stated) || stated <= 0) return true;
-  const int64_t size = in.Size();
-  if (pieces <= 0) pieces = static_cast<int>(std::clamp<int64_t>(size / kCountPieceBytes, 1, kCountThreads));
-  // Piece t starts at starts[t]; the walks of all pieces but the first begin at their first
-  // separator, which may lie inside a record of the piece before: they are checked below.
-  std::vector<int64_t> starts;
-  for (int t = 0; t <= pieces; ++t) starts.push_back(size / pieces * t + (t == pieces ? size % pieces : 0));
-  std::vector<PieceWalk> walks(static_cast<std::size_t>(pieces));
-  auto walkFrom = [&](int t) {
-    LibraryReader piece;
-    if (piece.Open(path) && piece.Seek(starts[t])) walks[t] = WalkPiece(piece, false, starts[t + 1]);
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < pieces; ++t) {
-    try {
-      threads.emplace_back(walkFrom, t);
-    } catch (const std::system_error&) {
-      walkFrom(t);  // no thread to be had: the piece is walked here
-    }
+  if (in.ReadInt(stated) && stated > 0) {
+    count = static_cast<int32_t>(std::min<int64_t>(WalkLibrary(path, in, stated, pieces, nullptr), stated));
   }
-  PieceWalk walk = WalkPiece(in, true, starts[1]);
-  for (std::thread& thread : threads) thread.join();
-  int64_t found = walk.count;
-  // walk.exit is the first record of the rest: a piece's own walk counts from there if it
-  // passes that record, else the piece is walked again from it until the two meet.
-  for (int t = 1; t < pieces && walk.exit >= 0; ++t) {
-    const PieceWalk& own = walks[t];
-    const auto met = std::find(own.first.begin(), own.first.end(), walk.exit);
-    if (met != own.first.end()) {
-      found += own.count - (met - own.first.begin());
-      walk.exit = own.exit;
-      continue;
-    }
-    in.Seek(walk.exit);
-    walk = WalkPiece(in, true, starts[t + 1], own.first);
-    found += walk.count;
-    if (walk.joined >= 0) {
-      found += own.count - walk.joined;
-      walk.exit = own.exit;
-    }
-  }
-  count = static_cast<int32_t>(std::min<int64_t>(found, stated));
   return true;
 }
 
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes) {
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes, int pieces) {
   index = LibraryIndex{};
   index.fileName = path;
-  LibraryIndexReader in;
-  if (!in.Open(path)) return false;
   try {
-    // Reserved room that no name fills is never touched, so it costs no memory.
-    const int64_t records = in.MostRecords();
-    index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
-                                                                 records * kMaxNameLength, in.FileSize())));
-    while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
+    if (IsNautyLibrary(path)) {
+      LibraryIndexReader in;
+      if (!in.Open(path)) return false;
+      const int64_t records = in.MostRecords();
+      index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
+                                                                   records * kMaxNameLength, in.FileSize())));
+      while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
+      if (notes) *notes = in.Notes();
+    } else {
+      LibraryReader in;
+      if (!in.Open(path)) return false;
+      int32_t stated = 0;
+      if (in.ReadInt(stated) && stated > 0) {
+        ReserveRecords(index.entries, in.Size(), stated);
+        WalkLibrary(path, in, stated, pieces, &index.entries);
+        index.entries.Truncate(static_cast<std::size_t>(stated));
+      }
+      if (notes) *notes = LibraryNotes{};
+    }
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
-  if (notes) *notes = in.Notes();
   index.count = static_cast<int32_t>(index.entries.size());
   return true;
 }

@@ -35,8 +35,8 @@ struct LibraryNotes {
 // The library functions below take every format the program opens in place: a .g6, .s6 or
 // .edges path is read as NautyLibrary.h describes, any other as a .drg library.
 
-// The index read one graph at a time in file order, without keeping it: ReadLibraryIndex keeps
-// what it hands out, and `quenlor-cli index` prints it as it goes.
+// The index read one graph at a time in file order, without keeping it: `quenlor-cli index`
+// prints it as it goes.
 class LibraryIndexReader {
  public:
   LibraryIndexReader();
@@ -75,7 +75,9 @@ bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& n
 // A vertex count that is negative or cannot be read gives size 0.
 // Returns false when the file cannot be opened.
 // notes, when given, gets what was skipped (graph6 and sparse6 lines that hold no graph).
-bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes = nullptr);
+// A large .drg library is read in pieces on threads of their own, as CountLibraryGraphs reads it.
+bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes = nullptr,
+                      int pieces = 0);
 // Fills g with graph k (1-based) of the file, read at entries[k-1].offset. A graph that
 // cannot be read there, or whose vertex count is negative, loads with vertexCount 0; one
 // whose lists end early holds the vertices whose lists were complete, without the neighbours

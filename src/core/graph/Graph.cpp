@@ -12,7 +12,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-void* AllocateTable(std::size_t bytes) {
+void* AllocateLargeTable(std::size_t bytes) {
   if (bytes < kHugePage) return ::operator new(bytes);
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* p = rounded >= bytes ? std::aligned_alloc(kHugePage, rounded) : nullptr;
@@ -21,7 +21,7 @@ void* AllocateTable(std::size_t bytes) {
   return p;
 }
 
-void FreeTable(void* p, std::size_t bytes) {
+void FreeLargeTable(void* p, std::size_t bytes) {
   if (bytes < kHugePage) return ::operator delete(p);
   std::free(p);
 }
@@ -47,6 +47,25 @@ void LibraryEntries::Append(std::string_view name, int64_t offset, int32_t size)
   nameEnds_.push_back(names_.size());
   offsets_.push_back(offset);
   sizes_.push_back(size);
+}
+
+void LibraryEntries::Append(const LibraryEntries& other, std::size_t first) {
+  if (first >= other.size()) return;
+  const std::size_t from = first == 0 ? 0 : other.nameEnds_[first - 1];
+  const std::size_t shift = names_.size();
+  names_.append(other.names_, from);
+  for (std::size_t i = first; i < other.size(); ++i) nameEnds_.push_back(other.nameEnds_[i] - from + shift);
+  offsets_.insert(offsets_.end(), other.offsets_.begin() + static_cast<std::ptrdiff_t>(first),
+                  other.offsets_.end());
+  sizes_.insert(sizes_.end(), other.sizes_.begin() + static_cast<std::ptrdiff_t>(first), other.sizes_.end());
+}
+
+void LibraryEntries::Truncate(std::size_t count) {
+  if (count >= size()) return;
+  names_.resize(count == 0 ? 0 : nameEnds_[count - 1]);
+  nameEnds_.resize(count);
+  offsets_.resize(count);
+  sizes_.resize(count);
 }
 
 void LibraryEntries::reserve(std::size_t count, std::size_t nameBytes) {

@@ -49,16 +49,16 @@ struct LibraryEntry {
 // Storage for tables of several MiB, asked for in huge pages where the system gives them: a
 // million index entries fill about 25 MB, and touching that much fresh memory 4 KiB at a time
 // costs more than reading the library file.
-void* AllocateTable(std::size_t bytes);
-void FreeTable(void* p, std::size_t bytes);
+void* AllocateLargeTable(std::size_t bytes);
+void FreeLargeTable(void* p, std::size_t bytes);
 template <typename T>
 struct LargeTableAllocator {
   using value_type = T;
   LargeTableAllocator() = default;
   template <typename U>
   LargeTableAllocator(const LargeTableAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateTable(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { FreeTable(p, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLargeTable(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeLargeTable(p, n * sizeof(T)); }
   template <typename U>
   bool operator==(const LargeTableAllocator<U>&) const {
     return true;
@@ -107,6 +107,10 @@ class LibraryEntries {
 
   void Append(std::string_view name, int64_t offset, int32_t size);
   void push_back(const LibraryEntry& entry) { Append(entry.name, entry.offset, entry.size); }
+  // Appends other's entries from the first'th on.
+  void Append(const LibraryEntries& other, std::size_t first);
+  // Keeps the first count entries.
+  void Truncate(std::size_t count);
   // Room for count entries whose names take nameBytes in all.
   void reserve(std::size_t count, std::size_t nameBytes = 0);
 

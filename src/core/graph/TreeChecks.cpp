@@ -22,26 +22,29 @@ SimpleGraph PlainLists(const TreeTag& g, Symmetry symmetry) {
   return lists;
 }
 
-// Spread (v), depth-first: marks every unmarked vertex reachable from v (1-based), taking the
-// neighbours of each vertex in ascending order, as the recursive form does.
-void Spread(const SimpleGraph& adj, int32_t v, std::vector<int32_t>& marks) {
-  struct Frame {
-    int32_t vertex;
-    int32_t next;  // position in adj.neighbours of the next neighbour to look at
-  };
-  std::vector<Frame> stack{{v, adj.offsets[v - 1]}};
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    const int32_t end = adj.offsets[top.vertex];
-    while (top.next < end && marks[adj.neighbours[top.next] + 1] != 0) ++top.next;
-    if (top.next == end) {
-      stack.pop_back();
-      continue;
+// Spread (v): marks every unmarked vertex reachable from v (1-based). Breadth-first, which
+// marks the same vertices as the recursive depth-first form, with the lists and marks of the
+// vertices a few places ahead in the queue fetched early: on a randomly numbered graph each of
+// them is a cache miss, and these overlap.
+void Spread(const SimpleGraph& adj, int32_t v, std::vector<int32_t>& marks, std::vector<int32_t>& queue) {
+  std::size_t tail = 0;
+  queue[tail++] = v;
+  for (std::size_t head = 0; head < tail; ++head) {
+    if (head + 8 < tail) __builtin_prefetch(&adj.offsets[queue[head + 8] - 1]);
+    if (head + 4 < tail) __builtin_prefetch(&adj.neighbours[adj.offsets[queue[head + 4] - 1]]);
+    if (head + 2 < tail) {
+      const int32_t w = queue[head + 2];
+      for (int32_t p = adj.offsets[w - 1]; p < adj.offsets[w]; ++p)
+        __builtin_prefetch(&marks[adj.neighbours[p] + 1]);
     }
-    const int32_t u = adj.neighbours[top.next++] + 1;
-    marks[u] = 1;
-    ++marks[0];
-    stack.push_back({u, adj.offsets[u - 1]});
+    const int32_t u = queue[head];
+    for (int32_t p = adj.offsets[u - 1]; p < adj.offsets[u]; ++p) {
+      const int32_t w = adj.neighbours[p] + 1;
+      if (marks[w] != 0) continue;
+      marks[w] = 1;
+      ++marks[0];
+      queue[tail++] = w;
+    }
   }
 }
 
@@ -51,12 +54,13 @@ int32_t MarkComponents(const SimpleGraph& adj, int32_t n) {
   // marks[0] counts the marked vertices, marks[v] is vertex v. A graph without vertices
   // still marks vertex 1, so the table always has room for it.
   std::vector<int32_t> marks = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 1)) + 1, 0);
+  std::vector<int32_t> queue = AllocateTable<int32_t>(static_cast<std::size_t>(std::max(n, 0)), 0);
   int32_t components = 0;
   int32_t start = 1;
   for (;;) {
     ++marks[0];
     marks[start] = 1;
-    if (start <= n) Spread(adj, start, marks);
+    if (start <= n) Spread(adj, start, marks, queue);
     ++components;
     if (marks[0] > n) {
       ShowMessage({.caption = "Error in data", .text = "Attention"});
@@ -103,53 +107,6 @@ VertexTag& Vertex(TreeTag& g, int32_t v) { return g.vertices[static_cast<std::si
 
 // After rooting the root's children fill its segment; every other vertex has its parent first.
 int32_t FirstChild(const TreeTag& g, int32_t v) { return g.offsets[v - 1] + (v == g.root ? 0 : 1); }
-
-// Heights from the root down, depth-first in segment order; a vertex's height is final
-// when the walk leaves it, and then raises its parent's.
-void Heights(TreeTag& g) {
-  struct Frame {
-    int32_t vertex;
-    int32_t next;  // position of the next child in g.neighbours
-  };
-  std::vector<Frame> stack;
-  auto enter = [&](int32_t v, int32_t depth) {
-    Vertex(g, v).depth = depth;
-    Vertex(g, v).height = 0;
-    stack.push_back({v, FirstChild(g, v)});
-  };
-  enter(g.root, 0);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next < g.offsets[top.vertex]) {
-      const int32_t child = g.neighbours[top.next++];
-      enter(child, Vertex(g, top.vertex).depth + 1);
-      continue;
-    }
-    const int32_t height = ++Vertex(g, top.vertex).height;
-    stack.pop_back();
-    if (!stack.empty()) {
-      VertexTag& parent = Vertex(g, stack.back().vertex);
-      parent.height = std::max(parent.height, height);
-    }
-  }
-}
-
-// FillLevels from the root: all children of a vertex go onto the next level before any of
-// them is descended into, so each level fills from left to right.
-void FillLevels(TreeTag& g) {
-  std::vector<int32_t> stack{g.root};
-  while (!stack.empty()) {
-    const int32_t v = stack.back();
-    stack.pop_back();
-    const int32_t first = FirstChild(g, v);
-    const int32_t end = g.offsets[v];
-    if (first == end) continue;
-    std::vector<int32_t>& next = g.levels[static_cast<std::size_t>(Vertex(g, v).depth) + 1];
-    next.insert(next.end(), g.neighbours.begin() + first, g.neighbours.begin() + end);
-    // Reversed, so that the first child is descended into first.
-    for (int32_t p = end - 1; p >= first; --p) stack.push_back(g.neighbours[p]);
-  }
-}
 
 bool ChainTest(const TreeTag& g) {
   int32_t ends = 0;
@@ -219,30 +176,57 @@ void RootTree(TreeTag& g, int r) {
   if (r < 1 || r > n) return;
   // A tree's lists hold each of its n-1 edges twice; any more entries are repeats.
   if (g.neighbours.size() != 2 * static_cast<std::size_t>(n - 1)) CollapseRepeatedNeighbours(g);
-  std::vector<uint8_t> marked = AllocateTable<uint8_t>(static_cast<std::size_t>(n), 0);
-  std::vector<int32_t> queue;
-  queue.reserve(static_cast<std::size_t>(n));
-  marked[r - 1] = 1;
   g.root = r;
-  queue.push_back(r);
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const int32_t v = queue[head];
-    const int32_t first = g.offsets[v - 1];
+  // Breadth-first from r, in slots numbered in the order the vertices are reached: slot i holds
+  // its vertex and the slot of its parent. In a tree the parent is the one neighbour reached
+  // before, so it is known without marks; it moves to the front of the segment. Depths and
+  // heights are then worked out slot by slot, where the parents' slots follow one another, and
+  // written to the vertices once (on a randomly numbered tree every walk by vertex misses the cache).
+  const std::size_t count = static_cast<std::size_t>(n);
+  std::vector<int32_t> vertex = AllocateTable<int32_t>(count, 0), parent = AllocateTable<int32_t>(count, 0);
+  int32_t* const lists = g.neighbours.data();
+  vertex[0] = r;
+  std::size_t reached = 1;
+  for (std::size_t slot = 0; slot < reached; ++slot) {
+    // The lists of the vertices a few slots on, fetched early (see Spread).
+    if (slot + 8 < reached) __builtin_prefetch(&g.offsets[vertex[slot + 8] - 1]);
+    if (slot + 4 < reached) __builtin_prefetch(&lists[g.offsets[vertex[slot + 4] - 1]]);
+    const int32_t v = vertex[slot];
+    int32_t first = g.offsets[v - 1];
     const int32_t end = g.offsets[v];
-    Vertex(g, v).degree = end - first;
-    // In a tree the only marked neighbour is the parent: it moves to the front.
-    for (int32_t p = first; p < end; ++p) {
-      if (marked[g.neighbours[p] - 1] != 0) {
-        std::rotate(g.neighbours.begin() + first, g.neighbours.begin() + p, g.neighbours.begin() + p + 1);
+    if (slot > 0) {
+      const int32_t up = vertex[static_cast<std::size_t>(parent[slot])];
+      int32_t p = first;
+      while (p < end && lists[p] != up) ++p;
+      if (p < end) {
+        for (; p > first; --p) lists[p] = lists[p - 1];
+        lists[first++] = up;
       }
     }
-    for (int32_t p = FirstChild(g, v); p < end; ++p) {
-      const int32_t u = g.neighbours[p];
-      marked[u - 1] = 1;
-      queue.push_back(u);
+    for (int32_t p = first; p < end && reached < count; ++p) {
+      vertex[reached] = lists[p];
+      parent[reached++] = static_cast<int32_t>(slot);
     }
   }
-  Heights(g);
+  // Depth from the parent's; height (1 for a leaf) raises the parent's, from the last slot back.
+  std::vector<int32_t> depth = AllocateTable<int32_t>(reached, 0),
+                       height = AllocateTable<int32_t>(reached, 0);
+  for (std::size_t slot = 1; slot < reached; ++slot)
+    depth[slot] = depth[static_cast<std::size_t>(parent[slot])] + 1;
+  for (std::size_t slot = reached; slot-- > 0;) {
+    ++height[slot];
+    if (slot > 0) {
+      int32_t& above = height[static_cast<std::size_t>(parent[slot])];
+      above = std::max(above, height[slot]);
+    }
+  }
+  for (std::size_t slot = 0; slot < reached; ++slot) {
+    if (slot + 8 < reached) __builtin_prefetch(&Vertex(g, vertex[slot + 8]), 1);
+    VertexTag& at = Vertex(g, vertex[slot]);
+    at.depth = depth[slot];
+    at.height = height[slot];
+    at.degree = g.offsets[vertex[slot]] - g.offsets[vertex[slot] - 1];
+  }
 }
 
 void BuildLevels(TreeTag& g) {
@@ -257,7 +241,19 @@ void BuildLevels(TreeTag& g) {
     g.maxLevelWidth = std::max(g.maxLevelWidth, counts[d]);
   }
   g.levels[0].push_back(g.root);
-  FillLevels(g);
+  // Each level is the children of the level above, a vertex's children together and in their
+  // order, as a depth-first walk that puts all children of a vertex onto the next level before
+  // descending fills it.
+  for (int32_t d = 0; d + 1 < levelCount; ++d) {
+    std::vector<int32_t>& next = g.levels[static_cast<std::size_t>(d) + 1];
+    const std::vector<int32_t>& level = g.levels[static_cast<std::size_t>(d)];
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      if (k + 8 < level.size()) __builtin_prefetch(&g.offsets[level[k + 8] - 1]);
+      if (k + 4 < level.size()) __builtin_prefetch(&g.neighbours[g.offsets[level[k + 4] - 1]]);
+      const int32_t v = level[k];
+      next.insert(next.end(), g.neighbours.begin() + FirstChild(g, v), g.neighbours.begin() + g.offsets[v]);
+    }
+  }
 }
 
 void FreeLevels(TreeTag& g) { g.levels = {}; }

@@ -92,11 +92,6 @@ bool BatchResultsModel::Before(const ShownRow& a, const ShownRow& b) const {
   return a.position < b.position;
 }
 
-void BatchResultsModel::SortShown() {
-  const auto before = [this](const ShownRow& a, const ShownRow& b) { return Before(a, b); };
-  if (!std::is_sorted(shown_.begin(), shown_.end(), before)) std::sort(shown_.begin(), shown_.end(), before);
-}
-
 bool BatchResultsModel::Passes(size_t i) const {
   if (!minimum_) return true;
   double value = 0;
@@ -135,23 +130,40 @@ QVariant BatchResultsModel::headerData(int section, Qt::Orientation orientation,
 }
 
 void BatchResultsModel::sort(int column, Qt::SortOrder order) {
-  beginResetModel();
   sortColumn_ = column;
   sortOrder_ = order;
-  for (ShownRow& row : shown_) row = KeyOf(row.position);
-  SortShown();
-  endResetModel();
+  std::vector<ShownRow> next;
+  next.reserve(shown_.size());
+  for (const ShownRow& row : shown_) next.push_back(KeyOf(row.position));
+  Show(std::move(next));
 }
 
 void BatchResultsModel::SetMinimum(std::optional<double> minimum) {
-  beginResetModel();
   minimum_ = minimum;
-  shown_.clear();
+  std::vector<ShownRow> next;
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (Passes(i)) shown_.push_back(KeyOf(i));
+    if (Passes(i)) next.push_back(KeyOf(i));
   }
-  SortShown();
-  endResetModel();
+  Show(std::move(next));
+}
+
+void BatchResultsModel::Show(std::vector<ShownRow> next) {
+  const auto before = [this](const ShownRow& a, const ShownRow& b) { return Before(a, b); };
+  if (!std::is_sorted(next.begin(), next.end(), before)) std::sort(next.begin(), next.end(), before);
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> rowOf(rows_.size(), -1);  // the new row of each library line shown
+  for (size_t r = 0; r < next.size(); ++r) rowOf[next[r].position] = static_cast<int>(r);
+  const QModelIndexList from = persistentIndexList();
+  std::vector<int> rows;
+  for (const QModelIndex& p : from) rows.push_back(rowOf[shown_[static_cast<size_t>(p.row())].position]);
+  shown_ = std::move(next);
+  QModelIndexList to;
+  for (qsizetype k = 0; k < from.size(); ++k) {
+    const int row = rows[static_cast<size_t>(k)];
+    to.append(row < 0 ? QModelIndex() : index(row, from[k].column()));
+  }
+  changePersistentIndexList(from, to);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void BatchResultsModel::Append(std::vector<BatchResultRow> rows) {
@@ -172,24 +184,9 @@ void BatchResultsModel::Append(std::vector<BatchResultRow> rows) {
     endInsertRows();
     return;
   }
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  std::vector<ShownRow> merged;
-  merged.reserve(shown_.size() + fresh.size());
-  std::vector<int> moved(shown_.size());  // the new row of each shown row
-  for (size_t i = 0, j = 0; i < shown_.size() || j < fresh.size();) {
-    if (j == fresh.size() || (i < shown_.size() && Before(shown_[i], fresh[j]))) {
-      moved[i] = static_cast<int>(merged.size());
-      merged.push_back(shown_[i++]);
-    } else {
-      merged.push_back(fresh[j++]);
-    }
-  }
-  shown_ = std::move(merged);
-  const QModelIndexList from = persistentIndexList();
-  QModelIndexList to;
-  for (const QModelIndex& p : from) to.append(index(moved[static_cast<size_t>(p.row())], p.column()));
-  changePersistentIndexList(from, to);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<ShownRow> merged(shown_.size() + fresh.size());
+  std::merge(shown_.begin(), shown_.end(), fresh.begin(), fresh.end(), merged.begin(), before);
+  Show(std::move(merged));
 }
 
 std::string BatchResultsModel::Tsv() const {

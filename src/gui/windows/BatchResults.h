@@ -34,8 +34,8 @@ class BatchResultsModel : public QAbstractTableModel {
 
   // The results file's header ("No.", then the result columns' names); taken once.
   void SetHeader(const std::vector<std::string>& header);
-  // Lines as they arrive: those that pass the minimum take their places in the shown order,
-  // the views keeping their current and selected rows.
+  // Lines as they arrive: those that pass the minimum take their places in the shown order.
+  // Here, in sort and in SetMinimum the views keep their current and selected rows.
   void Append(std::vector<BatchResultRow> rows);
   // Shows only the rows whose first result is a number of at least minimum (all when none).
   void SetMinimum(std::optional<double> minimum);
@@ -63,7 +63,9 @@ class BatchResultsModel : public QAbstractTableModel {
   std::string_view Text(size_t i, int column) const;
   // The shown order: a total order, ties by arrival.
   bool Before(const ShownRow& a, const ShownRow& b) const;
-  void SortShown();
+  // Puts next, sorted, in place of the shown rows; the views' current and selected rows stay
+  // on their lines while those are shown.
+  void Show(std::vector<ShownRow> next);
   bool Passes(size_t i) const;
   QString Cell(size_t i, int column) const;
 
