@@ -79,10 +79,8 @@ struct TreeEmbeddings::CellTable {
 };
 
 struct TreeEmbeddings::Frame {
-  Candidates near;                // one-vertex path: its candidates, ascending
-  std::vector<int32_t> far;       // longer path: the path's images, one block per candidate
-  std::vector<int32_t> farOrder;  // blocks by ascending image of vertex
-  size_t next = 0;
+  Candidates near;  // one-vertex path: its candidates, ascending
+  size_t next = 0;  // the next candidate, or block of a longer path
   bool placed = false;
 };
 
@@ -315,6 +313,8 @@ bool TreeEmbeddings::CountAll(Arithmetic&& arithmetic) {
   using Number = typename std::decay_t<Arithmetic>::Number;
   CellTables<Number> down(types_.Count());
   if (forListing_) fits_.assign(types_.Count(), {});
+  fitBits_.clear();
+  fitCells_.clear();
   rootCandidates_.clear();
   Number total = 0;
   const std::vector<int32_t> order = CountingOrder();
@@ -460,16 +460,20 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
     }
   }
   if (forListing_ && !isRoot) {
-    FitTable& fits = fits_[t];
-    fits.dense = table.dense;
-    if (fits.dense) fits.bits.assign(host_.neighbours.size(), false);
+    FitTable& fit = fits_[t];
+    if (table.dense) {
+      fit.bits = static_cast<int64_t>(fitBits_.size());
+      fitBits_.resize(fitBits_.size() + (host_.neighbours.size() + 63) / 64, 0);
+    }
+    fit.cells = static_cast<int32_t>(fitCells_.size());
     for (size_t cell = 0; cell < table.values.size(); ++cell) {
       if (a.IsZero(table.values[cell])) continue;
-      if (fits.dense)
-        fits.bits[cell] = true;
+      if (table.dense)
+        fitBits_[fit.bits + static_cast<int64_t>(cell >> 6)] |= uint64_t{1} << (cell & 63);
       else
-        fits.cells.push_back(cells[cell]);
+        fitCells_.push_back(cells[cell]);
     }
+    fit.cellsEnd = static_cast<int32_t>(fitCells_.size());
   }
   return true;
 }
@@ -478,7 +482,7 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
   auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
   if (added)
     for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-      if (fits_[t].Has(reverse_[e])) at->second.push_back(host_.neighbours[e]);
+      if (Fits(t, reverse_[e])) at->second.push_back(host_.neighbours[e]);
   return at->second;
 }
 
@@ -488,6 +492,7 @@ void TreeEmbeddings::MakePlan() {
   checks_.clear();
   planVertices_.clear();
   std::vector<uint8_t> placed(k, 0);
+  size_t farCount = 0;
   auto addCheck = [&](int32_t u) {
     Check c;
     c.vertex = u;
@@ -527,8 +532,10 @@ void TreeEmbeddings::MakePlan() {
     }
     while (v < k && placed[v]) ++v;
     step.labelsEnd = v;
+    if (step.size > 1) step.far = static_cast<int32_t>(farCount++);
     plan_.push_back(step);
   }
+  far_.assign(farCount, {});
 }
 
 bool TreeEmbeddings::RoomForChildren(const Check& c) {
@@ -542,7 +549,7 @@ bool TreeEmbeddings::RoomForChildren(const Check& c) {
   const Candidates fitting = CandidatesFor(c.oneClass, hu);
   int32_t room = 0;
   for (size_t i = 0; i < fitting.list.size() && room < wanted; ++i)
-    room += owner_[fitting.list[i]] < 0 && fitting.Fits(i);
+    room += owner_[fitting.list[i]] < 0 && fitting.Fits(*this, i);
   return room >= wanted;
 }
 
@@ -576,7 +583,7 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
       }
       const size_t at = pos++;
       const int32_t h = list.list[at];
-      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(at)) continue;
+      if (owner_[h] >= 0 || visitStamp_[h] == visit_ || !list.Fits(*this, at)) continue;
       visitStamp_[h] = visit_;
       if (matchStamp_[h] == match_) {
         stack.emplace_back(matchedChild_[h], 0);
@@ -596,8 +603,6 @@ bool TreeEmbeddings::MatchAll(int32_t hu, std::span<const int32_t> children) {
 }
 
 void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
-  f.far.clear();
-  f.farOrder.clear();
   f.near = {};
   f.next = 0;
   f.placed = false;
@@ -613,6 +618,8 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
   // Walk down the host from top's image, one path vertex per step, checking at each step
   // that the vertex above can still place its other children.
   const size_t d = static_cast<size_t>(step.size);
+  FarBlocks& blocks = far_[step.far];
+  blocks.images.clear();
   farLists_.assign(d, {});
   farAt_.assign(d, 0);
   farLists_[0] = CandidatesFor(types_.type[path[0]], image_[step.top]);
@@ -626,7 +633,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     }
     const size_t at = farAt_[j];
     const int32_t h = farLists_[j].list[at];
-    if (owner_[h] >= 0 || !farLists_[j].Fits(at)) {
+    if (owner_[h] >= 0 || !farLists_[j].Fits(*this, at)) {
       ++farAt_[j];
       continue;
     }
@@ -637,7 +644,7 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
       continue;
     }
     if (j + 1 == d) {
-      for (size_t i = 0; i < d; ++i) f.far.push_back(image_[path[i]]);
+      for (size_t i = 0; i < d; ++i) blocks.images.push_back(image_[path[i]]);
       Unplace(path[j]);
       ++farAt_[j];
       continue;
@@ -646,25 +653,26 @@ void TreeEmbeddings::MakeFrame(Frame& f, const Step& step) {
     farAt_[j] = 0;
     farLists_[j] = CandidatesFor(types_.type[path[j]], h);
   }
-  const size_t blocks = f.far.size() / d;
-  f.farOrder.resize(blocks);
-  for (size_t b = 0; b < blocks; ++b) f.farOrder[b] = static_cast<int32_t>(b);
-  std::sort(f.farOrder.begin(), f.farOrder.end(),
-            [&](int32_t a, int32_t b) { return f.far[a * d + d - 1] < f.far[b * d + d - 1]; });
+  blocks.order.resize(blocks.images.size() / d);
+  for (size_t b = 0; b < blocks.order.size(); ++b) blocks.order[b] = static_cast<int32_t>(b);
+  std::sort(blocks.order.begin(), blocks.order.end(), [&](int32_t a, int32_t b) {
+    return blocks.images[a * d + d - 1] < blocks.images[b * d + d - 1];
+  });
 }
 
 bool TreeEmbeddings::PlaceNext(Frame& f, const Step& step) {
   const int32_t* path = planVertices_.data() + step.pathBegin;
   if (step.size > 1) {
-    if (f.next == f.farOrder.size()) return false;
-    const size_t block = static_cast<size_t>(f.farOrder[f.next++]) * step.size;
-    for (int32_t j = 0; j < step.size; ++j) Place(path[j], f.far[block + j]);
+    const FarBlocks& blocks = far_[step.far];
+    if (f.next == blocks.order.size()) return false;
+    const size_t block = static_cast<size_t>(blocks.order[f.next++]) * step.size;
+    for (int32_t j = 0; j < step.size; ++j) Place(path[j], blocks.images[block + j]);
     return true;
   }
   while (f.next < f.near.list.size()) {
     const size_t at = f.next++;
     const int32_t h = f.near.list[at];
-    if (owner_[h] >= 0 || !f.near.Fits(at)) continue;
+    if (owner_[h] >= 0 || !f.near.Fits(*this, at)) continue;
     Place(step.vertex, h);
     if (step.top < 0 || Passes(checks_[step.checks])) return true;
     Unplace(step.vertex);
@@ -689,15 +697,16 @@ void TreeEmbeddings::List(EmbeddingLines& lines) {
       // The images are written without taking the host vertices.
       const int32_t* path = planVertices_.data() + step.pathBegin;
       if (step.size > 1) {
-        for (; f.next < f.farOrder.size(); ++f.next) {
-          const size_t block = static_cast<size_t>(f.farOrder[f.next]) * step.size;
-          for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = f.far[block + j];
+        const FarBlocks& blocks = far_[step.far];
+        for (; f.next < blocks.order.size(); ++f.next) {
+          const size_t block = static_cast<size_t>(blocks.order[f.next]) * step.size;
+          for (int32_t j = 0; j < step.size; ++j) image_[path[j]] = blocks.images[block + j];
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }
       } else {
         for (; f.next < f.near.list.size(); ++f.next) {
           const int32_t h = f.near.list[f.next];
-          if (owner_[h] >= 0 || !f.near.Fits(f.next)) continue;
+          if (owner_[h] >= 0 || !f.near.Fits(*this, f.next)) continue;
           image_[step.vertex] = h;
           if (!lines.WriteFrom(step.vertex, image_.data())) return;
         }

@@ -54,6 +54,7 @@ class TreeEmbeddings {
     int32_t pathBegin = 0, size = 0;  // in planVertices_: the unplaced ancestors from the top, then vertex
     int32_t checks = 0;               // placing path vertex j is checked by checks_[checks + j]
     int32_t labelsEnd = 0;            // once placed, vertex .. labelsEnd - 1 all are
+    int32_t far = -1;                 // a longer path: its blocks in far_
   };
 
   // After a placement, the unplaced children of one placed vertex u must still find distinct free
@@ -68,16 +69,17 @@ class TreeEmbeddings {
   struct CellTable;
   template <typename Number>
   struct CellTables;
-  // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, or
-  // the positions themselves when they are few.
+  // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, in
+  // fitBits_, or the positions themselves, in fitCells_, when they are few.
   struct FitTable {
-    std::vector<bool> bits;
-    std::vector<int32_t> cells;  // ascending
-    bool dense = false;
-    bool Has(int32_t position) const {
-      return dense ? bits[position] : std::binary_search(cells.begin(), cells.end(), position);
-    }
+    int64_t bits = -1;                // where its words start in fitBits_; -1: it has positions
+    int32_t cells = 0, cellsEnd = 0;  // its positions in fitCells_, ascending
   };
+  bool Fits(int32_t t, int32_t position) const {
+    const FitTable& fit = fits_[t];
+    if (fit.bits >= 0) return (fitBits_[fit.bits + (position >> 6)] >> (position & 63)) & 1;
+    return std::binary_search(fitCells_.begin() + fit.cells, fitCells_.begin() + fit.cellsEnd, position);
+  }
   // Sizes and heights of both sides of every host edge, and the edges ordered by them.
   void MeasureSides();
   const std::vector<int32_t>& SortedEdges(const std::vector<int32_t>& key, const std::vector<int32_t>& from,
@@ -100,15 +102,15 @@ class TreeEmbeddings {
   // fit is set (few neighbours), or the kept list of those that fit.
   struct Candidates {
     std::span<const int32_t> list;
-    const FitTable* fit = nullptr;     // checked per entry when set
-    const int32_t* reverse = nullptr;  // the entries' reverse edge positions, for fit
-    bool Fits(size_t at) const { return !fit || fit->Has(reverse[at]); }
+    int32_t filter = -1;               // the class whose fit is checked per entry; -1: none
+    const int32_t* reverse = nullptr;  // the entries' reverse edge positions, for the filter
+    bool Fits(const TreeEmbeddings& e, size_t at) const { return filter < 0 || e.Fits(filter, reverse[at]); }
   };
   Candidates CandidatesFor(int32_t t, int32_t h) {
     if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h)};
     // Few neighbours are checked as they come; many are picked out once.
     if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h)};
-    return {host_.Neighbours(h), &fits_[t], reverse_.data() + host_.offsets[h]};
+    return {host_.Neighbours(h), t, reverse_.data() + host_.offsets[h]};
   }
   void MakePlan();
   bool Passes(const Check& c) { return c.freeBegin == c.freeEnd || RoomForChildren(c); }
@@ -142,12 +144,20 @@ class TreeEmbeddings {
   std::vector<int32_t> classSize_;                  // per class: vertices of its subtrees
   // Per class: where down(t, h, p) > 0; empty for leaves, which fit everywhere. Only for listing.
   std::vector<FitTable> fits_;
+  std::vector<uint64_t> fitBits_;
+  std::vector<int32_t> fitCells_;
   std::vector<int32_t> rootCandidates_;  // host vertices that vertex 1 can take, ascending
 
   // Listing: the order of placing, the same for every host (MakePlan).
   std::vector<Step> plan_;
   std::vector<Check> checks_;
   std::vector<int32_t> planVertices_;  // the steps' paths and the checks' vertex lists
+  // Per step of a longer path: the path's images, one block per candidate, and the blocks by
+  // ascending image of the step's vertex.
+  struct FarBlocks {
+    std::vector<int32_t> images, order;
+  };
+  std::vector<FarBlocks> far_;
   // Listing state.
   std::vector<int32_t> image_;
   std::vector<int32_t> owner_;
