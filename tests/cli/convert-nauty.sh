@@ -41,6 +41,16 @@ nauty-copyg -sq graphs.g6 > graphs-nauty.s6
 cmp graphs.s6 graphs-nauty.s6 || fail "graph6 -> sparse6 differs from nauty-copyg -s"
 [ "$(nauty-countg -q trees.g6 2>&1 | awk '{print $1; exit}')" = "$(wc -l < trees.s6)" ] ||
   fail "nauty-countg on our graph6"
+# Random graphs on both sides of 64 vertices, sparse and dense, and through a library.
+for p in 1/20 1/2; do
+  for n in 40 64 65 130; do nauty-genrang -g -P"$p" -S"$n" "$n" 20 2> /dev/null; done
+done > random.g6
+convert random.g6 random.s6
+nauty-copyg -sq random.g6 > random-nauty.s6
+cmp random.s6 random-nauty.s6 || fail "random graphs: graph6 -> sparse6 differs from nauty-copyg -s"
+convert random.g6 random.drg
+convert random.drg random-back.s6
+cmp random.s6 random-back.s6 || fail "random graphs: graph6 -> drg -> sparse6"
 
 # The library form of one edge.
 echo 'A_' > edge.g6

@@ -277,9 +277,11 @@ std::string FirstAsymmetryByBruteForce(const std::vector<std::vector<int32_t>>& 
   }
 }
 
-// Small graphs, and larger ones whose first vertices gather long lists (counted after sorting).
+// Small graphs, and larger ones (beyond 64 vertices too) whose first vertices gather long lists.
 TEST(LibraryGraphs, AsymmetryNamedIsTheFirstInSortedOrder) {
-  const struct { int trials, vertices, edges, hubs; } shapes[] = {{3000, 6, 8, 0}, {600, 30, 120, 3}};
+  const struct {
+    int trials, vertices, edges, hubs;
+  } shapes[] = {{3000, 6, 8, 0}, {600, 30, 120, 3}, {600, 150, 200, 0}, {300, 150, 600, 3}};
   for (const auto& shape : shapes) {
     std::mt19937 random(5);
     int asymmetric = 0;

@@ -110,34 +110,50 @@ void Sparse6Edges(std::string_view body, int64_t n, Add&& add) {
   }
 }
 
-// Bits, most significant first, six to a byte. count is the number of bits waiting (0..5).
+// Bits, most significant first, six to a byte, appended to out. The caller makes room first,
+// Reserve(bits) for the bits it will put next (at most 32 a call); Finish trims out to them.
 struct SixBitWriter {
   std::string& out;
+  char* next = nullptr;
   uint64_t pending = 0;
-  int count = 0;
-  void Put(int64_t value, int bits) {
-    if (bits <= 32) {  // most calls: one step
-      pending = (pending << bits) | (static_cast<uint64_t>(value) & ((uint64_t{1} << bits) - 1));
-      for (count += bits; count >= 6;) {
-        count -= 6;
-        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
-      }
-      pending &= (uint64_t{1} << count) - 1;
-      return;
-    }
-    while (bits > 0) {
-      const int take = std::min(bits, 32);
-      bits -= take;
-      pending = (pending << take) | ((static_cast<uint64_t>(value) >> bits) & ((uint64_t{1} << take) - 1));
-      count += take;
-      while (count >= 6) {
-        count -= 6;
-        out.push_back(static_cast<char>(kBias + ((pending >> count) & 63)));
-      }
-      pending &= (uint64_t{1} << count) - 1;
+  int count = 0;  // bits waiting (0..5 between calls)
+  void Reserve(int64_t bits) {
+    const std::size_t used = next ? static_cast<std::size_t>(next - out.data()) : out.size();
+    const std::size_t needed = used + static_cast<std::size_t>((count + bits + 5) / 6);
+    if (out.size() < needed) out.resize(std::max(needed, 2 * out.size()));
+    next = out.data() + used;
+  }
+  void Put(uint64_t value, int bits) {
+    pending = (pending << bits) | (value & ((uint64_t{1} << bits) - 1));
+    for (count += bits; count >= 6;) {
+      count -= 6;
+      *next++ = static_cast<char>(kBias + ((pending >> count) & 63));
     }
   }
+  void Finish() { out.resize(static_cast<std::size_t>(next - out.data())); }
 };
+
+// The lists of a graph of at most 64 vertices as rows of bits, bit w-1 of row v-1 set when v
+// lists w; false when a number lies outside 1..n or a list names a vertex twice.
+constexpr int32_t kMostRowVertices = 64;
+bool RowsOf(const TreeTag& g, uint64_t* rows) {
+  const int32_t n = g.vertexCount;
+  const int32_t* const lists = g.neighbours.data();
+  uint64_t repeated = 0;
+  bool inside = true;
+  for (int32_t v = 0; v < n; ++v) {
+    uint64_t row = 0;
+    for (int32_t i = g.offsets[v]; i < g.offsets[v + 1]; ++i) {
+      const uint32_t w = static_cast<uint32_t>(lists[i]) - 1;
+      inside = inside && w < static_cast<uint32_t>(n);
+      const uint64_t bit = uint64_t{1} << (w & 63);
+      repeated |= row & bit;
+      row |= bit;
+    }
+    rows[v] = row;
+  }
+  return inside && !repeated;
+}
 
 // The header, the kind and the vertex count of a line; line keeps the data after them.
 bool ReadNautyHead(std::string_view& line, bool& sparse, int64_t& n, std::string& error) {
@@ -255,8 +271,10 @@ bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, EdgeO
   line.clear();
   WriteOrder(line, n);
   SixBitWriter writer{line};
+  writer.Reserve(bits);
   for (int64_t bit = 0; bit < bits; ++bit) writer.Put(matrix[bit], 1);
   if (writer.count > 0) writer.Put(0, 6 - writer.count);
+  writer.Finish();
   return true;
 }
 
@@ -274,8 +292,34 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
   int64_t current = 0;
   // Each edge is one pair (b, x) of 1 + width bits, or two when the larger end jumps ahead.
   const int64_t next = int64_t{1} << width;
-  for (int32_t v = 1; v <= n; ++v) {
-    smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
+  // The edges at one larger end, after room for them is made: one pair an edge, and one more
+  // when the larger end jumps ahead.
+  auto put = [&](int64_t large, const int32_t* first, const int32_t* last) {
+    const int32_t* p = first;
+    if (large > current + 1) {
+      writer.Put(next | large, width + 1);
+      writer.Put(*p++, width + 1);
+    } else if (large == current + 1) {
+      writer.Put(next | *p++, width + 1);
+    }
+    current = large;
+    for (; p < last; ++p) writer.Put(*p, width + 1);
+  };
+  // A small graph without repeated edges takes each vertex's smaller neighbours, in order,
+  // from its row of bits.
+  uint64_t rows[kMostRowVertices];
+  const bool small = n <= kMostRowVertices && RowsOf(g, rows);
+  if (small) writer.Reserve((static_cast<int64_t>(g.neighbours.size()) + n) * (width + 1));
+  for (int32_t v = 1; small && v <= n; ++v) {
+    int32_t ends[kMostRowVertices];
+    int32_t* last = ends;
+    for (uint64_t low = rows[v - 1] & ((uint64_t{2} << (v - 1)) - 1); low != 0; low &= low - 1)
+      *last++ = std::countr_zero(low);
+    if (last != ends) put(v - 1, ends, last);
+  }
+  for (int32_t v = 1; !small && v <= n; ++v) {
+    if (smaller.size() < static_cast<size_t>(offsets[v] - offsets[v - 1]))
+      smaller.resize(static_cast<size_t>(offsets[v] - offsets[v - 1]));
     int32_t* const first = smaller.data();
     int32_t* last = first;
     for (int32_t i = offsets[v - 1]; i < offsets[v]; ++i) {
@@ -292,17 +336,10 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
     } else {
       std::sort(first, last);
     }
-    const int64_t large = v - 1;
-    const int32_t* p = first;
-    if (large > current + 1) {
-      writer.Put(next | large, width + 1);
-      writer.Put(*p++, width + 1);
-    } else if (large == current + 1) {
-      writer.Put(next | *p++, width + 1);
-    }
-    current = large;
-    for (; p < last; ++p) writer.Put(*p, width + 1);
+    writer.Reserve((last - first + 1) * (width + 1));
+    put(v - 1, first, last);
   }
+  writer.Reserve(6);
   if (writer.count > 0) {
     const int room = 6 - writer.count;
     // Padding with ones would read as one more edge {n-1, n-1} here, so a 0 bit leads.
@@ -313,6 +350,7 @@ void EncodeSparse6(const TreeTag& g, std::string& line) {
       writer.Put((1 << room) - 1, room);
     }
   }
+  writer.Finish();
 }
 
 namespace {
@@ -464,6 +502,13 @@ bool CountsAgree(const TreeTag& g) {
   const int32_t n = g.vertexCount;
   const int32_t* const offsets = g.offsets.data();
   const int32_t* const lists = g.neighbours.data();
+  // A small graph whose lists repeat no vertex: symmetric when its rows of bits are.
+  if (uint64_t rows[kMostRowVertices]; n <= kMostRowVertices && RowsOf(g, rows)) {
+    uint64_t lacking = 0;
+    for (int32_t v = 0; v < n; ++v)
+      for (uint64_t row = rows[v]; row != 0; row &= row - 1) lacking |= ~rows[std::countr_zero(row)] >> v & 1;
+    return lacking == 0;
+  }
   thread_local std::vector<int32_t> sorted;
   bool sortedFilled = false;
   for (int32_t v = 1; v <= n; ++v) {
@@ -472,6 +517,26 @@ bool CountsAgree(const TreeTag& g) {
     sortedFilled = true;
     std::copy(lists + offsets[v - 1], lists + offsets[v], sorted.data() + offsets[v - 1]);
     std::sort(sorted.data() + offsets[v - 1], sorted.data() + offsets[v]);
+  }
+  int64_t towardsLarger = 0, towardsSmaller = 0;
+  if (!sortedFilled) {
+    // All lists short (most graphs): each entry towards a larger end counted at both ends.
+    for (int32_t v = 1; v <= n; ++v) {
+      const int32_t* const first = lists + offsets[v - 1];
+      const int32_t* const last = lists + offsets[v];
+      for (const int32_t* p = first; p < last; ++p) {
+        const int32_t w = *p;
+        if (w < 1 || w > n) return false;
+        towardsSmaller += w < v;
+        if (w <= v) continue;
+        int32_t here = 0, there = 0;
+        for (const int32_t* q = first; q < last; ++q) here += *q == w;
+        for (const int32_t* q = lists + offsets[w - 1]; q < lists + offsets[w]; ++q) there += *q == v;
+        if (here != there) return false;
+        ++towardsLarger;
+      }
+    }
+    return towardsLarger == towardsSmaller;
   }
   // How often u lists x.
   auto count = [&](int32_t u, int32_t x) -> int32_t {
@@ -484,7 +549,6 @@ bool CountsAgree(const TreeTag& g) {
     for (int32_t i = first; i < last; ++i) c += lists[i] == x;
     return c;
   };
-  int64_t towardsLarger = 0, towardsSmaller = 0;
   for (int32_t v = 1; v <= n; ++v) {
     const int32_t first = offsets[v - 1], last = offsets[v];
     const int32_t* const list = last - first > kShort ? sorted.data() : lists;
