@@ -80,29 +80,36 @@ echo "| all-trees --count-only (the enumerator alone) | $(wall "$walk") | $(cpu 
 awk -v a="$(cpu "$theirs")" -v b="$(cpu "$ours")" -v f="$(cpu "$least")" \
   'BEGIN { printf "\nper core, the census is %.2fx as fast as the pipeline and %.2fx as fast as the floor (the floor: %.2fx the pipeline)\n\n", a / b, f / b, a / f }'
 
-# Scaling: k processes, each a --part r/k shard on one thread pinned to its own core, merged.
+# Scaling: k processes, each a --part r/k shard on one thread pinned to its own core, merged. The
+# wall time depends on what else the machine runs; the CPU seconds of the slowest shard are what
+# the wall time would be with the k cores to itself.
 cores=$(nproc)
-echo "| shards (one thread each, own core) | wall s (best of $rounds) | M trees/s | speed-up |"
-echo "| --- | --- | --- | --- |"
+echo "| shards (one thread each, own core) | wall s (best of $rounds) | speed-up | CPU s of the slowest shard | speed-up by CPU |"
+echo "| --- | --- | --- | --- | --- |"
 one=""
+one_cpu=""
 shards() {
   local k=$1 r
   for r in $(seq 1 "$k"); do
-    taskset -c $(((r - 1) % cores)) "$cli" census "$lo" "$hi" --columns "$columns" --threads 1 --part "$r/$k" \
-      --out "$work/part-$r.json" &
+    taskset -c $(((r - 1) % cores)) /usr/bin/time -f "%U %S" -o "$work/time-$r" \
+      "$cli" census "$lo" "$hi" --columns "$columns" --threads 1 --part "$r/$k" --out "$work/part-$r.json" &
   done
   wait
   "$cli" census-merge "$work/merged.json" $(for r in $(seq 1 "$k"); do echo "$work/part-$r.json"; done)
 }
 for k in 1 2 4 "$cores"; do
   seconds=""
+  slowest=""
   for _ in $(seq "$rounds"); do
     t=$(wall "$(measure shards "$k")")
     if [ -z "$seconds" ] || awk -v a="$t" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then seconds=$t; fi
-    rm -f "$work"/part-*.json
+    c=$(cat "$work"/time-* | awk '{ s = $1 + $2; if (s > m) m = s } END { printf "%.3f", m }')
+    if [ -z "$slowest" ] || awk -v a="$c" -v b="$slowest" 'BEGIN { exit !(a < b) }'; then slowest=$c; fi
+    rm -f "$work"/part-*.json "$work"/time-*
   done
-  [ -n "$one" ] || one=$seconds
-  echo "| $k | $seconds | $(rate "$seconds") | $(awk -v a="$one" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }') |"
+  [ -n "$one" ] || { one=$seconds; one_cpu=$slowest; }
+  echo "| $k | $seconds | $(awk -v a="$one" -v b="$seconds" 'BEGIN { printf "%.2f", a / b }') | $slowest |" \
+    "$(awk -v a="$one_cpu" -v b="$slowest" 'BEGIN { printf "%.2f", a / b }') |"
 done
 echo
 echo "load average at the end: $(load)"

@@ -1,34 +1,12 @@
 #include "BatchRun.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "formats/FileStamp.h"
 #include "formats/LibraryFile.h"
 #include "invariants/LibraryBatch.h"
-
-namespace {
-
-// What tells a rewritten library apart: its size and its modification time.
-struct FileStamp {
-  bool read = false;
-  off_t size = 0;
-  struct timespec modified = {};
-  bool operator==(const FileStamp& o) const {
-    return read == o.read && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-FileStamp StampOf(const std::string& path) {
-  struct stat s = {};
-  if (stat(path.c_str(), &s) != 0) return {};
-  return {true, s.st_size, s.st_mtim};
-}
-
-}  // namespace
 
 int RunBatch(const char* program, const std::string& library, const std::string& results,
              const std::string& header, std::span<const Column> columns, const BatchResult& result) {

@@ -247,7 +247,7 @@ int64_t WalkLibrary(const std::string& path, LibraryReader& in, int32_t stated, 
       if (piece.Open(path) && piece.Seek(starts[t])) {
         walks[t] = WalkPiece(piece, false, starts[t + 1], keep ? &kept[t] : nullptr);
       }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
       walks[t] = PieceWalk{};  // walked again below, where running out of memory is reported
     }
   };
@@ -260,8 +260,15 @@ int64_t WalkLibrary(const std::string& path, LibraryReader& in, int32_t stated, 
       walkFrom(t);  // no thread to be had: the piece is walked here
     }
   }
-  PieceWalk walk = WalkPiece(in, true, starts[1], keep);
+  PieceWalk walk;
+  std::exception_ptr failure;  // passed on once the threads are done
+  try {
+    walk = WalkPiece(in, true, starts[1], keep);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
   int64_t found = walk.count;
   // walk.exit is the first record of the rest.
   for (int t = 1; t < pieces && walk.exit >= 0; ++t) {

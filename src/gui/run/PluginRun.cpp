@@ -1,6 +1,5 @@
 #include "run/PluginRun.h"
 
-#include <QFileInfo>
 #include <QTimer>
 
 #include "formats/FileWriting.h"
@@ -81,9 +80,7 @@ void PluginRun::StartBatch(const BatchItemTag& d, const std::string& libraryPath
     ShowMessage({.caption = "Error", .text = "Cannot write " + results + "."});
     return;
   }
-  const QFileInfo library(QString::fromStdString(libraryPath));
-  librarySize_ = library.size();
-  libraryTime_ = library.lastModified();
+  libraryStamp_ = StampOf(libraryPath);
   batchFile_ = std::make_unique<BatchResultsFile>(results);
   Start(
       BuildPluginCommand(appDir_, kBatchFolder, d.path,
@@ -139,11 +136,10 @@ void PluginRun::PluginIdle() {
     }
     batchTimer_->stop();
     batchFile_.reset();
-    const QFileInfo library(QString::fromStdString(batch.libraryPath));
     // Exit status 4 is the plug-in's own word that it saw the library change.
     const ProcessRunner::Ending ending = pluginProcess->LastEnding();
-    batch.libraryChanged = library.size() != librarySize_ || library.lastModified() != libraryTime_ ||
-                           (ending.ended && !ending.bySignal && ending.code == 4);
+    batch.libraryChanged =
+        StampOf(batch.libraryPath) != libraryStamp_ || (ending.ended && !ending.bySignal && ending.code == 4);
     batch.incomplete = batch.received < batch.total;
   }
   if (runKind == RunKind::Search) {

@@ -3,7 +3,6 @@
 // plug-in runs in. It announces a start and an end; the main window, the statistics window
 // and the chooser connect to it and read the slot.
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/FileStamp.h"
 #include "graph/Graph.h"
 #include "plugins/BatchResults.h"
 #include "plugins/PluginSession.h"
@@ -120,6 +120,5 @@ class PluginRun : public QObject {
   bool captureDiagnostics_ = false;
   QTimer* batchTimer_;
   std::unique_ptr<BatchResultsFile> batchFile_;
-  qint64 librarySize_ = 0;
-  QDateTime libraryTime_;
+  FileStamp libraryStamp_;  // the batch library as the run started
 };
