@@ -31,6 +31,52 @@ class BandedRepaint::Recording : public Canvas {
   // False once a flood fill was drawn that a part of the picture cannot repeat on its own.
   bool Exact() const { return exact_; }
 
+  // The rows of the picture's area cut into count bands of about the same drawing work: a line
+  // costs its pixels, spread over its rows, a filled row far less per pixel, a mark or text a
+  // few rows of its own. Returns the first row of each band and, last, the area's end.
+  std::vector<int32_t> EvenBands(int count) const {
+    const int64_t top = area_.top, rows = int64_t{area_.bottom} - area_.top;
+    std::vector<double> change(static_cast<size_t>(rows) + 1, 0);
+    for (const Op& op : ops_) {
+      const int64_t first = std::max(op.top, top), last = std::min(op.bottom, top + rows - 1);
+      if (first > last) continue;
+      const double spanned = static_cast<double>(op.bottom - op.top + 1);
+      double work = 0;
+      switch (op.kind) {
+        case Kind::Line:
+          work =
+              16.0 *
+              static_cast<double>(std::max(std::abs(int64_t{op.c} - op.a), std::abs(int64_t{op.d} - op.b))) /
+              spanned;
+          break;
+        case Kind::Rect:
+          work = static_cast<double>(std::max<int64_t>(0, int64_t{op.c} - op.a)) / 16.0;
+          break;
+        default:
+          work = 64.0;
+          break;
+      }
+      change[static_cast<size_t>(first - top)] += work;
+      change[static_cast<size_t>(last - top) + 1] -= work;
+    }
+    double total = 0, rate = 0;
+    for (int64_t y = 0; y < rows; ++y) total += (rate += change[static_cast<size_t>(y)]);
+    std::vector<int32_t> starts{area_.top};
+    double done = 0;
+    rate = 0;
+    for (int64_t y = 0; y < rows && static_cast<int>(starts.size()) < count; ++y) {
+      done += (rate += change[static_cast<size_t>(y)]);
+      // A band ends once it holds its share, and leaves a row for each band after it.
+      const int left = count - static_cast<int>(starts.size());
+      if ((done >= total * static_cast<double>(starts.size()) / count && y + 1 > starts.back() - top) ||
+          rows - (y + 1) == left) {
+        if (rows - (y + 1) >= left) starts.push_back(static_cast<int32_t>(top + y + 1));
+      }
+    }
+    starts.push_back(area_.bottom);
+    return starts;
+  }
+
   // Draws the recorded operations that reach rows first..last on canvas, in their order.
   void Replay(RasterCanvas& canvas, int64_t first, int64_t last) const {
     for (const Op& op : ops_) {
@@ -131,19 +177,18 @@ void BandedRepaint::Prepare(RasterCanvas& picture, int bands) {
   const PixelRect& area = picture.Area();
   QImage& image = picture.image_;
   const uchar* const pixels = image.bits();  // the picture's own from here on
-  const int32_t rows = area.bottom - area.top;
-  bands = std::clamp(bands, 1, rows);
-  if (static_cast<int>(bands_.size()) == bands && area_ == area && pixels_ == pixels) return;
+  const std::vector<int32_t> starts = recording_->EvenBands(std::clamp(bands, 1, area.bottom - area.top));
+  if (starts == starts_ && area_ == area && pixels_ == pixels) return;
   bands_.clear();
-  for (int b = 0; b < bands; ++b) {
-    const int32_t top = area.top + static_cast<int32_t>(int64_t{rows} * b / bands);
-    const int32_t bottom = area.top + static_cast<int32_t>(int64_t{rows} * (b + 1) / bands);
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    const int32_t top = starts[b], bottom = starts[b + 1];
     auto band = std::make_unique<RasterCanvas>(PixelRect{});
     band->area_ = {area.left, top, area.right, bottom};
     band->image_ = QImage(image.scanLine(top - area.top), image.width(), bottom - top, image.bytesPerLine(),
                           image.format());
     bands_.push_back(std::move(band));
   }
+  starts_ = starts;
   area_ = area;
   pixels_ = pixels;
 }

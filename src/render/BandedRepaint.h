@@ -30,6 +30,7 @@ class BandedRepaint {
 
   std::unique_ptr<Recording> recording_;
   std::vector<std::unique_ptr<RasterCanvas>> bands_;  // each over some of the picture's rows
+  std::vector<int32_t> starts_;                       // their first rows, then the area's end
   PixelRect area_;
   const uchar* pixels_ = nullptr;  // the picture's rows the bands are over
 };
