@@ -160,14 +160,14 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
   count = 0;
   std::string line;
   TreeTag relisted;
-  auto writeGraph = [&](const TreeTag& g, EdgeOrder order, std::string& failure) {
+  auto writeGraph = [&](const TreeTag& g, const EdgeSequence& order, std::string& failure) {
     ++count;
     switch (outFormat) {
       case GraphFormat::Library:
         // A library's lists come out grouped as its edges are met by smaller end; decoded
         // lists are already in the order their file gives the edges.
         if (inFormat == GraphFormat::Library) {
-          ListsInEdgeOrder(g, order, relisted);
+          ListsInEdgeOrder(g, order.order, relisted);
           relisted.name = g.name;
         }
         if (!WriteLibraryGraph(library, inFormat == GraphFormat::Library ? relisted : g)) {

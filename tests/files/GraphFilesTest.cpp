@@ -22,8 +22,9 @@ Outcome ReadFrontToBack(const std::string& path) {
   Outcome out;
   out.ok = ReadGraphFile(
       path, GraphFormat::Library,
-      [&](const TreeTag& g, EdgeOrder order, std::string&) {
-        EXPECT_EQ(order, EdgeOrder::BySmallerEnd);
+      [&](const TreeTag& g, const EdgeSequence& order, std::string&) {
+        EXPECT_EQ(order.order, EdgeOrder::BySmallerEnd);
+        EXPECT_EQ(order.asRead, nullptr);
         out.graphs.push_back(Listed(g));
         return true;
       },

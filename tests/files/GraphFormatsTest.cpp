@@ -178,8 +178,9 @@ TEST(EdgeLists, ReadsWhatShowgPrintsWithCommentsAndFreeLineBreaks) {
   EXPECT_EQ(out.str(), "3 2\n0 1\n1 2\n\n");
 }
 
-// An edge list read and written again keeps its edges' order when it is grouped by either end
-// (as a library writes them, or graph6 and sparse6); otherwise they come grouped by smaller end.
+// An edge list read and written again keeps its edges' order, whether it is grouped by either
+// end (as a library writes them, or graph6 and sparse6) or by neither; each pair comes smaller
+// end first.
 TEST(EdgeLists, WrittenBackInTheOrderTheyWereRead) {
   const struct {
     std::string text, written;
@@ -188,8 +189,9 @@ TEST(EdgeLists, WrittenBackInTheOrderTheyWereRead) {
       {"4 4\n1 0\n0 2\n3 1\n2 3\n\n", "4 4\n0 1\n0 2\n1 3\n2 3\n\n"},
       {"4 4\n0 1\n0 2\n1 2\n0 3\n\n", ""},
       {"4 4\n1 1\n0 2\n1 2\n2 3\n\n", ""},
-      {"4 3\n2 3\n0 1\n1 2\n\n", "4 3\n0 1\n1 2\n2 3\n\n"},
-      {"4 4\n0 3\n1 2\n0 1\n2 3\n\n", "4 4\n0 3\n0 1\n1 2\n2 3\n\n"},
+      {"4 3\n2 3\n0 1\n1 2\n\n", ""},
+      {"4 4\n0 3\n1 2\n0 1\n2 3\n\n", ""},
+      {"4 4\n3 0\n2 1\n0 1\n3 2\n\n", "4 4\n0 3\n1 2\n0 1\n2 3\n\n"},
   };
   for (const auto& c : cases) {
     std::istringstream text(c.text);
@@ -198,7 +200,7 @@ TEST(EdgeLists, WrittenBackInTheOrderTheyWereRead) {
     std::string error;
     ASSERT_EQ(ReadEdgeListGraph(reader, g, error), ReadOutcome::Graph) << error;
     std::ostringstream out;
-    WriteEdgeListGraph(out, g, reader.order);
+    WriteEdgeListGraph(out, g, reader.Edges());
     EXPECT_EQ(out.str(), c.written.empty() ? c.text : c.written) << c.text;
   }
 }
@@ -211,6 +213,15 @@ TEST(NautyFormats, Graph6NamesTheFirstEdgeItCannotHoldInEdgeOrder) {
   EXPECT_EQ(error, "graph6 cannot hold the repeated edge 0-1; use .s6");
   EXPECT_FALSE(EncodeGraph6(g, line, error, EdgeOrder::ByLargerEnd));
   EXPECT_EQ(error, "graph6 cannot hold the loop at vertex 1; use .s6");
+  // An edge list that neither end groups: its own order, where the repeat comes after the loop.
+  std::istringstream text("3 4\n0 2\n1 1\n0 2\n0 1\n");
+  EdgeListReader reader{text};
+  TreeTag listed;
+  ASSERT_EQ(ReadEdgeListGraph(reader, listed, error), ReadOutcome::Graph) << error;
+  EXPECT_FALSE(EncodeGraph6(listed, line, error, reader.Edges()));
+  EXPECT_EQ(error, "graph6 cannot hold the loop at vertex 1; use .s6");
+  EXPECT_FALSE(EncodeGraph6(listed, line, error, reader.order));
+  EXPECT_EQ(error, "graph6 cannot hold the repeated edge 0-2; use .s6");
 }
 
 TEST(EdgeLists, BadTextNamesTheLine) {

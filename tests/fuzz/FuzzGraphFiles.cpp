@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ListedGraph> graphs;
     const bool ok = ReadGraphFile(
         path, format,
-        [&](const TreeTag& g, EdgeOrder, std::string&) {
+        [&](const TreeTag& g, const EdgeSequence&, std::string&) {
           if (format == GraphFormat::Library) graphs.push_back(Listed(g));
           if (g.vertexCount > 100000 || g.neighbours.size() > 100000) return true;
           TreeTag back;

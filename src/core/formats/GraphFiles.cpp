@@ -47,7 +47,7 @@ bool ReadEdgeListFile(const std::string& path, const GraphSink& sink, std::strin
         return false;
       case ReadOutcome::Graph:
         g.name = NautyGraphName(++count);
-        if (!sink(g, reader.order, error)) return false;
+        if (!sink(g, reader.Edges(), error)) return false;
     }
   }
 }

@@ -10,7 +10,7 @@
 
 // Takes one graph (its name, vertex count and lists; its other fields are not to be read) and
 // the order of its edges in the file; false, with error set, stops the reading.
-using GraphSink = std::function<bool(const TreeTag& g, EdgeOrder order, std::string& error)>;
+using GraphSink = std::function<bool(const TreeTag& g, const EdgeSequence& order, std::string& error)>;
 
 // Reads every graph of the file at path in format. False at the first graph that cannot be read
 // (error names the file and the line or graph) or that the sink refuses (error is the sink's).

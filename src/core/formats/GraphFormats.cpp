@@ -234,8 +234,12 @@ namespace {
 
 // Each edge once, as (smaller, larger) 0-based ends, in order.
 template <typename Visit>
-void ForEachEdge(const TreeTag& g, EdgeOrder order, Visit&& visit) {
-  const bool atSmaller = order == EdgeOrder::BySmallerEnd;
+void ForEachEdge(const TreeTag& g, const EdgeSequence& order, Visit&& visit) {
+  if (order.asRead) {
+    for (const auto& [a, b] : *order.asRead) visit(a, b);
+    return;
+  }
+  const bool atSmaller = order.order == EdgeOrder::BySmallerEnd;
   for (int32_t v = 1; v <= g.vertexCount; ++v) {
     for (int32_t i = g.offsets[v - 1]; i < g.offsets[v]; ++i) {
       const int32_t w = g.neighbours[i];
@@ -256,7 +260,7 @@ void ListsInEdgeOrder(const TreeTag& g, EdgeOrder order, TreeTag& out) {
   FillLists(g.vertexCount, out, [&](auto add) { ForEachEdge(g, order, add); });
 }
 
-bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, EdgeOrder order) {
+bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, const EdgeSequence& order) {
   const int64_t n = g.vertexCount;
   if (n > kMaxGraph6Vertices) {
     error = "graph6 is limited here to " + std::to_string(kMaxGraph6Vertices) + " vertices; use .s6";
@@ -443,6 +447,7 @@ ReadOutcome ReadEdgeList(EdgeListReader& reader, TreeTag* g, int32_t& vertices, 
     lastLarger = std::max(a, b);
   }
   reader.order = largerRise && !smallerRise ? EdgeOrder::ByLargerEnd : EdgeOrder::BySmallerEnd;
+  reader.asRead.clear();
   if (!g) return ReadOutcome::Graph;
   const std::istream::pos_type end = reader.in.tellg();
   const int64_t endLine = reader.line;
@@ -458,6 +463,19 @@ ReadOutcome ReadEdgeList(EdgeListReader& reader, TreeTag* g, int32_t& vertices, 
       add(static_cast<int32_t>(std::min(a, b)), static_cast<int32_t>(std::max(a, b)));
     }
   });
+  // Neither end groups the edges, so their order is kept beside the lists: at most two numbers
+  // per edge of the text read.
+  if (!smallerRise && !largerRise) {
+    reader.in.clear();
+    reader.in.seekg(start);
+    reader.asRead.reserve(static_cast<size_t>(m));
+    for (int64_t e = 0; e < m; ++e) {
+      int64_t a = 0, b = 0;
+      NextNumber(reader, a, error);
+      NextNumber(reader, b, error);
+      reader.asRead.emplace_back(static_cast<int32_t>(std::min(a, b)), static_cast<int32_t>(std::max(a, b)));
+    }
+  }
   reader.in.clear();
   if (end != std::istream::pos_type(-1)) reader.in.seekg(end);
   reader.line = endLine;
@@ -479,7 +497,7 @@ ReadOutcome SkipEdgeListGraph(EdgeListReader& reader, int32_t& n, std::string& e
   return ReadEdgeList(reader, nullptr, n, error);
 }
 
-void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, EdgeOrder order) {
+void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, const EdgeSequence& order) {
   // Formatted into a piece of text that goes out whenever it is nearly full.
   char text[1 << 14];
   char* next = text;

@@ -22,6 +22,15 @@
 // lists are written, and the first edge graph6 cannot hold is named, in this order.
 enum class EdgeOrder { BySmallerEnd, ByLargerEnd };
 
+// A graph's edges in order: met by one of their ends, or, for an edge list that neither end
+// groups, as the file gave them (the lists cannot tell that order).
+struct EdgeSequence {
+  EdgeSequence(EdgeOrder order = EdgeOrder::BySmallerEnd)
+      : order(order) {}  // implicit: an order is a sequence
+  EdgeOrder order;
+  const std::vector<std::pair<int32_t, int32_t>>* asRead = nullptr;  // (smaller, larger), 0-based
+};
+
 // Fills g's lists for n vertices (0-based edge ends) from forEachEdge(add), which calls add(a, b)
 // for each edge in order and must name the same edges each time: it is called twice, to count
 // the degrees and to fill the lists. Clears the rest of g's lists; other fields stay.
@@ -45,8 +54,7 @@ bool DecodeNautyLine(std::string_view line, TreeTag& g, std::string& error);
 bool CheckNautyLine(std::string_view line, int64_t& n, std::string& error);
 
 // graph6 holds simple graphs only: a loop or a repeated edge gives false and a reason.
-bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error,
-                  EdgeOrder order = EdgeOrder::BySmallerEnd);
+bool EncodeGraph6(const TreeTag& g, std::string& line, std::string& error, const EdgeSequence& order = {});
 // sparse6 of any graph into line, edges ordered by (larger end, smaller end), padded the way
 // nauty pads, so that nauty's own output re-encodes to the same text.
 void EncodeSparse6(const TreeTag& g, std::string& line);
@@ -63,11 +71,18 @@ struct EdgeListReader {
   // The order of the last graph's edges: by larger end when their larger ends never fall and
   // their smaller ends do, else by smaller end (exact when the smaller ends never fall).
   EdgeOrder order = EdgeOrder::BySmallerEnd;
+  // The last graph's edges as read, kept only when neither end groups them.
+  std::vector<std::pair<int32_t, int32_t>> asRead = {};
+  EdgeSequence Edges() const {
+    EdgeSequence edges(order);
+    if (!asRead.empty()) edges.asRead = &asRead;
+    return edges;
+  }
 };
 ReadOutcome ReadEdgeListGraph(EdgeListReader& reader, TreeTag& g, std::string& error);
 // Reads past the next graph as ReadEdgeListGraph does, keeping only its vertex count in n.
 ReadOutcome SkipEdgeListGraph(EdgeListReader& reader, int32_t& n, std::string& error);
-void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, EdgeOrder order);
+void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, const EdgeSequence& order);
 
 // The files quenlor-cli convert reads and writes, by extension without regard to case:
 // .drg, .g6, .s6, .edges.
