@@ -199,7 +199,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
         if (outFormat == GraphFormat::Sparse6) {
           EncodeSparse6(g, line);
           line += '\n';
-          text << line;
+          text.write(line.data(), static_cast<std::streamsize>(line.size()));
         } else {
           WriteEdgeListGraph(text, g, order);
         }

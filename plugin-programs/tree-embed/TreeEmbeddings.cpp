@@ -465,15 +465,19 @@ bool TreeEmbeddings::CountClass(int32_t t, Arithmetic& a, CellTables<Number>& do
       fit.bits = static_cast<int64_t>(fitBits_.size());
       fitBits_.resize(fitBits_.size() + (host_.neighbours.size() + 63) / 64, 0);
     }
+    // A cell is down(t, h, p) at the position of (h -> p); the fit is kept at (p -> h).
     fit.cells = static_cast<int32_t>(fitCells_.size());
     for (size_t cell = 0; cell < table.values.size(); ++cell) {
       if (a.IsZero(table.values[cell])) continue;
-      if (table.dense)
-        fitBits_[fit.bits + static_cast<int64_t>(cell >> 6)] |= uint64_t{1} << (cell & 63);
-      else
-        fitCells_.push_back(cells[cell]);
+      if (table.dense) {
+        const int32_t at = reverse_[cell];
+        fitBits_[fit.bits + (at >> 6)] |= uint64_t{1} << (at & 63);
+      } else {
+        fitCells_.push_back(reverse_[cells[cell]]);
+      }
     }
     fit.cellsEnd = static_cast<int32_t>(fitCells_.size());
+    std::sort(fitCells_.begin() + fit.cells, fitCells_.end());
   }
   return true;
 }
@@ -482,7 +486,7 @@ std::span<const int32_t> TreeEmbeddings::Fitting(int32_t t, int32_t h) {
   auto [at, added] = fitting_.try_emplace(static_cast<int64_t>(t) * host_.n + h);
   if (added)
     for (int32_t e = host_.offsets[h]; e < host_.offsets[h + 1]; ++e)
-      if (Fits(t, reverse_[e])) at->second.push_back(host_.neighbours[e]);
+      if (Fits(t, e)) at->second.push_back(host_.neighbours[e]);
   return at->second;
 }
 

@@ -69,8 +69,10 @@ class TreeEmbeddings {
   struct CellTable;
   template <typename Number>
   struct CellTables;
-  // Which host edges a subtree of class t fits below (down > 0): a bit per edge position, in
-  // fitBits_, or the positions themselves, in fitCells_, when they are few.
+  // The host edges (h -> j) where a subtree of class t fits below j, away from h (down(t, j, h)
+  // > 0): a bit per position of the edge in h's list, in fitBits_, or the positions themselves,
+  // in fitCells_, when they are few. By h's own positions, so that h's neighbours are looked up
+  // side by side.
   struct FitTable {
     int64_t bits = -1;                // where its words start in fitBits_; -1: it has positions
     int32_t cells = 0, cellsEnd = 0;  // its positions in fitCells_, ascending
@@ -102,15 +104,17 @@ class TreeEmbeddings {
   // fit is set (few neighbours), or the kept list of those that fit.
   struct Candidates {
     std::span<const int32_t> list;
-    int32_t filter = -1;               // the class whose fit is checked per entry; -1: none
-    const int32_t* reverse = nullptr;  // the entries' reverse edge positions, for the filter
-    bool Fits(const TreeEmbeddings& e, size_t at) const { return filter < 0 || e.Fits(filter, reverse[at]); }
+    int32_t filter = -1;  // the class whose fit is checked per entry; -1: none
+    int32_t edges = 0;    // where h's edges start, for the filter
+    bool Fits(const TreeEmbeddings& e, size_t at) const {
+      return filter < 0 || e.Fits(filter, edges + static_cast<int32_t>(at));
+    }
   };
   Candidates CandidatesFor(int32_t t, int32_t h) {
     if (types_.ChildTypes(t).empty()) return {host_.Neighbours(h)};
     // Few neighbours are checked as they come; many are picked out once.
     if (host_.Degree(h) > kCachedDegree) return {Fitting(t, h)};
-    return {host_.Neighbours(h), t, reverse_.data() + host_.offsets[h]};
+    return {host_.Neighbours(h), t, host_.offsets[h]};
   }
   void MakePlan();
   bool Passes(const Check& c) { return c.freeBegin == c.freeEnd || RoomForChildren(c); }

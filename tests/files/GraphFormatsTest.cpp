@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -251,6 +252,44 @@ TEST(LibraryGraphs, SymmetricListsGiveEdgesAsymmetricOnesAreRefused) {
   EXPECT_NE(error.find("vertex 2 lists 1 but 1 does not list 2"), std::string::npos) << error;
   EXPECT_FALSE(CheckSymmetricLists(TreeOf({{2, 2}, {1}}), error));
   EXPECT_NE(error.find("not symmetric"), std::string::npos) << error;
+}
+
+// Lists that are cut, run backwards or name no vertex, in graphs small and large.
+TEST(LibraryGraphs, BrokenListsAreNamedInListOrder) {
+  auto path = [](int32_t n) {
+    std::vector<std::vector<int32_t>> lists(n);
+    for (int32_t v = 1; v < n; ++v) {
+      lists[v - 1].push_back(v + 1);
+      lists[v].push_back(v);
+    }
+    return TreeOf(lists);
+  };
+  for (int32_t n : {3, 70}) {
+    TreeTag g = path(n);
+    std::string error;
+    ASSERT_TRUE(CheckSymmetricLists(g, error)) << error;
+    const struct {
+      std::function<void(TreeTag&)> damage;
+      std::string message;
+    } cases[] = {
+        {[](TreeTag& t) { t.offsets.pop_back(); }, "the adjacency lists are incomplete"},
+        {[](TreeTag& t) { ++t.offsets.back(); },
+         "the adjacency list of vertex " + std::to_string(n) + " is incomplete"},
+        {[](TreeTag& t) { std::swap(t.offsets[1], t.offsets[2]); },
+         "the adjacency list of vertex 2 is incomplete"},
+        {[](TreeTag& t) { t.neighbours.back() = 0; },
+         "vertex " + std::to_string(n) + " lists 0, outside 1.." + std::to_string(n)},
+        {[n](TreeTag& t) { t.neighbours.back() = n + 1; }, "vertex " + std::to_string(n) + " lists " +
+                                                               std::to_string(n + 1) + ", outside 1.." +
+                                                               std::to_string(n)},
+    };
+    for (const auto& c : cases) {
+      TreeTag broken = g;
+      c.damage(broken);
+      EXPECT_FALSE(CheckSymmetricLists(broken, error));
+      EXPECT_EQ(error, c.message) << n << " vertices";
+    }
+  }
 }
 
 // The asymmetry named is the first difference of the two sorted lists of listed pairs: the

@@ -1,6 +1,7 @@
 // The library reader, loader and graph-text writer take any bytes, and every graph loaded
 // goes through the steps the library window runs. A loaded graph always keeps the record's
-// invariants, and its graph text loads back to the same graph.
+// invariants, and its graph text loads back to the same graph. The index read in pieces is the
+// one read whole.
 #include <unistd.h>
 
 #include <cstddef>
@@ -70,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LibraryIndex index;
   Check(ReadLibraryIndex(library, index));
   Check(index.count == static_cast<int32_t>(index.entries.size()));
+  // Read in pieces on threads, as a large library is read, the index and its count are the same.
+  LibraryIndex inPieces;
+  Check(ReadLibraryIndex(library, inPieces, nullptr, 3) && inPieces.count == index.count);
+  for (size_t i = 0; i < index.entries.size(); ++i) {
+    Check(inPieces.entries.Name(i) == index.entries.Name(i) &&
+          inPieces.entries.Offset(i) == index.entries.Offset(i) &&
+          inPieces.entries.Size(i) == index.entries.Size(i));
+  }
+  int32_t counted = -1;
+  LibraryNotes notes;
+  Check(CountLibraryGraphs(library, counted, notes, 3) && counted == index.count);
   std::vector<TreeTag> graphs(index.entries.size());
   // The graph texts made into a library again: each "*" line gets its integer.
   std::string copies = std::to_string(index.count) + "\r\n";

@@ -89,6 +89,13 @@ class LibraryScan {
   static constexpr int64_t kBlock = int64_t{1} << 20;
   static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  // The first c in [p, end), or null. It is mostly a few bytes on: those are looked at first.
+  static const char* Find(const char* p, const char* end, char c) {
+    for (const char* const near = std::min(end, p + 8); p < near; ++p) {
+      if (*p == c) return p;
+    }
+    return p < end ? static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))) : nullptr;
+  }
 
   // The block from position at on; false when nothing can be read there.
   bool Fill(int64_t at) {
@@ -145,7 +152,7 @@ class LibraryScan {
     while (p < end && !IsSpace(*p)) ++p;
     if (p == end) return Parsed::BlockEnds;
     const char* const nameEnd = p;
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    p = Find(p, end, '\n');
     if (!p) return Parsed::BlockEnds;
     ++p;
     if (const Parsed got = number(); got != Parsed::Whole) return got;
@@ -188,7 +195,7 @@ class LibraryScan {
     if (!more) return Parsed::Whole;
     // The next record starts after the next '*' and the number after it; none, and the
     // index ends here.
-    const char* star = static_cast<const char*>(std::memchr(p, '*', static_cast<std::size_t>(end - p)));
+    const char* star = Find(p, end, '*');
     if (!star) return atEnd_ ? Parsed::Whole : Parsed::BlockEnds;
     p = star + 1;
     while (p < end && IsSpace(*p)) ++p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 
@@ -133,17 +134,21 @@ struct SixBitWriter {
   void Finish() { out.resize(static_cast<std::size_t>(next - out.data())); }
 };
 
-// The lists of a graph of at most 64 vertices as rows of bits, bit w-1 of row v-1 set when v
-// lists w; false when a number lies outside 1..n or a list names a vertex twice.
+// The lists of a graph of at most 64 vertices (n + 1 offsets) as rows of bits, bit w-1 of row
+// v-1 set when v lists w; false when a list is incomplete, a number lies outside 1..n or a list
+// names a vertex twice.
 constexpr int32_t kMostRowVertices = 64;
 bool RowsOf(const TreeTag& g, uint64_t* rows) {
   const int32_t n = g.vertexCount;
   const int32_t* const lists = g.neighbours.data();
+  const int32_t entries = static_cast<int32_t>(g.neighbours.size());
   uint64_t repeated = 0;
-  bool inside = true;
-  for (int32_t v = 0; v < n; ++v) {
+  bool inside = n == 0 || g.offsets[0] >= 0;
+  for (int32_t v = 0; inside && v < n; ++v) {
+    const int32_t first = g.offsets[v], last = g.offsets[v + 1];
+    if (first > last || last > entries) return false;
     uint64_t row = 0;
-    for (int32_t i = g.offsets[v]; i < g.offsets[v + 1]; ++i) {
+    for (int32_t i = first; i < last; ++i) {
       const uint32_t w = static_cast<uint32_t>(lists[i]) - 1;
       inside = inside && w < static_cast<uint32_t>(n);
       const uint64_t bit = uint64_t{1} << (w & 63);
@@ -470,9 +475,28 @@ ReadOutcome SkipEdgeListGraph(EdgeListReader& reader, int32_t& n, std::string& e
 }
 
 void WriteEdgeListGraph(std::ostream& out, const TreeTag& g, EdgeOrder order) {
-  out << g.vertexCount << ' ' << EdgeCount(g) << '\n';
-  ForEachEdge(g, order, [&](int32_t a, int32_t b) { out << a << ' ' << b << '\n'; });
-  out << '\n';
+  // Formatted into a piece of text that goes out whenever it is nearly full.
+  char text[1 << 14];
+  char* next = text;
+  auto number = [&](int64_t value, char after) {
+    next = std::to_chars(next, next + 24, value).ptr;
+    *next++ = after;
+  };
+  auto room = [&] {
+    if (next - text > static_cast<std::ptrdiff_t>(sizeof text) - 64) {
+      out.write(text, next - text);
+      next = text;
+    }
+  };
+  number(g.vertexCount, ' ');
+  number(EdgeCount(g), '\n');
+  ForEachEdge(g, order, [&](int32_t a, int32_t b) {
+    number(a, ' ');
+    number(b, '\n');
+    room();
+  });
+  *next++ = '\n';
+  out.write(text, next - text);
 }
 
 bool FormatFromPath(const std::string& path, GraphFormat& format) {
@@ -492,8 +516,9 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
 
 namespace {
 
-// Whether every entry names a vertex and every pair is listed at both ends equally often, for
-// complete lists: each run of a larger neighbour w in v's list is counted against w's list.
+// Whether the lists (n + 1 offsets) are complete, every entry names a vertex and every pair is
+// listed at both ends equally often: each run of a larger neighbour w in v's list is counted
+// against w's list.
 // When all agree and the entries towards larger ends are as many as those towards smaller
 // ones, no entry is left without its partner. Short lists are counted where they stand, long
 // ones sorted into scratch first, so that a vertex of high degree costs no more than its sort.
@@ -508,6 +533,11 @@ bool CountsAgree(const TreeTag& g) {
     for (int32_t v = 0; v < n; ++v)
       for (uint64_t row = rows[v]; row != 0; row &= row - 1) lacking |= ~rows[std::countr_zero(row)] >> v & 1;
     return lacking == 0;
+  }
+  for (int32_t v = 1; v <= n; ++v) {
+    if (offsets[v - 1] < 0 || offsets[v - 1] > offsets[v] ||
+        offsets[v] > static_cast<int32_t>(g.neighbours.size()))
+      return false;
   }
   thread_local std::vector<int32_t> sorted;
   bool sortedFilled = false;
@@ -607,9 +637,7 @@ bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
     const int32_t first = g.offsets[u - 1], last = g.offsets[u];
     return first >= 0 && first <= last && last <= static_cast<int32_t>(g.neighbours.size());
   };
-  bool allComplete = true;
-  for (int32_t u = 1; u <= n; ++u) allComplete = allComplete && complete(u);
-  if (allComplete && CountsAgree(g)) return true;
+  if (CountsAgree(g)) return true;
   // What is wrong, in the order of the lists.
   for (int32_t u = 1; u <= n; ++u) {
     if (!complete(u)) {
