@@ -8,8 +8,8 @@
 
 #include "formats/GraphFormats.h"
 
-// Takes one graph (named, with its lists; no other field is set) and the order of its edges in
-// the file; false, with error set, stops the reading.
+// Takes one graph (its name, vertex count and lists; its other fields are not to be read) and
+// the order of its edges in the file; false, with error set, stops the reading.
 using GraphSink = std::function<bool(const TreeTag& g, EdgeOrder order, std::string& error)>;
 
 // Reads every graph of the file at path in format. False at the first graph that cannot be read

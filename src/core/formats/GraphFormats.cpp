@@ -91,19 +91,24 @@ template <typename Add>
 void Sparse6Edges(std::string_view body, int64_t n, Add&& add) {
   const int width = SparseWidth(n);
   const int64_t totalBits = static_cast<int64_t>(body.size()) * 6;
-  int64_t at = 0;
-  auto bitsAt = [&](int count) {
-    int64_t value = 0;
-    for (int k = 0; k < count; ++k, ++at)
-      value = (value << 1) | (((body[at / 6] - kBias) >> (5 - at % 6)) & 1);
-    return value;
-  };
-  // Pairs (b, x): b moves to the next vertex, x jumps ahead or names an edge {x, v}.
-  // An incomplete pair at the end is padding; so is anything once v has left 0..n-1.
+  // Pairs (b, x) of 1 + width bits (at most 25), taken from a word that is topped up six bits
+  // at a time.
+  const uint64_t pairMask = (uint64_t{1} << (width + 1)) - 1;
+  uint64_t word = 0;
+  int held = 0;
+  std::size_t next = 0;
+  // b moves to the next vertex, x jumps ahead or names an edge {x, v}. An incomplete pair at
+  // the end is padding; so is anything once v has left 0..n-1.
   int64_t v = 0;
-  while (at + 1 + width <= totalBits) {
-    if (bitsAt(1)) ++v;
-    const int64_t x = bitsAt(width);
+  for (int64_t at = 0; at + 1 + width <= totalBits; at += 1 + width) {
+    while (held < width + 1) {
+      word = (word << 6) | static_cast<uint64_t>(body[next++] - kBias);
+      held += 6;
+    }
+    held -= width + 1;
+    const uint64_t pair = (word >> held) & pairMask;
+    if (pair >> width) ++v;
+    const int64_t x = static_cast<int64_t>(pair & (pairMask >> 1));
     if (x > v)
       v = x;
     else if (v < n)
