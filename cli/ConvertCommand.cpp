@@ -128,13 +128,18 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     }
   }
   std::error_code ec;
-  if (!std::ifstream(inPath, std::ios::binary) || fs::is_directory(inPath, ec)) {
+  if (fs::is_directory(inPath, ec)) {
     error = inPath + ": cannot be read";
     return false;
   }
-  // A device or a pipe has no end to read to (/dev/zero as .g6 would grow without bound).
-  if (!fs::is_regular_file(inPath, ec)) {
+  // A device or a pipe has no end to read to (/dev/zero as .g6 would grow without bound), and
+  // opening a pipe waits for a writer: checked before anything opens the input.
+  if (fs::exists(inPath, ec) && !fs::is_regular_file(inPath, ec)) {
     error = inPath + ": is not a regular file";
+    return false;
+  }
+  if (!std::ifstream(inPath, std::ios::binary)) {
+    error = inPath + ": cannot be read";
     return false;
   }
   if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) {

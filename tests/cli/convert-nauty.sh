@@ -92,6 +92,14 @@ ln -s /dev/zero zero.g6
 status=0
 "$cli" convert zero.g6 out.drg 2> err.txt > /dev/null || status=$?
 [ "$status" = 1 ] && grep -qF 'zero.g6: is not a regular file' err.txt || fail "a device as input"
+# A named pipe has no writer: convert must refuse it, not wait for one.
+for ext in drg g6 s6 edges; do
+  mkfifo "pipe.$ext"
+  status=0
+  timeout 20 "$cli" convert "pipe.$ext" out.drg 2> err.txt > /dev/null || status=$?
+  [ "$status" = 1 ] && grep -qF "pipe.$ext: is not a regular file" err.txt || fail "a named pipe as .$ext input (status $status)"
+  rm "pipe.$ext"
+done
 status=0
 "$cli" convert missing.g6 out.drg 2> err.txt > /dev/null || status=$?
 [ "$status" = 1 ] && grep -qF 'missing.g6: cannot be read' err.txt || fail "missing input"
