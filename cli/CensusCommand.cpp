@@ -15,6 +15,7 @@
 #include "CensusJson.h"
 #include "Commands.h"
 #include "census/FreeTreeCounts.h"
+#include "program/UsableCores.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ std::string ParseCensusArguments(const Args& args, CensusRun& run) {
   if (!columns) {
     run.request.columns = DefaultCensusColumns(run.request.maxOrder);
   }
-  if (run.threads == 0) run.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (run.threads == 0) run.threads = UsableCores();
   return "";
 }
 

@@ -2,22 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-namespace {
-
-// The cores this process may run on (a taskset or a container may allow fewer than the machine has).
-int UsableCores() {
-#if defined(__linux__)
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-#endif
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
-}  // namespace
+#include "program/UsableCores.h"
 
 WorkerPool::WorkerPool(int workers) {
   for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });

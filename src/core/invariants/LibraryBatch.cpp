@@ -1,19 +1,12 @@
 #include "invariants/LibraryBatch.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <thread>
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
 #include "formats/NautyLibrary.h"
-
-int UsableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
+#include "program/UsableCores.h"
 
 bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_t begin, int64_t end,
                   std::span<const Column> columns, const GraphSink& sink, const BatchControl& control) {

@@ -18,9 +18,6 @@ struct BatchControl {
   int threads = 0;                            // 0: UsableCores()
 };
 
-// The cores this process may run on (as taskset or a container limits them).
-int UsableCores();
-
 // Called on a worker thread for graph k (0-based position in entries), with the loaded record
 // and its row (row[i] for columns[i]); the sink may move the row's values away. Calls for different
 // k may run at the same time; each k is visited once.

@@ -9,7 +9,6 @@
 #include <QWheelEvent>
 #include <chrono>
 #include <new>
-#include <thread>
 
 #include "BandedRepaint.h"
 #include "ImageSurface.h"
@@ -19,6 +18,7 @@
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
 #include "graph/TreeChecks.h"
+#include "program/UsableCores.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void ViewImage::Repaint(DrawStateTag& state) {
   // Below this size starting the threads costs more than the lines they share.
   constexpr int32_t kBandedFrom = 500;
   constexpr int kMostBands = 8;
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = UsableCores();
   if (!canvas_ || state.canvas != canvas_.get() || state.tree->vertexCount < kBandedFrom || cores < 2) {
     RepaintGraph(state);
     return;
