@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
+#include "formats/Descriptors.h"
 #include "formats/GraphFiles.h"
 #include "formats/GraphFormats.h"
 #include "formats/LibraryWriter.h"
@@ -58,12 +59,7 @@ class DescriptorBuffer : public std::streambuf {
 
  private:
   bool Drain() {
-    for (const char* p = pbase(); !failed_ && p < pptr();) {
-      const ssize_t wrote = ::write(fd_, p, static_cast<size_t>(pptr() - p));
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) failed_ = true;
-      p += wrote > 0 ? wrote : 0;
-    }
+    if (!failed_ && !WriteAll(fd_, {pbase(), static_cast<size_t>(pptr() - pbase())})) failed_ = true;
     setp(buffer_, buffer_ + sizeof buffer_);
     return !failed_;
   }

@@ -89,19 +89,22 @@ void BM_RedrawSettled(benchmark::State& state) {
   for (auto _ : state) picture.Redraw(scene);
 }
 
-void BM_Frame(benchmark::State& state) {
+// One step, one move and one redraw in the given bands a frame, against the floor of 100 frames
+// a second.
+void RunFrames(benchmark::State& state, int bands) {
   Scene scene(static_cast<int>(state.range(0)));
   Picture picture(scene);
   const ForceParameters p;
   for (auto _ : state) {
     stepForces(scene.layout, p);
     movePositions(scene.layout);
-    picture.Redraw(scene);
+    picture.Redraw(scene, bands);
   }
-  // Against the floor of 100 frames a second.
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_Frame(benchmark::State& state) { RunFrames(state, 1); }
 
 // The repaint and the frame as the view runs them on a large graph: the repaint in bands (4 in
 // the frame, as on four cores), on the shared workers. The CPU time is the whole process's.
@@ -111,18 +114,7 @@ void BM_RedrawBanded(benchmark::State& state) {
   for (auto _ : state) picture.Redraw(scene, static_cast<int>(state.range(1)));
 }
 
-void BM_FrameBanded(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)));
-  Picture picture(scene);
-  const ForceParameters p;
-  for (auto _ : state) {
-    stepForces(scene.layout, p);
-    movePositions(scene.layout);
-    picture.Redraw(scene, 4);
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_FrameBanded(benchmark::State& state) { RunFrames(state, 4); }
 #endif
 
 }  // namespace

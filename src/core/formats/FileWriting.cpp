@@ -6,17 +6,9 @@
 
 #include <cerrno>
 
-namespace {
+#include "formats/Descriptors.h"
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
+namespace {
 
 bool WriteAndClose(int fd, std::string_view text) {
   if (fd < 0) return false;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "formats/Descriptors.h"
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
 #include "formats/NautyLibrary.h"
@@ -100,14 +101,7 @@ class LibraryScan {
   // The block from position at on; false when nothing can be read there.
   bool Fill(int64_t at) {
     start_ = at;
-    length_ = 0;
-    while (length_ < blockSize_) {
-      const ssize_t got =
-          ::pread(fd_, block_.data() + length_, blockSize_ - length_, start_ + static_cast<int64_t>(length_));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      length_ += static_cast<std::size_t>(got);
-    }
+    length_ = ReadAt(fd_, start_, block_.data(), blockSize_);
     atEnd_ = start_ + static_cast<int64_t>(length_) >= heads_.Size();
     block_[length_] = '\0';
     return length_ > 0;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "formats/Descriptors.h"
+
 LibraryReader::~LibraryReader() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -47,14 +49,7 @@ bool LibraryReader::Seek(int64_t position) {
 bool LibraryReader::Refill() {
   blockStart_ += static_cast<int64_t>(end_);
   next_ = 0;
-  end_ = 0;
-  while (end_ < block_.size()) {
-    const ssize_t got =
-        ::pread(fd_, block_.data() + end_, block_.size() - end_, blockStart_ + static_cast<int64_t>(end_));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // a read error ends the data like the end of the file
-    end_ += static_cast<std::size_t>(got);
-  }
+  end_ = ReadAt(fd_, blockStart_, block_.data(), block_.size());
   return end_ > 0;
 }
 

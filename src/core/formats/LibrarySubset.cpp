@@ -9,31 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/Descriptors.h"
 #include "formats/FileWriting.h"
 
 namespace {
 
-bool ReadAt(int fd, int64_t offset, size_t size, std::string& out) {
+// The size bytes at offset into out; false when the file holds fewer.
+bool ReadRecord(int fd, int64_t offset, size_t size, std::string& out) {
   out.resize(size);
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::pread(fd, out.data() + got, size - got, offset + static_cast<int64_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return got == size;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  out.resize(ReadAt(fd, offset, out.data(), size));
+  return out.size() == size;
 }
 
 }  // namespace
@@ -71,7 +56,7 @@ bool WriteLibrarySubset(const std::string& source, const LibraryEntries& entries
     }
     const int64_t start = entries.Offset(k);
     const int64_t end = k + 1 < entries.size() ? entries.Offset(k + 1) : static_cast<int64_t>(info.st_size);
-    if (start > end || !ReadAt(in, start, static_cast<size_t>(end - start), record)) {
+    if (start > end || !ReadRecord(in, start, static_cast<size_t>(end - start), record)) {
       ok = false;
       break;
     }

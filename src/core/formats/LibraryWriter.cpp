@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "formats/Descriptors.h"
+
 namespace {
 
 // Small enough to stay in the cache between the formatting and the copy into the file.
@@ -73,12 +75,7 @@ void LibraryWriter::Adopt(int fd) {
 // The buffer holds whole graphs only (each is reserved whole before it is written), so once it
 // is in the file every graph counted so far is complete there.
 void LibraryWriter::Flush() {
-  for (size_t done = 0; !failed_ && done < used_;) {
-    const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) failed_ = true;
-    done += wrote > 0 ? static_cast<size_t>(wrote) : 0;
-  }
+  if (!failed_ && !WriteAll(fd_, {buffer_.data(), used_})) failed_ = true;
   used_ = 0;
   if (count_ > 0) WriteCount();
   lastFlush_ = std::chrono::steady_clock::now();
