@@ -69,7 +69,7 @@ class LibraryScan {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // No larger than the file; one byte more for the end mark.
     blockSize_ = static_cast<std::size_t>(std::clamp<int64_t>(heads_.Size(), 1, kBlock));
-    block_.resize(blockSize_ + 1);
+    block_.Allocate(blockSize_ + 1);
     entries_.resize(blockSize_ / 2 + 2);
     ends_.resize(blockSize_ / 2 + 2);
     return fd_ >= 0;
@@ -103,7 +103,7 @@ class LibraryScan {
     start_ = at;
     length_ = ReadAt(fd_, start_, block_.data(), blockSize_);
     atEnd_ = start_ + static_cast<int64_t>(length_) >= heads_.Size();
-    block_[length_] = '\0';
+    block_.data()[length_] = '\0';
     return length_ > 0;
   }
 
@@ -216,7 +216,7 @@ class LibraryScan {
   LibraryReader in_, heads_;
   int fd_ = -1;
   std::size_t blockSize_ = 0;
-  std::vector<char> block_;
+  ReadBlock block_;
   std::vector<int32_t> entries_, ends_;  // a record's lists while they are parsed
   int64_t start_ = 0;                    // file position of block_[0]
   std::size_t length_ = 0;               // bytes held

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <limits>
 
-#include "formats/Descriptors.h"
-
 LibraryReader::~LibraryReader() {
   if (fd_ >= 0) ::close(fd_);
 }

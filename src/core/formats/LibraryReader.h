@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
+
+#include "formats/Descriptors.h"
 
 class LibraryReader {
  public:
@@ -119,29 +119,8 @@ class LibraryReader {
 
   int fd_ = -1;
   int64_t size_ = 0;
-  // The kernel copies into a buffer aligned to less than 32 bytes several times slower.
-  static constexpr std::align_val_t kBlockAlignment{64};
-  struct FreeBlock {
-    void operator()(char* p) const { ::operator delete[](p, kBlockAlignment); }
-  };
-  class Block {
-   public:
-    void Allocate(std::size_t size) {
-      data_.reset(new (kBlockAlignment) char[size]);
-      size_ = size;
-    }
-    char* data() { return data_.get(); }
-    const char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-    char operator[](std::size_t i) const { return data_[i]; }
-
-   private:
-    std::unique_ptr<char[], FreeBlock> data_;
-    std::size_t size_ = 0;
-  };
-
   int64_t blockStart_ = 0;  // file position of block_[0]
-  Block block_;
+  ReadBlock block_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool failed_ = false;
