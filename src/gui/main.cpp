@@ -8,6 +8,7 @@
 #include "program/ProgramArguments.h"
 #include "widgets/MessageBox.h"
 #include "windows/About.h"
+#include "windows/BatchCommands.h"
 #include "windows/FileDrop.h"
 #include "windows/TableCommands.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   InstallMessageBoxes();
   TfmMain main;
   new TableCommands(main);
+  new BatchCommands(main);
   main.showMaximized();
   new FileDropFilter(&main, [&main](const FileToOpen& file) { OpenFileInWindow(main, file); });
   for (const FileToOpen& file : arguments.files) {

@@ -28,6 +28,7 @@
 #include "formats/LibraryWriter.h"
 #include "invariants/Invariants.h"
 #include "support/Named.h"
+#include "support/RunStaging.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -394,7 +395,7 @@ TEST_F(TableWindowTest, PlotsExactCountsAndChoosesTheGraphsOfAPoint) {
 TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
   const std::string report =
       folder.Write("facts.rep", "Graph: P3\r\nVertices: 3\r\nDiameter: 2\r\nGraph: S4\r\n");
-  main.Run().plugins.ReportPath = report;
+  PluginRunStaging::plugins(main.Run()).ReportPath = report;
   OpenFileRequest asked;
   main.chooseFile = [&](const OpenFileRequest& request) {
     asked = request;

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 
 #include "FakePlugin.h"
+#include "ProcessRunner.h"
 #include "support/TempDir.h"
-#include "widgets/ProcessRunner.h"
 
 namespace {
 

@@ -59,11 +59,8 @@ void TableCommands::AttachTo(TfmLibrary* library) {
   goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(goTo, &QAction::triggered, this, [this, library] {
     const int count = static_cast<int>(library->Index().entries.size());
-    if (const std::optional<int> k = askGraphNumber(library, count); k && *k >= 1 && *k <= count) {
-      const QModelIndex at = library->sgList->Model().index(*k - 1, 1);
-      library->sgList->setCurrentIndex(at);
-      library->sgList->scrollTo(at);
-    }
+    if (const std::optional<int> k = askGraphNumber(library, count); k && *k >= 1 && *k <= count)
+      library->SelectGraph(*k);
   });
   // On the list's own context menu: the picture keeps its menu.
   library->sgList->addAction(table);
@@ -123,7 +120,7 @@ TableWindow* TableCommands::ActiveTable() const {
 }
 
 void TableCommands::miOpenTextClick() {
-  const std::string& last = main_.Run().plugins.ReportPath;
+  const std::string& last = main_.Run().plugins().ReportPath;
   std::error_code error;
   const QString start = !last.empty() && std::filesystem::is_regular_file(last, error)
                             ? FromPath(last)
