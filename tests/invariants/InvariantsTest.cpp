@@ -395,7 +395,6 @@ TEST(Invariants, ValuesSortNumericallyWithEmptyCellsLast) {
     }
 }
 
-
 // Groups of equal cells, in ascending order: numbers of every kind by exact value, then
 // polynomials, texts, cells over budget and empty cells.
 TEST(Invariants, CellsOfEveryKindSortByExactValue) {
