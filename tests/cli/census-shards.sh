@@ -76,6 +76,9 @@ refused "position 14: missing ')'" "$cli" census 5 6 --where "(diameter < 3"
 refused "1 <= N1 <= N2" "$cli" census 7 6
 refused "give one of them" "$cli" census 5 6 --part 1/2 --res-mod 0/2
 refused "--res-mod needs r/m with 0 <= r < m" "$cli" census 5 6 --res-mod 2/2
+refused "--part is given twice" "$cli" census 5 6 --part 1/2 --part 2/2
+refused "--res-mod is given twice" "$cli" census 5 6 --res-mod 0/2 --res-mod 1/2
+refused "needs --checkpoint FILE" "$cli" census 5 6 --checkpoint-every 10
 refused "named twice" "$cli" census 5 6 --columns leaves,leaves
 refused "'canonical_form' is text" "$cli" census 5 6 --columns canonical_form
 refused "exceed 64 bits above 21" "$cli" census 5 22 --columns automorphisms

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -389,6 +393,78 @@ TEST(Invariants, ValuesSortNumericallyWithEmptyCellsLast) {
       EXPECT_EQ(c < 0, i < j) << i << " " << j;
       EXPECT_EQ(c == 0, i == j) << i << " " << j;
     }
+}
+
+// Groups of equal cells, in ascending order: numbers of every kind by exact value, then
+// polynomials, texts, cells over budget and empty cells.
+TEST(Invariants, CellsOfEveryKindSortByExactValue) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const Value big{Value::Kind::BigInteger, 0, "10000000000000000000000"};
+  const Value twoTo63{Value::Kind::BigInteger, 0, "9223372036854775808"};
+  const Value hugeCoefficient{Value::Kind::Polynomial, 0, "1 99999999999999999999"};
+  const std::vector<int64_t> p1{-10}, p2{-5}, p3{1, 2}, p4{1, 3, 1}, p5{1, 3, 1, 0}, p6{1, 10};
+  const std::vector<std::vector<Value>> groups{
+      {Value::Real(-inf)},
+      {Value::Int(-3), Value::Fraction(-6, 2), Value::Real(-3.0)},
+      {Value::Fraction(-1, 3)},
+      {Value::Real(-1.0 / 3)},  // the double nearest -1/3 lies above it
+      {Value::Int(0), Value::Bool(false), Value::Real(0.0), Value::Real(-0.0), Value::Fraction(0, -7)},
+      {Value::Real(1.0 / 3)},
+      {Value::Fraction(1, 3)},
+      {Value::Int(1), Value::Bool(true), Value::Fraction(3, 3)},
+      {Value::Int(2), Value::Fraction(4, 2), Value::Real(2.0)},
+      {Value::Int(INT64_MAX), Value::Fraction(INT64_MAX, 1)},
+      {twoTo63, Value::Real(9223372036854775808.0), Value::Fraction(INT64_MIN, -1)},
+      {big, Value::Real(1e22)},
+      {Value::Real(inf)},
+      {Value::Real(std::nan(""))},
+      {Value::Polynomial(p1)},
+      {Value::Polynomial(p2)},
+      {Value::Polynomial(p3)},
+      {Value::Polynomial(p4)},
+      {Value::Polynomial(p5)},
+      {Value::Polynomial(p6)},
+      {hugeCoefficient},
+      {{Value::Kind::Text, 0, "a"}},
+      {{Value::Kind::Text, 0, "b"}},
+      {Value::OverBudget()},
+      {Value()},
+  };
+  for (size_t gi = 0; gi < groups.size(); ++gi)
+    for (size_t gj = 0; gj < groups.size(); ++gj)
+      for (const Value& a : groups[gi])
+        for (const Value& b : groups[gj]) {
+          const int c = CompareValues(a, b);
+          EXPECT_EQ(c < 0, gi < gj) << a.Text() << " vs " << b.Text();
+          EXPECT_EQ(c == 0, gi == gj) << a.Text() << " vs " << b.Text();
+        }
+}
+
+TEST(Invariants, CellTextsOfTheNewKinds) {
+  const std::vector<int64_t> coefficients{1, 5, 6}, none;
+  const std::vector<std::pair<Value, std::string>> cases{
+      {Value::Real(0.1), "0.1"},
+      {Value::Real(1.0 / 3), "0.3333333333333333"},
+      {Value::Real(2.0), "2"},
+      {Value::Real(1e22), "1e+22"},
+      {Value::Real(-2.5), "-2.5"},
+      {Value::Fraction(6, -4), "-3/2"},
+      {Value::Fraction(4, 2), "2"},
+      {Value::Fraction(0, 5), "0"},
+      {Value::Fraction(INT64_MIN, -1), "9223372036854775808"},
+      {Value::Fraction(INT64_MIN, INT64_MAX), "-9223372036854775808/9223372036854775807"},
+      {Value::Polynomial(coefficients), "1 5 6"},
+      {Value::Polynomial(none), ""},
+      {Value::OverBudget(), "over budget"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(value.Text(), text);
+  // Shortest text that reads back to the same double.
+  std::mt19937_64 random(24);
+  for (int i = 0; i < 2000; ++i) {
+    const double x = std::bit_cast<double>(random());
+    if (!std::isfinite(x)) continue;
+    EXPECT_EQ(std::strtod(Value::Real(x).Text().c_str(), nullptr), x) << Value::Real(x).Text();
+  }
 }
 
 }  // namespace
