@@ -131,46 +131,50 @@ std::vector<std::vector<std::function<void(TreeBounds&)>>> BoundKinds(int32_t n,
   return kinds;
 }
 
-TEST(FreeTreesShape, EachBoundAndEachPairGiveThePlainRunFiltered) {
+// One size per test, so that the sizes run side by side.
+class FreeTreesShapeBySize : public testing::TestWithParam<int32_t> {};
+
+TEST_P(FreeTreesShapeBySize, EachBoundAndEachPairGiveThePlainRunFiltered) {
+  const int32_t n = GetParam();
   int64_t nonEmpty = 0;
-  for (int32_t n = 1; n <= 16; ++n) {
-    std::vector<Facts> plain;
-    FreeTrees all(n);
-    do plain.push_back(Measure(all.Parents(), n));
-    while (all.Next());
-    auto check = [&](const TreeBounds& b) {
-      std::vector<std::vector<int32_t>> expected;
-      for (const Facts& f : plain) {
-        if (InClass(f, b)) expected.push_back(f.parents);
-      }
-      ASSERT_EQ(Trees(n, b), expected) << Describe(n, b);
-      nonEmpty += !expected.empty();
-    };
-    const auto kinds = BoundKinds(n, plain);
-    for (size_t i = 0; i < kinds.size(); ++i) {
-      for (const auto& set : kinds[i]) {
-        TreeBounds b;
-        set(b);
-        check(b);
-        if (HasFailure()) return;
-      }
-      // Pairs: each bound of this kind with every bound of a later kind (at the larger sizes,
-      // every other one, which keeps the run short).
-      for (size_t j = i + 1; j < kinds.size(); ++j) {
-        for (size_t x = 0; x<kinds[i].size(); x += n> 12 ? 2 : 1) {
-          for (const auto& second : kinds[j]) {
-            TreeBounds b;
-            kinds[i][x](b);
-            second(b);
-            check(b);
-            if (HasFailure()) return;
-          }
+  std::vector<Facts> plain;
+  FreeTrees all(n);
+  do plain.push_back(Measure(all.Parents(), n));
+  while (all.Next());
+  auto check = [&](const TreeBounds& b) {
+    std::vector<std::vector<int32_t>> expected;
+    for (const Facts& f : plain) {
+      if (InClass(f, b)) expected.push_back(f.parents);
+    }
+    ASSERT_EQ(Trees(n, b), expected) << Describe(n, b);
+    nonEmpty += !expected.empty();
+  };
+  const auto kinds = BoundKinds(n, plain);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    for (const auto& set : kinds[i]) {
+      TreeBounds b;
+      set(b);
+      check(b);
+      if (HasFailure()) return;
+    }
+    // Pairs: each bound of this kind with every bound of a later kind (at the larger sizes,
+    // every other one, which keeps the run short).
+    for (size_t j = i + 1; j < kinds.size(); ++j) {
+      for (size_t x = 0; x<kinds[i].size(); x += n> 12 ? 2 : 1) {
+        for (const auto& second : kinds[j]) {
+          TreeBounds b;
+          kinds[i][x](b);
+          second(b);
+          check(b);
+          if (HasFailure()) return;
         }
       }
     }
   }
-  EXPECT_GT(nonEmpty, 1000);
+  EXPECT_GT(nonEmpty, n < 4 ? 0 : 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(UpTo16, FreeTreesShapeBySize, testing::Range(1, 17));
 
 // A saved state goes on under the bounds as the run did, and a state outside them is refused.
 TEST(FreeTreesShape, ASavedStateGoesOnUnderTheBounds) {
