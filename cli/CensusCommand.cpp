@@ -15,6 +15,8 @@
 #include "CensusJson.h"
 #include "Commands.h"
 #include "census/FreeTreeCounts.h"
+#include "formats/FileWriting.h"
+#include "plugins/PluginSession.h"
 #include "program/UsableCores.h"
 
 namespace {
@@ -310,7 +312,7 @@ bool WriteResult(const std::string& out, const Json& result, std::string& error)
     }
     return true;
   }
-  return WriteFileAtomically(out, text, error);
+  return WriteResultFile(out, text, error);
 }
 
 }  // namespace
@@ -384,7 +386,7 @@ int RunCensus(const Args& args) {
     std::string text = CheckpointText(run, saved, elapsed());
     lock.unlock();
     std::string why;
-    if (!WriteFileAtomically(run.checkpoint, text, why) && !checkpointFailed) {
+    if (!WriteResultFile(run.checkpoint, text, why) && !checkpointFailed) {
       std::fprintf(stderr, "quenlor-cli census: %s; the run goes on without it\n", why.c_str());
       checkpointFailed = true;
     }
@@ -470,6 +472,9 @@ bool SpecFromManifest(const Json& m, CensusRequest& request, std::string& error)
 int RunCensusMerge(const Args& args) {
   if (args.size() < 2) return FailMerge("expected OUT.json SHARD...");
   const std::string& out = args[0];
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (SameFile(out, args[i])) return FailMerge(out + " is the shard " + args[i] + " itself");
+  }
   std::optional<CensusRequest> common;
   std::string version;
   std::vector<int> seen;

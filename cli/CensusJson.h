@@ -21,7 +21,5 @@ Json OrdersJson(const CensusRequest& request, const CensusTally& tally);
 // Reads what OrdersJson wrote for request; false and a message when it does not fit.
 bool OrdersFromJson(const Json& j, const CensusRequest& request, CensusTally& tally, std::string& error);
 
-// Writes text to path through a temporary file beside it, renamed into place only once complete.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
 // Reads a whole file of at most maxBytes.
 bool ReadSmallFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
