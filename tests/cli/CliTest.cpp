@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 #include "support/TempFile.h"
 
 extern char** environ;
@@ -249,20 +250,10 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-struct Folder {
-  Folder() {
-    std::string pattern = testing::TempDir() + "quenlor-convert-XXXXXX";
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
-
 // convert writes a file of its own making: a link planted where its temporary file used to be, or
 // at OUT itself, leads nowhere, and a run ended by a signal leaves OUT and the folder as they were.
 TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
-  Folder folder;
+  TempDir folder;
   const std::string victim = folder.File("victim");
   std::ofstream(victim) << "keep";
   std::ofstream(folder.File("in.g6")) << "A_\n";
@@ -440,6 +431,7 @@ TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
 }
 
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
+  const TempDir folder;
   const std::vector<std::vector<std::string>> calls = {
       {"index"},
       {"index", kData + "/no-such.drg"},
@@ -448,12 +440,12 @@ TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
       {"show", kExamples, "0"},
       {"show", kExamples, "1x"},
       {"render", kExamples, "1"},
-      {"render", kExamples, "1", testing::TempDir() + "picture.bmp"},
-      {"render", kExamples, "9", testing::TempDir() + "picture.png"},
-      {"render", kExamples, "1", testing::TempDir() + "no-such-folder/picture.png"},
+      {"render", kExamples, "1", folder.File("picture.bmp")},
+      {"render", kExamples, "9", folder.File("picture.png")},
+      {"render", kExamples, "1", folder.File("no-such-folder/picture.png")},
       {"text", kData + "/no-such.drg", "1"},
-      {"input", testing::TempDir() + "in.drg", kExamples},
-      {"input", testing::TempDir() + "no-such-folder/in.drg", kExamples, "1"},
+      {"input", folder.File("in.drg"), kExamples},
+      {"input", folder.File("no-such-folder/in.drg"), kExamples, "1"},
   };
   for (const auto& call : calls) {
     SCOPED_TRACE(testing::PrintToString(call));
