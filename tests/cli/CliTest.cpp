@@ -294,7 +294,7 @@ TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
 // or a pipe at its name as it stands, replaces a link there without writing through it, and
 // follows no link planted at a name its temporary file could be guessed to have.
 TEST(Cli, ResultsGoIntoDevicesAndPipesAndReplaceLinks) {
-  Folder folder;
+  TempDir folder;
   const std::string victim = folder.File("victim"), null = folder.File("null.json"),
                     full = folder.File("full.json");
   std::ofstream(victim) << "keep";
@@ -365,7 +365,7 @@ TEST(Cli, ResultsGoIntoDevicesAndPipesAndReplaceLinks) {
 // A full disk, as a device like /dev/full stands for one, is a failure whether it takes the picture or the
 // JSON on standard output.
 TEST(Cli, RenderAndForceFailWhenTheirOutputCannotBeWritten) {
-  Folder folder;
+  TempDir folder;
   for (const std::string extension : {".png", ".svg"}) {
     const std::string full = folder.File("full" + extension);
     ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
@@ -477,7 +477,7 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
   EXPECT_EQ(out.Read().substr(0, 15), "No.\tembeddings\n");
 
   // --out that is either library, by any name, is refused and the library stays as it was.
-  Folder folder;
+  TempDir folder;
   const std::string patterns = folder.File("patterns.drg"), hosts = folder.File("hosts.drg");
   std::filesystem::copy_file(kExamples, patterns);
   std::filesystem::copy_file(kTrees, hosts);
