@@ -826,8 +826,9 @@ void CheckWordsAgainstBig(int32_t largest, int32_t from, int32_t step, int draws
   UnlabelledTreeSampler<mpz_class> big(largest);
   for (int n = 1; n <= largest; ++n) {
     // Free tree counts (a table of their own for each size) at the sizes drawn.
-    if (n >= from && (n - from) % step == 0)
+    if (n >= from && (n - from) % step == 0) {
       ASSERT_EQ(Decimal(words.FreeTreeCount(n)), big.FreeTreeCount(n).get_str()) << n;
+    }
     ASSERT_EQ(Decimal(words.RootedTreeCount(n)), big.RootedTreeCount(n).get_str()) << n;
     // The largest count held, (n - 1) a(n), stays below 2^(64 W - 1).
     if (n > LargestSizeFor128Bits()) {
