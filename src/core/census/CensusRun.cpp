@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "census/FreeTreeCounts.h"
+#include "formats/FileWriting.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     released.notify_all();
     lock.unlock();
     std::string why;
-    if (!WriteFileAtomically(options.checkpoint, text, why) && !checkpointFailed) {
+    if (!WriteResultFile(options.checkpoint, text, why) && !checkpointFailed) {
       if (options.warning) options.warning(why);
       checkpointFailed = true;
     }
