@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -124,8 +123,11 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   view->verticalHeader()->setDefaultSectionSize(20);
   view->verticalHeader()->hide();
   view->horizontalHeader()->setDefaultSectionSize(90);
-  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { SelectRow(current.row()); });
+  // Only a row the user selects moves the library: the focus that puts the current cell on
+  // the first row selects nothing.
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!followingLibrary_) SelectRow(view->selectionModel()->currentIndex().row());
+  });
 
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(tr("Filter:")));
@@ -166,12 +168,6 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
     return ChooseFileToSave(this, title, filter, extension,
                             QFileInfo(FromPath(index_.fileName)).absolutePath());
   };
-  askGraphNumber = [this](int count) -> std::optional<int> {
-    bool ok = false;
-    const int k = QInputDialog::getInt(this, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count), 1,
-                                       1, count, 1, &ok);
-    return ok ? std::optional<int>(k) : std::nullopt;
-  };
 }
 
 TableWindow::~TableWindow() {
@@ -189,7 +185,7 @@ bool TableWindow::Start() {
   shown_.resize(static_cast<size_t>(count));
   std::iota(shown_.begin(), shown_.end(), 0);
   filtered_ = shown_;
-  model_->Reset();
+  ResetRows();
   // Wide enough for each header: measuring the cells would read a million rows.
   const QFontMetrics metrics(view->horizontalHeader()->font());
   for (int c = 0; c < model_->columnCount(); ++c)
@@ -282,7 +278,21 @@ void TableWindow::ShowRows(std::vector<int32_t> rows) {
     SortBy(sortColumn_, sortDescending_);
     return;
   }
+  ResetRows();
+}
+
+void TableWindow::ResetRows() {
   model_->Reset();
+  // The library's graph stays the current row where it is shown; the library is not moved.
+  if (!library_) return;
+  const auto at = std::find(shown_.begin(), shown_.end(), library_->Index().selected - 1);
+  if (at == shown_.end()) return;
+  const QModelIndex row = model_->index(static_cast<int>(at - shown_.begin()), 0);
+  followingLibrary_ = true;
+  view->selectionModel()->setCurrentIndex(row,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  followingLibrary_ = false;
+  view->scrollTo(row);
 }
 
 void TableWindow::SortBy(int viewColumn, bool descending) {
@@ -307,7 +317,7 @@ void TableWindow::SortBy(int viewColumn, bool descending) {
       return descending ? y < x : x < y;
     });
   }
-  model_->Reset();
+  ResetRows();
 }
 
 void TableWindow::ShowDuplicates(bool on) {
@@ -377,7 +387,15 @@ bool TableWindow::GoToGraph(int k) {
 }
 
 void TableWindow::miGoToClick() {
-  if (const std::optional<int> k = askGraphNumber(static_cast<int>(index_.entries.size()))) GoToGraph(*k);
+  // The box starts at the current row's graph, else at the library's.
+  const int row = view->currentIndex().row();
+  int current = row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(row)] + 1
+                : library_                                        ? library_->Index().selected
+                                                                  : 1;
+  current = std::max(current, 1);
+  if (!askGraphNumber) return;
+  if (const std::optional<int> k = askGraphNumber(static_cast<int>(index_.entries.size()), current))
+    GoToGraph(*k);
 }
 
 bool TableWindow::SaveShown(const std::string& path) {

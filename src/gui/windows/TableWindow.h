@@ -66,7 +66,8 @@ class TableWindow : public MdiChild {
   // The dialogs go through these; tests put the answers here.
   std::function<QString(const QString& title, const QString& filter, const QString& extension)>
       chooseSaveFile;
-  std::function<std::optional<int>(int count)> askGraphNumber;
+  // The number box of Ctrl+G: graphs 1..count, starting at current.
+  std::function<std::optional<int>(int count, int current)> askGraphNumber;
 
   QLineEdit* filterBox;
   QLabel* message;
@@ -89,6 +90,8 @@ class TableWindow : public MdiChild {
   void StartWork(std::function<void()> work);
   void WorkEnded();
   void ShowRows(std::vector<int32_t> rows);
+  // Shows shown_ afresh, the library's graph current where it is among them.
+  void ResetRows();
   void SelectRow(int viewRow);
   void miSaveClick();
   void miExportClick();
@@ -111,6 +114,7 @@ class TableWindow : public MdiChild {
   std::atomic<int64_t> done_{0};
   std::atomic<bool> finished_{false};
   bool computing_ = false;
+  bool followingLibrary_ = false;  // the table takes the library's graph: no echo back
   std::function<void()> onEnd_;
   friend class TableModel;
 };
