@@ -260,6 +260,34 @@ TEST_F(TableWindowTest, OpeningTheTableKeepsTheLibrarysGraph) {
   EXPECT_NE(library->Index().selected, 17);
 }
 
+// Number and name columns fit their widest texts, the invariants theirs among the rows the
+// view measures; a long value shows whole in its tool tip.
+TEST_F(TableWindowTest, ColumnsFitTheirContents) {
+  const std::string path = folder.File("wide.drg");
+  LibraryWriter writer;
+  ASSERT_TRUE(writer.Open(path));
+  const int32_t n = 40;
+  std::vector<int32_t> star(n + 1, 1);
+  star[1] = 0;
+  writer.WriteTree("Star", star.data(), n);  // 39! automorphisms: 47 digits
+  const std::string longName(39, 'W');
+  std::vector<int32_t> path3{0, 0, 1, 2};
+  for (int k = 2; k <= 1500; ++k)
+    writer.WriteTree(k == 1400 ? longName : "P" + std::to_string(k), path3.data(), 3);
+  ASSERT_TRUE(writer.Close());
+  TableWindow* table = OpenTable(path);
+  const QFontMetrics metrics(table->view->font());
+  EXPECT_GE(table->view->columnWidth(0), metrics.horizontalAdvance("1500"));
+  EXPECT_GE(table->view->columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(longName)));
+  const int automorphisms = 2 + table->Table().Find(Column::Automorphisms);
+  const QString big = Cell(table, 0, automorphisms);
+  ASSERT_EQ(big.size(), 47);
+  EXPECT_GE(table->view->columnWidth(automorphisms),
+            std::min(metrics.horizontalAdvance(big), TableWindow::kMostColumnWidth));
+  EXPECT_EQ(table->view->model()->index(0, automorphisms).data(Qt::ToolTipRole).toString(), big);
+  EXPECT_EQ(table->view->model()->index(1399, 1).data(Qt::ToolTipRole).toString().toStdString(), longName);
+}
+
 // Windows of our own open inside the visible area, each down and right of the last, and no
 // larger than the area; the frame scrolls to children beyond its edge.
 TEST_F(TableWindowTest, NewWindowsOpenInsideTheFrame) {

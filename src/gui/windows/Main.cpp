@@ -24,6 +24,7 @@
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
 #include "plugins/PluginSession.h"
+#include "text/Text.h"
 #include "widgets/Grid.h"
 #include "widgets/MdiChild.h"
 #include "widgets/ProcessRunner.h"
@@ -517,8 +518,11 @@ void TfmMain::BatchProgress(int done, int total) {
   batchProgress_->setMaximum(std::max(total, 1));
   batchProgress_->setValue(done);
   const QString left = rate > 0 ? tr("%1 s left").arg(static_cast<qint64>((total - done) / rate)) : tr("?");
-  batchProgress_->setFormat(
-      tr("%1 of %2 graphs, %3/s, %4").arg(done).arg(total).arg(static_cast<qint64>(rate)).arg(left));
+  batchProgress_->setFormat(tr("%1 of %2, %3/s, %4")
+                                .arg(done)
+                                .arg(QString::fromStdString(CountOf(total, "graph")))
+                                .arg(static_cast<qint64>(rate))
+                                .arg(left));
 }
 
 void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {

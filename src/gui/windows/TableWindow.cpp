@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +58,8 @@ class TableModel : public QAbstractTableModel {
     if (role == Qt::TextAlignmentRole)
       return c == 1 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                     : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // A long value shows whole in its tool tip.
+    if (role == Qt::ToolTipRole && c >= 1) role = Qt::DisplayRole;
     if (role != Qt::DisplayRole) return {};
     const int32_t graph = window_.shown_[static_cast<size_t>(index.row())];
     if (c == 0) return graph + 1;
@@ -186,14 +190,11 @@ bool TableWindow::Start() {
   std::iota(shown_.begin(), shown_.end(), 0);
   filtered_ = shown_;
   ResetRows();
-  // Wide enough for each header: measuring the cells would read a million rows.
-  const QFontMetrics metrics(view->horizontalHeader()->font());
-  for (int c = 0; c < model_->columnCount(); ++c)
-    view->setColumnWidth(c,
-                         std::max(60, metrics.horizontalAdvance(
-                                          model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                                          24));
-  onEnd_ = [this] { ApplyFilter(filterBox->text()); };
+  SizeColumns();
+  onEnd_ = [this] {
+    ApplyFilter(filterBox->text());
+    SizeColumns();
+  };
   StartWork([this, path] {
     auto sink = [this](int64_t k, const TreeTag&, std::vector<Value>& row) {
       table_.Store(static_cast<int32_t>(k), row);
@@ -202,6 +203,31 @@ bool TableWindow::Start() {
                  {&cancel_, &done_, 0});
   });
   return true;
+}
+
+void TableWindow::SizeColumns() {
+  // Each column as wide as its header and its widest text: the number by the largest number,
+  // the name by the longest name of all, the invariants by the rows the view samples (its
+  // first thousand), up to a third of the screen; a longer value shows whole in its tool tip.
+  const QFontMetrics header(view->horizontalHeader()->font()), cells(view->font());
+  const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+  size_t longest = 0;
+  for (size_t k = 1; k < index_.entries.size(); ++k)
+    if (index_.entries.Name(k).size() > index_.entries.Name(longest).size()) longest = k;
+  const QString widest[] = {
+      QString::number(static_cast<qint64>(index_.entries.size())),
+      index_.entries.empty() ? QString() : QString::fromLocal8Bit(index_.entries.Name(longest))};
+  const int most = std::max(kMostColumnWidth, screen() ? screen()->availableGeometry().width() / 3 : 0);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    int width = header.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    if (c < 2) {
+      width = std::max(width, cells.horizontalAdvance(widest[c]));
+    } else if (!computing_) {
+      width = std::max(width, static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c) - margin);
+    }
+    // Names have at most 39 characters: theirs shows whole.
+    view->setColumnWidth(c, c == 1 ? width + margin : std::min(most, width + margin));
+  }
 }
 
 void TableWindow::StartWork(std::function<void()> work) {
@@ -268,7 +294,9 @@ bool TableWindow::ApplyFilter(const QString& text) {
   }
   ShowRows(filtered_);
   message->setText(
-      tr("%1 of %2 graphs").arg(static_cast<qint64>(filtered_.size())).arg(index_.entries.size()));
+      tr("%1 of %2")
+          .arg(static_cast<qint64>(filtered_.size()))
+          .arg(QString::fromStdString(CountOf(static_cast<long long>(index_.entries.size()), "graph"))));
   return true;
 }
 
@@ -354,8 +382,9 @@ void TableWindow::ShowDuplicates(bool on) {
     duplicates_ = true;
     sortColumn_ = -1;
     ShowRows(std::move(rows));
-    message->setText(
-        tr("%1 graphs in %2 classes of isomorphic graphs").arg(shown_.size()).arg(repeated.size()));
+    message->setText(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph") + " in " +
+                                            CountOf(static_cast<long long>(repeated.size()), "class") +
+                                            " of isomorphic graphs"));
   };
   StartWork([this, path, forms] {
     const Column form = Column::CanonicalForm;
@@ -401,7 +430,9 @@ void TableWindow::miGoToClick() {
 bool TableWindow::SaveShown(const std::string& path) {
   std::string error;
   if (WriteLibrarySubset(index_.fileName, index_.entries, shown_, path, error)) {
-    message->setText(tr("%1 graphs written to %2").arg(shown_.size()).arg(FromPath(path)));
+    message->setText(tr("%1 written to %2")
+                         .arg(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph")),
+                              FromPath(path)));
     return true;
   }
   ShowMessage({.caption = "Save filtered as library", .text = error});

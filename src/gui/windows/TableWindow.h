@@ -35,6 +35,9 @@ class TableWindow : public MdiChild {
   TableWindow(const std::string& path, TfmLibrary* library, QWidget* parent = nullptr);
   ~TableWindow() override;
 
+  // An invariant's column grows to its widest text up to this, or a third of the screen.
+  static constexpr int kMostColumnWidth = 320;
+
   // Reads the index and starts computing; false when the library holds no graphs.
   bool Start();
   bool Computing() const { return computing_; }
@@ -92,6 +95,8 @@ class TableWindow : public MdiChild {
   void ShowRows(std::vector<int32_t> rows);
   // Shows shown_ afresh, the library's graph current where it is among them.
   void ResetRows();
+  // Sizes every column to its header and contents.
+  void SizeColumns();
   void SelectRow(int viewRow);
   void miSaveClick();
   void miExportClick();
