@@ -1,6 +1,7 @@
 // table: one row of invariants per graph of a library; duplicates: its graphs grouped up to
 // isomorphism. Both compute on every core.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -46,7 +47,13 @@ nlohmann::ordered_json JsonValue(const Value& v) {
       return v.integer != 0;
     case Value::Kind::BigInteger:  // beyond what JSON readers take as a number
     case Value::Kind::Text:
+    case Value::Kind::Fraction:    // exact, as "p/q"
+    case Value::Kind::Polynomial:  // exact coefficients, as in the other formats
       return v.text;
+    case Value::Kind::Real:  // reads back to the same double; JSON has no infinity or NaN
+      return std::isfinite(v.real) ? nlohmann::ordered_json(v.real) : nlohmann::ordered_json(v.Text());
+    case Value::Kind::OverBudget:
+      return v.Text();
   }
   return nullptr;
 }

@@ -276,7 +276,7 @@ Truth Filter::Condition(int32_t index, std::span<const Value> values) const {
       return node.number ? Truth::True : Truth::False;
     case Node::Kind::Cell: {
       const Value& v = values[node.slot];
-      if (v.Empty()) return Truth::Unknown;
+      if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer) return Truth::Unknown;
       return v.integer ? Truth::True : Truth::False;
     }
     case Node::Kind::Not: {

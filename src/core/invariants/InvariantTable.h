@@ -1,6 +1,7 @@
 #pragma once
 // The invariants of a whole library held as one array per column, for the table window: 4 bytes
-// a cell (8 for the automorphism count and the Wiener index), values beyond 64 bits kept apart.
+// a cell (8 for the wide counts and the real numbers, a string for fractions and polynomials),
+// values beyond 64 bits kept apart.
 // Rows are graphs 0..Rows()-1. Store may run on many threads at once for different rows; the
 // readers run once the storing is done.
 
@@ -26,11 +27,12 @@ class InvariantTable {
   // values[i] belongs to Columns()[i].
   void Store(int32_t row, std::span<const Value> values);
   Value At(int32_t row, int column) const;
-  // A number for plotting and sorting: false for an empty cell; a value beyond 64 bits gives
-  // INT64_MAX.
+  // A whole number for plotting and sorting: false for an empty cell, a cell over budget and a
+  // column that is not whole numbers; a value beyond 64 bits gives INT64_MAX.
   bool Number(int32_t row, int column, int64_t& value) const;
 
-  // Orders rows by the column, ties in their given order, empty cells last.
+  // Orders rows by the column, ties in their given order, cells over budget and then empty cells
+  // last.
   void Sort(std::vector<int32_t>& rows, int column, bool descending) const;
   // The rows of candidates (in their order) for which filter holds. False, with a message,
   // when the filter reads a column the table does not hold.
@@ -42,10 +44,12 @@ class InvariantTable {
 
  private:
   struct Array {
-    std::vector<int32_t> narrow;  // most columns
-    std::vector<int64_t> wide;    // automorphisms, Wiener index
+    std::vector<int32_t> narrow;    // most columns
+    std::vector<int64_t> wide;      // counts that may exceed 32 bits (Wide)
+    std::vector<double> real;       // real columns
+    std::vector<std::string> text;  // fractions, polynomials: the cell's text
   };
-  static bool Wide(Column c) { return c == Column::Automorphisms || c == Column::WienerIndex; }
+  static bool Wide(Column c);
 
   int32_t rows_ = 0;
   std::vector<Column> columns_;

@@ -1,7 +1,11 @@
 #include "invariants/Invariants.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 
 #include "graph/SimpleGraph.h"
 #include "invariants/NautyForm.h"
@@ -202,6 +206,21 @@ bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::s
   return true;
 }
 
+Value Value::Fraction(int64_t numerator, int64_t denominator) {
+  mpq_class q(mpz_class(static_cast<long>(numerator)), mpz_class(static_cast<long>(denominator)));
+  q.canonicalize();
+  return {Kind::Fraction, 0, q.get_str()};
+}
+
+Value Value::Polynomial(std::span<const int64_t> coefficients) {
+  Value v{Kind::Polynomial, 0, {}};
+  for (size_t k = 0; k < coefficients.size(); ++k) {
+    if (k > 0) v.text += ' ';
+    v.text += std::to_string(coefficients[k]);
+  }
+  return v;
+}
+
 std::string Value::Text() const {
   switch (kind) {
     case Kind::Empty:
@@ -212,27 +231,126 @@ std::string Value::Text() const {
       return integer ? "true" : "false";
     case Kind::BigInteger:
     case Kind::Text:
+    case Kind::Fraction:
+    case Kind::Polynomial:
       return text;
+    case Kind::Real: {
+      char digits[32];
+      const auto end = std::to_chars(digits, digits + sizeof digits, real).ptr;
+      return std::string(digits, end);
+    }
+    case Kind::OverBudget:
+      return std::string(kOverBudgetText);
   }
   return {};
 }
 
-int CompareValues(const Value& a, const Value& b) {
+namespace {
+
+// Where a kind sorts among the others.
+int Rank(Value::Kind k) {
   using Kind = Value::Kind;
-  if (a.Empty() || b.Empty()) return a.Empty() == b.Empty() ? 0 : (a.Empty() ? 1 : -1);
-  const bool aText = a.kind == Kind::Text, bText = b.kind == Kind::Text;
-  if (aText || bText) {
-    if (aText != bText) return aText ? 1 : -1;
-    return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+  switch (k) {
+    case Kind::Integer:
+    case Kind::Boolean:
+    case Kind::BigInteger:
+    case Kind::Real:
+    case Kind::Fraction:
+      return 0;
+    case Kind::Polynomial:
+      return 1;
+    case Kind::Text:
+      return 2;
+    case Kind::OverBudget:
+      return 3;
+    case Kind::Empty:
+      return 4;
   }
-  // Big integers exceed every 64-bit one; among themselves the longer is larger.
-  const bool aBig = a.kind == Kind::BigInteger, bBig = b.kind == Kind::BigInteger;
-  if (aBig != bBig) return aBig ? 1 : -1;
-  if (aBig) {
+  return 4;
+}
+
+template <typename T>
+int Order(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The exact value of a number cell; a real one must be finite.
+mpq_class Exact(const Value& v) {
+  using Kind = Value::Kind;
+  switch (v.kind) {
+    case Kind::Real:
+      return mpq_class(v.real);
+    case Kind::BigInteger:
+      return mpq_class(mpz_class(v.text));
+    case Kind::Fraction: {
+      mpq_class q(v.text);
+      q.canonicalize();
+      return q;
+    }
+    default:
+      return mpq_class(mpz_class(static_cast<long>(v.integer)));
+  }
+}
+
+int CompareNumbers(const Value& a, const Value& b) {
+  using Kind = Value::Kind;
+  const bool aSmall = a.kind == Kind::Integer || a.kind == Kind::Boolean;
+  const bool bSmall = b.kind == Kind::Integer || b.kind == Kind::Boolean;
+  if (aSmall && bSmall) return Order(a.integer, b.integer);
+  // Big integers (no sign) exceed every 64-bit one; among themselves the longer is larger.
+  if (a.kind == Kind::BigInteger && b.kind == Kind::BigInteger) {
     if (a.text.size() != b.text.size()) return a.text.size() < b.text.size() ? -1 : 1;
-    return a.text < b.text ? -1 : (a.text == b.text ? 0 : 1);
+    return Order(a.text, b.text);
   }
-  return a.integer < b.integer ? -1 : (a.integer == b.integer ? 0 : 1);
+  if ((a.kind == Kind::BigInteger && bSmall) || (aSmall && b.kind == Kind::BigInteger))
+    return a.kind == Kind::BigInteger ? 1 : -1;
+  if (a.kind == Kind::Real && b.kind == Kind::Real && !std::isnan(a.real) && !std::isnan(b.real))
+    return Order(a.real, b.real);
+  // Infinities and NaN (after every number) before the exact comparison, which takes finite values.
+  auto extreme = [](const Value& v) {
+    if (v.kind != Kind::Real || std::isfinite(v.real)) return 0;
+    return std::isnan(v.real) ? 2 : (v.real > 0 ? 1 : -1);
+  };
+  const int ea = extreme(a), eb = extreme(b);
+  if (ea != 0 || eb != 0) return Order(ea, eb);
+  const int c = cmp(Exact(a), Exact(b));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Coefficient by coefficient from the lowest degree, as signed decimal whole numbers.
+int ComparePolynomials(std::string_view a, std::string_view b) {
+  auto next = [](std::string_view& s) {
+    const size_t space = s.find(' ');
+    const std::string_view word = s.substr(0, space);
+    s = space == std::string_view::npos ? std::string_view() : s.substr(space + 1);
+    return word;
+  };
+  while (!a.empty() && !b.empty()) {
+    const std::string_view x = next(a), y = next(b);
+    const bool xNegative = x.starts_with('-'), yNegative = y.starts_with('-');
+    if (xNegative != yNegative) return xNegative ? -1 : 1;
+    // Of two negative numbers the one of larger magnitude is smaller.
+    const int magnitude = x.size() != y.size() ? (x.size() < y.size() ? -1 : 1) : Order(x, y);
+    if (magnitude != 0) return xNegative ? -magnitude : magnitude;
+  }
+  return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+}
+
+}  // namespace
+
+int CompareValues(const Value& a, const Value& b) {
+  const int ra = Rank(a.kind), rb = Rank(b.kind);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  switch (ra) {
+    case 0:
+      return CompareNumbers(a, b);
+    case 1:
+      return ComparePolynomials(a.text, b.text);
+    case 2:
+      return Order(a.text, b.text);
+    default:
+      return 0;
+  }
 }
 
 void ComputeInvariants(const GraphView& view, std::span<const Column> columns, std::vector<Value>& row,

@@ -24,7 +24,17 @@
 #include "graph/Graph.h"
 #include "graph/SimpleGraph.h"
 
-enum class ColumnType : uint8_t { Integer, Boolean, Text };
+// Real: a double. Fraction: an exact rational. Polynomial: a list of exact whole coefficients,
+// lowest degree first.
+enum class ColumnType : uint8_t {
+  Integer,
+  Boolean,
+  Text,
+  // Kinds of the polynomial and chemical columns.
+  Real,
+  Fraction,
+  Polynomial,
+};
 
 // Every column, in the order the table shows them.
 enum class Column : uint8_t {
@@ -65,20 +75,47 @@ std::vector<Column> DefaultColumns();
 bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error);
 
 // One cell. Integers are exact: those beyond 64 bits (automorphisms, Wiener indices of huge
-// trees) are kept as decimal digits.
+// trees) are kept as decimal digits. A fraction is exact too, kept as its lowest terms; a real
+// number is a double; a polynomial is its whole coefficients, lowest degree first. A cell whose
+// computation went over its budget is marked so: it is neither empty nor a value.
 struct Value {
-  enum class Kind : uint8_t { Empty, Integer, Boolean, BigInteger, Text };
+  enum class Kind : uint8_t {
+    Empty,
+    Integer,
+    Boolean,
+    BigInteger,
+    Text,
+    // Kinds of the polynomial and chemical columns.
+    Real,
+    Fraction,
+    Polynomial,
+    OverBudget,
+  };
   Kind kind = Kind::Empty;
   int64_t integer = 0;  // Integer; Boolean as 0 or 1
-  std::string text;     // BigInteger (digits, no sign) or Text
+  // BigInteger (digits, no sign), Text, Fraction ("p/q" in lowest terms, q > 1, or "p" when the
+  // value is whole; a leading '-' when negative), Polynomial (decimal coefficients, one space apart)
+  std::string text;
+  double real = 0;  // Real
 
   static Value Int(int64_t v) { return {Kind::Integer, v, {}}; }
   static Value Bool(bool v) { return {Kind::Boolean, v ? 1 : 0, {}}; }
+  static Value Real(double v) { return {Kind::Real, 0, {}, v}; }
+  // numerator / denominator in lowest terms; denominator must not be 0.
+  static Value Fraction(int64_t numerator, int64_t denominator);
+  static Value Polynomial(std::span<const int64_t> coefficients);
+  static Value OverBudget() { return {Kind::OverBudget, 0, {}}; }
   bool Empty() const { return kind == Kind::Empty; }
-  // "" when empty, "true"/"false", the digits, or the text.
+  // "" when empty, "true"/"false", the digits, the text, a real number in the shortest form that
+  // reads back to the same double, the fraction, the coefficients, or kOverBudgetText.
   std::string Text() const;
 };
-// A total order for sorting: empty cells last, numbers by value, texts by bytes.
+// What a cell over its budget shows.
+inline constexpr std::string_view kOverBudgetText = "over budget";
+// A total order for sorting: numbers of every kind by exact value (a real number as the exact
+// value of its double; NaN after every number), then polynomials (coefficient by coefficient from
+// the lowest degree, a shorter list before its extensions), then texts by bytes, then cells over
+// budget, then empty cells.
 int CompareValues(const Value& a, const Value& b);
 
 // Buffers of one thread, kept between graphs so that a batch allocates little.
