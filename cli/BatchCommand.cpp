@@ -15,6 +15,7 @@
 #include "Commands.h"
 #include "GraphArgument.h"
 #include "formats/LibraryFile.h"
+#include "plugins/PluginSession.h"
 
 extern char** environ;
 
@@ -75,6 +76,11 @@ int RunBatch(const Args& args) {
     }
   }
   if (positional.size() != 3) return BatchFail(usage, 2);
+  // The results replace OUT, so OUT must not be a library they are counted from.
+  for (size_t library : {0, 2}) {
+    if (!out.empty() && SameFile(out, positional[library]))
+      return BatchFail(out + " is the library " + positional[library] + " itself", 1);
+  }
   RunningProcDataTag chosen;
   if (!ReadGraphArgument(positional[0], positional[1], chosen)) return 1;
   TempPath input, results;

@@ -7,6 +7,8 @@
 #include "Commands.h"
 #include "census/CensusRun.h"
 #include "census/FreeTreeCounts.h"
+#include "formats/FileWriting.h"
+#include "plugins/PluginSession.h"
 #include "program/UsableCores.h"
 #include "text/Text.h"
 
@@ -142,7 +144,7 @@ bool WriteResult(const std::string& out, const CensusResult& result, std::string
     }
     return true;
   }
-  return WriteFileAtomically(out, text, error);
+  return WriteResultFile(out, text, error);
 }
 
 }  // namespace
@@ -180,6 +182,9 @@ int RunCensusMerge(const Args& args) {
     return 1;
   };
   if (args.size() < 2) return fail("expected OUT.json SHARD...");
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (SameFile(args[0], args[i])) return fail(args[0] + " is the shard " + args[i] + " itself");
+  }
   CensusResult merged;
   std::string error;
   if (!MergeCensusResults({args.begin() + 1, args.end()}, merged, error)) return fail(error);

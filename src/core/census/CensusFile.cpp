@@ -406,27 +406,3 @@ bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
   seconds = j["seconds"].get<double>();
   return true;
 }
-
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temporary = path + ".part-" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + temporary + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  const int savedErrno = errno;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temporary, path, ec);
-  if (!ok || ec) {
-    error = "writing " + path +
-            " failed: " + (ok ? ec.message() : std::strerror(savedErrno ? savedErrno : EIO)) +
-            "; it was left as it was";
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
-}

@@ -46,6 +46,3 @@ std::string CheckpointText(const CheckpointHead& head, const std::vector<CensusW
 // and a message when it is damaged or was written for another run.
 bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
                     std::vector<CensusWalker::Saved>& walkers, double& seconds, std::string& error);
-
-// Writes text to path through a temporary file beside it, renamed into place only once complete.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "census/FreeTreeCounts.h"
+#include "formats/FileWriting.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     std::string text = CheckpointText(head, saved, elapsed());
     lock.unlock();
     std::string why;
-    if (!WriteFileAtomically(options.checkpoint, text, why) && !checkpointFailed) {
+    if (!WriteResultFile(options.checkpoint, text, why) && !checkpointFailed) {
       if (options.warning) options.warning(why);
       checkpointFailed = true;
     }
