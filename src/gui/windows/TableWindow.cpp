@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <unordered_map>
 
 #include "FileNames.h"
+#include "GalleryWriter.h"
 #include "formats/FileWriting.h"
 #include "formats/LibraryFile.h"
 #include "formats/LibrarySubset.h"
@@ -112,6 +114,10 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   duplicatesButton->setCheckable(true);
   plotButton = new QPushButton(tr("Plot..."));
   plotButton->setObjectName("plotButton");
+  auto* galleryButton = new QPushButton(tr("Save gallery..."));
+  galleryButton->setObjectName("galleryButton");
+  galleryButton->setToolTip(
+      tr("The rows shown, in the order shown, drawn in a grid: PDF, or SVG or TikZ a page"));
 
   view = new QTableView;
   view->setObjectName("view");
@@ -141,7 +147,8 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   work->addWidget(progress);
   work->addWidget(cancelButton);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton}) buttons->addWidget(b);
+  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton, galleryButton})
+    buttons->addWidget(b);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -162,6 +169,7 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   connect(exportButton, &QPushButton::clicked, this, &TableWindow::miExportClick);
   connect(duplicatesButton, &QPushButton::toggled, this, &TableWindow::ShowDuplicates);
   connect(plotButton, &QPushButton::clicked, this, &TableWindow::PlotRequested);
+  connect(galleryButton, &QPushButton::clicked, this, &TableWindow::miGalleryClick);
   auto* goTo = new QAction(tr("Go to Graph..."), this);
   goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -456,6 +464,44 @@ bool TableWindow::ExportShown(const std::string& path) {
   if (WriteResultFile(path, text, error)) return true;
   ShowMessage({.caption = "Export", .text = "Cannot write " + path + "."});
   return false;
+}
+
+bool TableWindow::SaveGallery(const std::string& path) {
+  GalleryRequest request;
+  request.library = index_.fileName;
+  request.entries = &index_.entries;
+  request.positions = shown_;
+  std::string error;
+  ParseGalleryLabel("number,name", request.label, error);
+  request.out = path;
+  std::vector<std::string> files;
+  const bool known = GalleryFormatOfPath(path, request.format);
+  if (shown_.empty()) {
+    error = "No rows are shown.";
+  } else if (!known) {
+    error = "A gallery is written as .pdf, .svg or .tex.";
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WriteGallery(request, files, error);
+    QApplication::restoreOverrideCursor();
+    if (written) {
+      message->setText(
+          tr("%1 drawn in %2")
+              .arg(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph")),
+                   files.size() == 1
+                       ? FromPath(files[0])
+                       : QString::fromStdString(CountOf(static_cast<long long>(files.size()), "file"))));
+      return true;
+    }
+  }
+  ShowMessage({.caption = "Save gallery", .text = error});
+  return false;
+}
+
+void TableWindow::miGalleryClick() {
+  const QString path = chooseSaveFile(
+      tr("Save gallery"), tr("PDF (*.pdf);;SVG, a file a page (*.svg);;TikZ, a file a page (*.tex)"), "pdf");
+  if (!path.isEmpty()) SaveGallery(ToPath(path));
 }
 
 void TableWindow::miSaveClick() {

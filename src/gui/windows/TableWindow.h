@@ -65,6 +65,9 @@ class TableWindow : public MdiChild {
   bool SaveShown(const std::string& path);
   // Writes the shown rows as TSV, or CSV for a name ending in .csv. False after a message.
   bool ExportShown(const std::string& path);
+  // Draws the shown graphs, in the order shown, as a gallery (.pdf, .svg or .tex by the name,
+  // labelled with number and name). False after a message.
+  bool SaveGallery(const std::string& path);
 
   // The dialogs go through these; tests put the answers here.
   std::function<QString(const QString& title, const QString& filter, const QString& extension)>
@@ -100,6 +103,7 @@ class TableWindow : public MdiChild {
   void SelectRow(int viewRow);
   void miSaveClick();
   void miExportClick();
+  void miGalleryClick();
   void miGoToClick();
 
   LibraryIndex index_;

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -258,6 +259,42 @@ TEST_F(TableWindowTest, OpeningTheTableKeepsTheLibrarysGraph) {
   EXPECT_EQ(library->Index().selected,
             table->Shown()[static_cast<size_t>(table->view->currentIndex().row())] + 1);
   EXPECT_NE(library->Index().selected, 17);
+}
+
+// "Save gallery..." draws the rows shown, in the order shown: the PDF's labels read back with
+// pdftotext follow the filter and the sort; SVG writes a file a page.
+TEST_F(TableWindowTest, SavesTheShownRowsAsAGallery) {
+  const std::string path = WriteLibrary(folder, "lib.drg", 120);
+  TableWindow* table = OpenTable(path);
+  ASSERT_TRUE(table->ApplyFilter("order >= 8"));
+  table->view->sortByColumn(2 + table->Table().Find(Column::WienerIndex), Qt::DescendingOrder);
+  const std::vector<int32_t> shown = table->Shown();
+  ASSERT_GT(shown.size(), 30u);
+  const std::string pdf = folder.File("shown.pdf");
+  table->chooseSaveFile = [&](const QString&, const QString& filter, const QString& extension) {
+    EXPECT_TRUE(filter.contains("*.pdf"));
+    EXPECT_EQ(extension, "pdf");
+    return QString::fromStdString(pdf);
+  };
+  Named<QPushButton>(*table, "galleryButton")->click();
+  const ProgramRun text = RunProgram("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<int32_t> labelled;
+  std::istringstream words(text.out);
+  std::string number, name;
+  while (words >> number) {
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!(words >> name) || name != "T" + number) continue;
+    labelled.push_back(std::stoi(number) - 1);
+  }
+  EXPECT_EQ(labelled, shown);
+  EXPECT_TRUE(messages.messages.empty());
+
+  ASSERT_TRUE(table->SaveGallery(folder.File("shown.svg")));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("shown-1.svg")));
+  EXPECT_FALSE(table->SaveGallery(folder.File("shown.png")));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Save gallery");
 }
 
 // Number and name columns fit their widest texts, the invariants theirs among the rows the
