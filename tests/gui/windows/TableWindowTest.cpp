@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
@@ -277,15 +278,15 @@ TEST_F(TableWindowTest, SavesTheShownRowsAsAGallery) {
     return QString::fromStdString(pdf);
   };
   Named<QPushButton>(*table, "galleryButton")->click();
-  const ProgramRun text = RunProgram("pdftotext", {"-layout", pdf, "-"});
+  const ProgramRun text = RunProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   std::vector<int32_t> labelled;
+  // A label is a number and the name T<number>; the pictures' vertex numbers stand around them.
   std::istringstream words(text.out);
-  std::string number, name;
-  while (words >> number) {
-    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (!(words >> name) || name != "T" + number) continue;
-    labelled.push_back(std::stoi(number) - 1);
+  std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].find_first_not_of("0123456789") == std::string::npos && tokens[i + 1] == "T" + tokens[i])
+      labelled.push_back(std::stoi(tokens[i]) - 1);
   }
   EXPECT_EQ(labelled, shown);
   EXPECT_TRUE(messages.messages.empty());
