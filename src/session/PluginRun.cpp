@@ -28,6 +28,7 @@ void PluginRun::LoadPlugins() {
 // is shown captioned "Error" and nothing else changes.
 void PluginRun::Start(const PluginCommand& command, const std::string& caption) {
   plugins_.CommandLine = command.commandLine;
+  plugins_.ShownCommandLine = command.shownLine;
   pluginProcess_->SetErrorStream(captureDiagnostics_ || runKind_ == RunKind::Batch
                                      ? ProcessRunner::ErrorStream::Captured
                                      : ProcessRunner::ErrorStream::Discarded);
@@ -38,7 +39,7 @@ void PluginRun::Start(const PluginCommand& command, const std::string& caption) 
   }
   processHandle_ = pluginProcess_;
   ++processCount_;
-  emit started(QString::fromStdString(caption), QString::fromStdString(command.commandLine));
+  emit started(QString::fromStdString(caption), QString::fromStdString(command.shownLine));
 }
 
 bool PluginRun::EmptyOutFile(const std::string& path) {
@@ -163,7 +164,7 @@ void PluginRun::Cancel() { pluginProcess_->Stop(kStopGraceMs); }
 
 QString PluginRun::LastRunDetails() const {
   const ProcessRunner::Ending ending = pluginProcess_->LastEnding();
-  QString text = tr("Command: %1\n").arg(QString::fromStdString(plugins_.CommandLine));
+  QString text = tr("Command: %1\n").arg(QString::fromStdString(plugins_.ShownCommandLine));
   if (!ending.ended) {
     text += IsRunning() ? tr("Still running.\n") : tr("No run has ended yet.\n");
   } else if (ending.bySignal) {

@@ -9,6 +9,7 @@
 #include "FileNames.h"
 #include "PluginRun.h"
 #include "plugins/PluginRegistry.h"
+#include "text/Text.h"
 #include "windows/BatchResults.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Library.h"
@@ -85,7 +86,7 @@ void BatchCommands::Started() {
   connect(batchResults_, &TfmBatchResults::graphChosen, this, [this, library](int graph) {
     if (TfmLibrary* window = main_.LibraryWindowOf(library)) window->SelectGraph(graph);
   });
-  main_.AddChildWindow(batchResults_, {696, 480});
+  main_.OpenChildWindow(batchResults_, {696, 480});
   batchClock_.start();
   Progress(0, b.total);
   batchProgress_->show();
@@ -101,8 +102,11 @@ void BatchCommands::Progress(int done, int total) {
   batchProgress_->setMaximum(std::max(total, 1));
   batchProgress_->setValue(done);
   const QString left = rate > 0 ? tr("%1 s left").arg(static_cast<qint64>((total - done) / rate)) : tr("?");
-  batchProgress_->setFormat(
-      tr("%1 of %2 graphs, %3/s, %4").arg(done).arg(total).arg(static_cast<qint64>(rate)).arg(left));
+  batchProgress_->setFormat(tr("%1 of %2, %3/s, %4")
+                                .arg(done)
+                                .arg(QString::fromStdString(CountOf(total, "graph")))
+                                .arg(static_cast<qint64>(rate))
+                                .arg(left));
 }
 
 void BatchCommands::Finished() {

@@ -57,6 +57,9 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(tr(" Quenlor (MDI Version)"));
   mdiArea = Named(new QMdiArea(this), "mdiArea");
+  // Children that reach beyond the frame (Tile keeps a view's least size) stay reachable.
+  mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea);
   sbBar = Named(statusBar(), "sbBar");
   BuildMenus();
@@ -264,18 +267,36 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
     refusedLibrary_ = path;
     return nullptr;
   }
-  PlaceLibraryWindow(window);
+  PlaceChildWindow(window, false);
   emit LibraryWindowOpened(form);
   return form;
 }
 
-void TfmMain::PlaceLibraryWindow(QMdiSubWindow* window) {
+QMdiSubWindow* TfmMain::OpenChildWindow(MdiChild* form, QSize size) {
+  QMdiSubWindow* window = AddChildWindow(form, size);
+  PlaceChildWindow(window, true);
+  return window;
+}
+
+void TfmMain::PlaceChildWindow(QMdiSubWindow* window, bool fit) {
+  const QRect area = mdiArea->viewport()->rect();
+  QSize size = window->size();
+  // Ours are no larger than the visible area, so that their buttons and title bar show.
+  if (fit) size = size.boundedTo(area.size()).expandedTo(window->minimumSizeHint());
   const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
   QPoint place(0, 0);
-  if (lastLibraryWindow_) place = lastLibraryWindow_->pos() + QPoint(step, step);
-  if (!mdiArea->viewport()->rect().contains(QRect(place, window->size()))) place = QPoint(0, 0);
+  if (lastPlacedWindow_) place = lastPlacedWindow_->pos() + QPoint(step, step);
+  if (!area.contains(QRect(place, size))) {
+    // A little smaller keeps the offset from the last; much smaller starts at the corner again.
+    const QSize room(area.right() + 1 - place.x(), area.bottom() + 1 - place.y());
+    if (fit && 4 * room.width() >= 3 * size.width() && 4 * room.height() >= 3 * size.height())
+      size = size.boundedTo(room);
+    else
+      place = QPoint(0, 0);
+  }
+  window->resize(size);
   window->move(place);
-  lastLibraryWindow_ = window;
+  lastPlacedWindow_ = window;
 }
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
