@@ -12,10 +12,9 @@
 #include "force/ForceModel.h"
 #include "formats/LibraryFile.h"
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Output {
   int status = -1;
@@ -35,16 +34,14 @@ Output RunCli(const std::string& arguments) {
 class ForceCommand : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("quenlor-force-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
     // A path 1-2-3 with vertex 4 on 2, then a graph whose vertex 1 lists itself.
-    std::ofstream(dir_ / "lib.drg") << "2\r\nT4 a small tree\r\n4\r\n2 0\r\n1 3 4 0\r\n2 0\r\n2 0\r\n*1\r\n"
-                                       "L2\r\n2\r\n1 2 0\r\n1 0\r\n";
-    std::ofstream(dir_ / "start.txt") << "0 0\n40.5 3\n100 -20\r\n45 60\n";
+    std::ofstream(dir_.File("lib.drg"))
+        << "2\r\nT4 a small tree\r\n4\r\n2 0\r\n1 3 4 0\r\n2 0\r\n2 0\r\n*1\r\n"
+           "L2\r\n2\r\n1 2 0\r\n1 0\r\n";
+    std::ofstream(dir_.File("start.txt")) << "0 0\n40.5 3\n100 -20\r\n45 60\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::string Path(const char* name) const { return dir_.File(name); }
 
   TreeTag Load(int k) const {
     LibraryIndex index;
@@ -54,7 +51,7 @@ class ForceCommand : public testing::Test {
     return g;
   }
 
-  fs::path dir_;
+  TempDir dir_;
 };
 
 ForceLayout FromStart(const TreeTag& g) {

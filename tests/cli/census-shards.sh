@@ -42,6 +42,14 @@ refused "not a census result" "$cli" census-merge out.json part1.json cut.json p
 sed 's/"trees": \([0-9]*\),/"trees": 1\1,/' part2.json > forged.json
 refused "order 12" "$cli" census-merge out.json part1.json forged.json part3.json
 [ ! -e out.json ] || fail "a refused merge wrote its output"
+# OUT that is one of the shards, by name, by a hard link or through a link, is refused.
+cp part1.json part1-before.json
+ln part1.json hard.json
+ln -s part1.json soft.json
+for out in part1.json ./part1.json hard.json soft.json; do
+  refused "is the shard" "$cli" census-merge "$out" part1.json part2.json part3.json
+done
+cmp -s part1.json part1-before.json || fail "a merge wrote over one of its shards"
 
 # Killed while it runs, then started again with the same checkpoint: the uninterrupted result.
 big=(12 21 --columns diameter,independence_number --where "independence_number > 9" --threads 1)
@@ -76,6 +84,9 @@ refused "position 14: missing ')'" "$cli" census 5 6 --where "(diameter < 3"
 refused "1 <= N1 <= N2" "$cli" census 7 6
 refused "give one of them" "$cli" census 5 6 --part 1/2 --res-mod 0/2
 refused "--res-mod needs r/m with 0 <= r < m" "$cli" census 5 6 --res-mod 2/2
+refused "--part is given twice" "$cli" census 5 6 --part 1/2 --part 2/2
+refused "--res-mod is given twice" "$cli" census 5 6 --res-mod 0/2 --res-mod 1/2
+refused "needs --checkpoint FILE" "$cli" census 5 6 --checkpoint-every 10
 refused "named twice" "$cli" census 5 6 --columns leaves,leaves
 refused "'canonical_form' is text" "$cli" census 5 6 --columns canonical_form
 refused "exceed 64 bits above 21" "$cli" census 5 22 --columns automorphisms

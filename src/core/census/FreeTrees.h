@@ -6,9 +6,12 @@
 // grows from one tree to the next: the path comes first, the star last. A run can start at the
 // first tree of a given height, and end where the height falls too low.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include "census/TreeBounds.h"
 
 class FreeTrees {
  public:
@@ -20,10 +23,24 @@ class FreeTrees {
   // Empty() when there is none.
   FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter = 0,
             int32_t maxDiameter = std::numeric_limits<int32_t>::max());
+  // Only the trees of the class the bounds give. Degree and diameter pass whole runs as above;
+  // the other bounds are tested on each tree the degree and diameter leave, and a tree outside
+  // them passes every later tree that shares the first k levels, where those alone put it out.
+  FreeTrees(int32_t n, const TreeBounds& bounds, int32_t maxHeight = std::numeric_limits<int32_t>::max());
   bool Empty() const { return empty_; }
 
   // Moves to the next tree; false after the last one.
   bool Next();
+  // The first vertex whose level the last Next() may have changed: the trees before and after
+  // it share the levels of the vertices before this one.
+  int32_t Changed() const { return changed_; }
+
+  // A split of the trees into pieces, each a run of trees one after another: those that share the
+  // levels 1..min(depth, r + 1), where r is the last vertex of the root's first subtree. Every
+  // tree of one piece shares that prefix, so a piece is passed whole by one jump.
+  int32_t PieceKeyLength(int32_t depth) const { return std::min({depth, r_ + 1, n_}); }
+  // Moves to the first tree of the next piece; false when there is none.
+  bool NextPiece(int32_t depth);
 
   // Everything the successor needs, so that a saved run can go on where it stopped.
   struct State {
@@ -35,6 +52,8 @@ class FreeTrees {
   // The enumerator at a saved state, or false when the state is not one that Save gives for n
   // vertices (so a damaged or forged state never sends the successor out of its arrays).
   static bool Restore(int32_t n, const State& state, FreeTrees& into);
+  // The same under bounds; also false when the saved tree is outside them.
+  static bool Restore(int32_t n, const TreeBounds& bounds, const State& state, FreeTrees& into);
 
   int32_t Size() const { return n_; }
   // Depths: level(v) - 1 for v = 1..n, vertex 1 the root. Index 0 unused.
@@ -64,18 +83,31 @@ class FreeTrees {
   // Passes the trees that share the levels 1..k, where k is a breach; false where it passes
   // only this tree, and the next tree's levels before its rewritten part may hold a breach.
   bool SkipPrefix(int32_t k);
+  bool WithinDiameter();
+  // 0 when the tree is within the shape bounds; otherwise the least k such that every tree with
+  // the levels 1..k of this one is outside them (n where no shorter prefix tells).
+  int32_t ShapeBreach();
+  // The same for caterpillars and lobsters: three branches of length legs_ from one vertex.
+  int32_t SpineBreach();
 
   // The state of the successor function, named as in the paper.
   int32_t p_ = 0, q_ = 0, h1_ = 0, h2_ = 0, c_ = 0, r_ = 0;
+  int32_t changed_ = 1;
   bool forceJump_ = false;  // the next successor changes the first subtree, ending at r_
   int32_t maxDegree_ = std::numeric_limits<int32_t>::max();
   int32_t minDiameter_ = 0;
   int32_t maxDiameter_ = std::numeric_limits<int32_t>::max();
   bool diameterBound_ = false;
   bool empty_ = false;
+  bool shapeBound_ = false;
+  bool degreeShape_ = false;       // bounds on degrees or leaves, beside a spine bound
+  TreeBounds shape_;               // the bounds ShapeBreach tests
+  std::vector<int32_t> wanted_;    // under a degree sequence: the vertices of each degree
+  int32_t legs_ = 0;               // under a spine bound: the length of a forbidden spider's legs
   std::vector<int32_t> children_;  // under a degree bound: each vertex's children, the root's less one
   int32_t over_ = 0;               // vertices with more than maxDegree_ neighbours
   int32_t breach_ = 0;             // the first breach the last successor made
   bool cleanPrefix_ = true;        // no breach before the part the next successor rewrites
   mutable std::vector<int32_t> scratch_;
+  std::vector<int32_t> shapeScratch_;
 };

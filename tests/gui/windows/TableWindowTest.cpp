@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -28,6 +27,7 @@
 #include "invariants/Invariants.h"
 #include "support/AppTest.h"
 #include "support/Named.h"
+#include "support/RunProgram.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -418,11 +418,9 @@ TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
 
 TEST_F(TableWindowTest, CensusPlotShowsTheJointHistogramSummedOverOrders) {
   const std::string path = folder.File("census.json");
-  QProcess cli;
-  cli.start(QUENLOR_CLI,
-            {"census", "6", "8", "--pair", "diameter,leaves", "--out", QString::fromStdString(path)});
-  ASSERT_TRUE(cli.waitForFinished(60000));
-  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  const ProgramRun cli =
+      RunProgram(QUENLOR_CLI, {"census", "6", "8", "--pair", "diameter,leaves", "--out", path});
+  ASSERT_EQ(cli.status, 0) << cli.err;
   // The oracle: the cells of every order read with another JSON reader, summed by hand.
   const nlohmann::json doc = nlohmann::json::parse(ReadAll(path));
   std::map<std::pair<int64_t, int64_t>, int64_t> expected;
