@@ -149,10 +149,10 @@ TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
   EXPECT_FALSE(std::filesystem::exists(app.temp.path / "hacked"));
   // CommandLine joins the words by single blanks, unquoted; what the frame shows is quoted.
   EXPECT_EQ(main->Run().plugins().CommandLine, app.AppDir() + "Plugins/Search/embed.sh " + app.AppDir() +
-                                                 "~temp.drg " + app.AppDir() + "~defrep.rep");
-  EXPECT_EQ(main->Run().plugins().ShownCommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
-                                                      QuoteWord(app.AppDir() + "~temp.drg") + " " +
-                                                      QuoteWord(app.AppDir() + "~defrep.rep"));
+                                                   "~temp.drg " + app.AppDir() + "~defrep.rep");
+  EXPECT_EQ(main->Run().plugins().ShownCommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") +
+                                                        " " + QuoteWord(app.AppDir() + "~temp.drg") + " " +
+                                                        QuoteWord(app.AppDir() + "~defrep.rep"));
   EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins().ShownCommandLine);
   EXPECT_TRUE(main->Run().LastRunDetails().startsWith(
       QString::fromStdString("Command: " + main->Run().plugins().ShownCommandLine + "\n")));
