@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "Options.h"
 #include "census/CensusRun.h"
 #include "census/FreeTreeCounts.h"
 #include "formats/FileWriting.h"
@@ -58,60 +59,83 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
   CensusRunOptions& run = command.run;
   std::vector<std::string> positional;
   bool part = false, resMod = false, columns = false, every = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--progress") {
-      command.progress = true;
-    } else if (a.rfind("--", 0) == 0 && a.size() > 2 && !std::isdigit(static_cast<unsigned char>(a[2]))) {
-      if (!value(v)) return "option " + a + " needs a value";
-      if (a == "--columns") {
-        run.request.columns = SplitCommas(v);
-        columns = true;
-      } else if (a == "--where") {
-        if (v.find_first_not_of(" \t") == std::string::npos) return "--where needs a condition";
-        run.request.where = v;
-      } else if (a == "--pair") {
-        run.request.pair = SplitCommas(v);
-        if (run.request.pair.size() != 2) return "--pair needs two columns, as a,b";
-      } else if (a == "--part" || a == "--res-mod") {
-        int64_t r = 0, m = 0;
-        bool& given = a == "--part" ? part : resMod;
-        if (given) return a + " is given twice: a run takes one part";
-        given = true;
-        if (part && resMod) return "--part and --res-mod name the same split: give one of them";
-        if (!ParseFraction(v, r, m)) return a + " needs " + (a == "--part" ? "R/M" : "r/m");
-        if (a == "--part" && !(m >= 1 && r >= 1 && r <= m)) return "--part needs R/M with 1 <= R <= M";
-        if (a == "--res-mod" && !(m >= 1 && r < m)) return "--res-mod needs r/m with 0 <= r < m";
-        run.request.part = a == "--part" ? r - 1 : r;
-        run.request.parts = m;
-      } else if (a == "--checkpoint") {
-        run.checkpoint = v;
-      } else if (a == "--checkpoint-every") {
-        char* end = nullptr;
-        const double seconds = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end != '\0' || !(seconds >= 0.05 && seconds <= 86400))
-          return "--checkpoint-every needs seconds from 0.05 to 86400";
-        run.checkpointSeconds = seconds;
-        every = true;
-      } else if (a == "--out") {
-        command.out = v;
-      } else if (a == "--threads") {
-        auto t = Whole(v);
-        if (!t || *t < 1 || *t > 1024) return "--threads needs a whole number from 1 to 1024";
-        run.threads = static_cast<int>(*t);
-      } else {
-        return "unknown option '" + a + "'";
-      }
-    } else {
-      positional.push_back(a);
-    }
-  }
+  // --part R/M and --res-mod r/m: the same split, counted from 1 or from 0.
+  auto split = [&](const std::string& a, const std::string& v) {
+    int64_t r = 0, m = 0;
+    bool& given = a == "--part" ? part : resMod;
+    if (given) return a + " is given twice: a run takes one part";
+    given = true;
+    if (part && resMod) return Fault("--part and --res-mod name the same split: give one of them");
+    if (!ParseFraction(v, r, m)) return a + " needs " + (a == "--part" ? "R/M" : "r/m");
+    if (a == "--part" && !(m >= 1 && r >= 1 && r <= m)) return Fault("--part needs R/M with 1 <= R <= M");
+    if (a == "--res-mod" && !(m >= 1 && r < m)) return Fault("--res-mod needs r/m with 0 <= r < m");
+    run.request.part = a == "--part" ? r - 1 : r;
+    run.request.parts = m;
+    return Fault();
+  };
+  const std::vector<CliOption> options = {
+      {"--progress", false,
+       [&](const std::string&) {
+         command.progress = true;
+         return Fault();
+       }},
+      {"--columns", true,
+       [&](const std::string& v) {
+         run.request.columns = SplitCommas(v);
+         columns = true;
+         return Fault();
+       }},
+      {"--where", true,
+       [&](const std::string& v) {
+         if (v.find_first_not_of(" \t") == std::string::npos) return Fault("--where needs a condition");
+         run.request.where = v;
+         return Fault();
+       }},
+      {"--pair", true,
+       [&](const std::string& v) {
+         run.request.pair = SplitCommas(v);
+         return run.request.pair.size() == 2 ? Fault() : "--pair needs two columns, as a,b";
+       }},
+      {"--part", true, [&](const std::string& v) { return split("--part", v); }},
+      {"--res-mod", true, [&](const std::string& v) { return split("--res-mod", v); }},
+      {"--checkpoint", true,
+       [&](const std::string& v) {
+         run.checkpoint = v;
+         return Fault();
+       }},
+      {"--checkpoint-every", true,
+       [&](const std::string& v) {
+         char* end = nullptr;
+         const double seconds = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !(seconds >= 0.05 && seconds <= 86400))
+           return Fault("--checkpoint-every needs seconds from 0.05 to 86400");
+         run.checkpointSeconds = seconds;
+         every = true;
+         return Fault();
+       }},
+      {"--out", true,
+       [&](const std::string& v) {
+         command.out = v;
+         return Fault();
+       }},
+      {"--threads", true,
+       [&](const std::string& v) {
+         auto t = Whole(v);
+         if (!t || *t < 1 || *t > 1024) return Fault("--threads needs a whole number from 1 to 1024");
+         run.threads = static_cast<int>(*t);
+         return Fault();
+       }},
+  };
+  const CliSyntax syntax{OptionWords::DashedNotNumbers, UnknownOption::TakesAValue,
+                         [](const std::string& a) { return "option " + a + " needs a value"; },
+                         [](const std::string& a) { return "unknown option '" + a + "'"; }};
+  if (Fault fault = ReadOptions(args, options, syntax,
+                                [&](const std::string& word) {
+                                  positional.push_back(word);
+                                  return Fault();
+                                });
+      !fault.empty())
+    return fault;
   if (every && run.checkpoint.empty()) return "--checkpoint-every needs --checkpoint FILE";
   if (positional.size() != 2) return "expected the orders N1 N2";
   auto lo = Whole(positional[0]);

@@ -430,6 +430,60 @@ TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
   }
 }
 
+// Each command reads its words in order and reports the first fault where it stands, in its
+// own words: an unknown option is a word of render's, takes a value in force, table and census
+// (force takes any word as an option), and is refused at once by batch.
+TEST(Cli, EachCommandReportsTheFirstFaultOfItsCommandLine) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"render", kExamples, "1", "out.tex", "--width", "--large"},
+       1,
+       "quenlor-cli: --width takes a width in cm, above 0 and at most 1000\n"},
+      {{"render", kExamples, "1", "--foo"},
+       1,
+       "quenlor-cli: the output must end in .png, .svg, .tex, .graphml or .dot: --foo\n"},
+      {{"force", kExamples, "1", "foo"}, 2, "quenlor-cli force: missing value after foo\n"},
+      {{"force", kExamples, "1", "foo", "bar"},
+       2,
+       "quenlor-cli force: unknown option foo\nusage: quenlor-cli force LIB K [--positions FILE | --seed S] "
+       "--steps N [--set NAME=VALUE ...]\n"},
+      {{"force", kExamples, "1", "--seed", "x", "--steps", "3"},
+       2,
+       "quenlor-cli force: --seed takes a whole number from 0 to 4294967295: x\n"},
+      {{"batch", kExamples, "1", "--foo", kExamples, "--out"},
+       2,
+       "quenlor-cli batch: unknown option --foo\nusage: quenlor-cli batch PATTERN_LIB K LIB [--reverse] "
+       "[--out "
+       "FILE]\n"},
+      {{"batch", kExamples, "1", kExamples, "--out"},
+       2,
+       "quenlor-cli batch: missing file after --out\nusage: quenlor-cli batch PATTERN_LIB K LIB [--reverse] "
+       "[--out FILE]\n"},
+      {{"table", kExamples, "extra", "--columns", "bogus"}, 1, "quenlor-cli: unexpected argument 'extra'\n"},
+      {{"table", kExamples, "--columns", "bogus", "extra"},
+       1,
+       "quenlor-cli: --columns: unknown column 'bogus'\n"},
+      {{"table", kExamples, "--foo", "x"}, 1, "quenlor-cli: unexpected argument '--foo'\n"},
+      {{"table", kExamples, "--foo"}, 1, "quenlor-cli: --foo needs a value\n"},
+      {{"census", "1", "5", "--foo"}, 2, "quenlor-cli census: option --foo needs a value\n"},
+      {{"census", "1", "5", "--foo", "x"}, 2, "quenlor-cli census: unknown option '--foo'\n"},
+      {{"census", "1", "5", "--5"}, 2, "quenlor-cli census: expected the orders N1 N2\n"},
+      {{"census", "1", "5", "--part", "1/2", "--res-mod", "0/2"},
+       2,
+       "quenlor-cli census: --part and --res-mod name the same split: give one of them\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
   const TempDir folder;
   const std::vector<std::vector<std::string>> calls = {
