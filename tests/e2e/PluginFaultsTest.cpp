@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "RoadTest.h"
+#include "support/RunStaging.h"
 
 namespace {
 
