@@ -14,7 +14,9 @@
 
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "Options.h"
 #include "formats/LibraryFile.h"
+#include "plugins/PluginSession.h"
 
 extern char** environ;
 
@@ -62,19 +64,33 @@ int RunBatch(const Args& args) {
   std::vector<std::string> positional;
   bool reverse = false;
   std::string out;
-  for (size_t a = 0; a < args.size(); ++a) {
-    if (args[a] == "--reverse") {
-      reverse = true;
-    } else if (args[a] == "--out") {
-      if (a + 1 == args.size()) return BatchFail("missing file after --out\n" + std::string(usage), 2);
-      out = args[++a];
-    } else if (args[a].starts_with("--")) {
-      return BatchFail("unknown option " + args[a] + "\n" + usage, 2);
-    } else {
-      positional.push_back(args[a]);
-    }
-  }
+  const std::vector<CliOption> options = {
+      {"--reverse", false,
+       [&](const std::string&) {
+         reverse = true;
+         return Fault();
+       }},
+      {"--out", true,
+       [&](const std::string& value) {
+         out = value;
+         return Fault();
+       }},
+  };
+  const CliSyntax syntax{
+      OptionWords::Dashed, UnknownOption::Refused,
+      [&](const std::string&) { return "missing file after --out\n" + std::string(usage); },
+      [&](const std::string& option) { return "unknown option " + option + "\n" + usage; }};
+  const Fault fault = ReadOptions(args, options, syntax, [&](const std::string& word) {
+    positional.push_back(word);
+    return Fault();
+  });
+  if (!fault.empty()) return BatchFail(fault, 2);
   if (positional.size() != 3) return BatchFail(usage, 2);
+  // The results replace OUT, so OUT must not be a library they are counted from.
+  for (size_t library : {0, 2}) {
+    if (!out.empty() && SameFile(out, positional[library]))
+      return BatchFail(out + " is the library " + positional[library] + " itself", 1);
+  }
   RunningProcDataTag chosen;
   if (!ReadGraphArgument(positional[0], positional[1], chosen)) return 1;
   TempPath input, results;

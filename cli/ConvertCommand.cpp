@@ -1,21 +1,14 @@
 // convert IN OUT: graph libraries to and from nauty's graph6 / sparse6 and edge lists.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
-#include "formats/Descriptors.h"
+#include "formats/FileWriting.h"
 #include "formats/GraphFiles.h"
 #include "formats/GraphFormats.h"
 #include "formats/LibraryWriter.h"
@@ -28,86 +21,6 @@ bool WriteLibraryGraph(LibraryWriter& writer, const TreeTag& g) {
   static const int32_t kNoLists[] = {0};  // a graph without vertices has no offsets
   return writer.WriteGraph(g.name, g.vertexCount, g.offsets.empty() ? kNoLists : g.offsets.data(),
                            g.neighbours.data());
-}
-
-// Text output into a file descriptor: the temporary file is written through the descriptor
-// that made it, never reopened by name.
-class DescriptorBuffer : public std::streambuf {
- public:
-  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-  ~DescriptorBuffer() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  // Writes what is buffered and closes; false when any write failed.
-  bool Close() {
-    const bool drained = Drain();
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    return drained && closed;
-  }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!Drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      *pptr() = traits_type::to_char_type(c);
-      pbump(1);
-    }
-    return traits_type::not_eof(c);
-  }
-  int sync() override { return Drain() ? 0 : -1; }
-
- private:
-  bool Drain() {
-    if (!failed_ && !WriteAll(fd_, {pbase(), static_cast<size_t>(pptr() - pbase())})) failed_ = true;
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return !failed_;
-  }
-
-  int fd_;
-  bool failed_ = false;
-  char buffer_[1 << 16];
-};
-
-// The temporary output while convert runs; a signal that ends the program removes it first.
-char partPathForSignals[PATH_MAX + 16];
-
-void RemovePartAndEnd(int signal) {
-  ::unlink(partPathForSignals);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-// A new file beside outPath, named uniquely and made by us (no link is followed), with the
-// permissions outPath has, or a new file's. Returns its descriptor, or -1.
-int MakePartFile(const std::string& outPath, std::string& partPath) {
-  partPath = outPath + ".part-XXXXXX";
-  if (partPath.size() >= sizeof partPathForSignals) return -1;
-  // The signals wait while the file is made and named for the handler, so none can come between.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  struct sigaction action {};
-  action.sa_handler = RemovePartAndEnd;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    sigaddset(&ending, signal);
-    ::sigaction(signal, &action, nullptr);
-  }
-  ::sigprocmask(SIG_BLOCK, &ending, &before);
-  const int fd = ::mkostemp(partPath.data(), O_CLOEXEC);
-  if (fd >= 0) std::memcpy(partPathForSignals, partPath.c_str(), partPath.size() + 1);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (fd < 0) return -1;
-  struct stat existing {};
-  mode_t mode = 0;
-  if (::stat(outPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  return fd;
 }
 
 // Every graph of inPath into outPath. Libraries get CRLF line ends, the nauty formats and
@@ -142,21 +55,17 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     error = outPath + ": is the input file itself";
     return false;
   }
-  std::string partPath;
-  const int fd = MakePartFile(outPath, partPath);
-  if (fd < 0) {
-    error = outPath + ": cannot be written";
+  ResultFile result;
+  if (!result.Open(outPath, error)) return false;
+  const bool toLibrary = outFormat == GraphFormat::Library;
+  // A library's count goes back to its first line at the end, which a pipe cannot take.
+  if (toLibrary && result.InPlace()) {
+    error = outPath + ": a library is written only into a regular file";
     return false;
   }
-  const bool toLibrary = outFormat == GraphFormat::Library;
   LibraryWriter library;
-  std::unique_ptr<DescriptorBuffer> textBuffer;
-  if (toLibrary) {
-    library.Adopt(fd);
-  } else {
-    textBuffer = std::make_unique<DescriptorBuffer>(fd);
-  }
-  std::ostream text(textBuffer.get());
+  if (toLibrary) library.Adopt(::dup(result.Descriptor()));
+  std::ostream& text = result.Stream();
 
   count = 0;
   std::string line;
@@ -173,7 +82,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
         }
         if (!WriteLibraryGraph(library, inFormat == GraphFormat::Library ? relisted : g)) {
           failure =
-              outPath + (library.Failed() ? ": cannot be written" : ": too many graphs for one library");
+              library.Failed() ? "cannot write " + outPath : outPath + ": too many graphs for one library";
           return false;
         }
         return true;
@@ -183,7 +92,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
           return false;
         }
         text << line << '\n';
-        if (!text) failure = outPath + ": cannot be written";
+        if (!text) failure = "cannot write " + outPath;
         return static_cast<bool>(text);
       case GraphFormat::Sparse6:
       case GraphFormat::EdgeList: {
@@ -205,7 +114,7 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
           WriteEdgeListGraph(text, g, order);
         }
         if (!text) {
-          failure = outPath + ": cannot be written";
+          failure = "cannot write " + outPath;
           return false;
         }
         return true;
@@ -213,22 +122,12 @@ bool ConvertGraphFile(const std::string& inPath, const std::string& outPath, int
     }
     return false;
   };
-  bool ok = ReadGraphFile(inPath, inFormat, writeGraph, error);
-  const bool written = toLibrary ? library.Close() : (text.flush() && textBuffer->Close());
-  if (ok && !written) {
-    error = outPath + ": cannot be written";
-    ok = false;
+  if (!ReadGraphFile(inPath, inFormat, writeGraph, error)) return false;
+  if (toLibrary && !library.Close()) {
+    error = "cannot write " + outPath;
+    return false;
   }
-  if (ok) {
-    fs::rename(partPath, outPath, ec);
-    if (ec) {
-      error = outPath + ": cannot be written (" + ec.message() + ")";
-      ok = false;
-    }
-  }
-  if (!ok) fs::remove(partPath, ec);
-  partPathForSignals[0] = '\0';
-  return ok;
+  return result.Finish(error);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Commands.h"
+#include "Options.h"
 #include "force/ForceModel.h"
 #include "formats/LibraryFile.h"
 #include "formats/PositionsFile.h"
@@ -76,32 +77,41 @@ int RunForce(const Args& args) {
   std::optional<uint32_t> seed;
   std::optional<long long> steps;
   ForceParameters p;
-  for (size_t a = 2; a < args.size(); ++a) {
-    const std::string& option = args[a];
-    if (a + 1 == args.size()) return Fail("missing value after " + option, 2);
-    const std::string& value = args[++a];
-    if (option == "--positions") {
-      positionsFile = value;
-    } else if (option == "--seed") {
-      uint32_t s;
-      if (!ParseWhole(value, s)) return Fail("--seed takes a whole number from 0 to 4294967295: " + value, 2);
-      seed = s;
-    } else if (option == "--steps") {
-      long long n;
-      if (!ParseWhole(value, n) || n < 0)
-        return Fail("--steps takes a whole number of at least 0: " + value, 2);
-      steps = n;
-    } else if (option == "--set") {
-      if (!SetParameter(p, value))
-        return Fail(
-            "--set takes NAME=VALUE with NAME one of gook, kulon, frictionMovement, frictionStandby, "
-            "springNormal, springMin, springMax: " +
-                value,
-            2);
-    } else {
-      return Fail("unknown option " + option + "\n" + usage, 2);
-    }
-  }
+  const std::vector<CliOption> options = {
+      {"--positions", true,
+       [&](const std::string& value) {
+         positionsFile = value;
+         return Fault();
+       }},
+      {"--seed", true,
+       [&](const std::string& value) {
+         uint32_t s;
+         if (!ParseWhole(value, s)) return "--seed takes a whole number from 0 to 4294967295: " + value;
+         seed = s;
+         return Fault();
+       }},
+      {"--steps", true,
+       [&](const std::string& value) {
+         long long n;
+         if (!ParseWhole(value, n) || n < 0) return "--steps takes a whole number of at least 0: " + value;
+         steps = n;
+         return Fault();
+       }},
+      {"--set", true,
+       [&](const std::string& value) {
+         if (SetParameter(p, value)) return Fault();
+         return "--set takes NAME=VALUE with NAME one of gook, kulon, frictionMovement, frictionStandby, "
+                "springNormal, springMin, springMax: " +
+                value;
+       }},
+  };
+  const CliSyntax syntax{
+      OptionWords::All, UnknownOption::TakesAValue,
+      [](const std::string& option) { return "missing value after " + option; },
+      [&](const std::string& option) { return "unknown option " + option + "\n" + usage; }};
+  const Fault fault = ReadOptions(Args(args.begin() + 2, args.end()), options, syntax,
+                                  [](const std::string&) { return Fault(); });
+  if (!fault.empty()) return Fail(fault, 2);
   if (!steps) return Fail("--steps is required", 2);
   if (positionsFile && seed) return Fail("--positions and --seed exclude each other", 2);
 

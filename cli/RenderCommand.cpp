@@ -4,6 +4,7 @@
 // graph at the drawing's places as TikZ (CM wide, 12 by default), GraphML or DOT.
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "Options.h"
 
 #ifdef QUENLOR_CANVAS
 
@@ -44,22 +45,29 @@ int RunRender(const Args& all) {
   Args args;
   double widthCm = kDefaultTikzWidthCm;
   bool large = false;
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i] == "--large") {
-      large = true;
-    } else if (all[i] == "--width") {
-      char* end = nullptr;
-      const char* text = i + 1 < all.size() ? all[i + 1].c_str() : "";
-      const double width = std::strtod(text, &end);
-      if (*text == 0 || *end != 0 || !(width > 0 && width <= 1000)) {
-        return Fail("--width takes a width in cm, above 0 and at most 1000");
-      }
-      widthCm = width;
-      ++i;
-    } else {
-      args.push_back(all[i]);
-    }
-  }
+  const Fault badWidth = "--width takes a width in cm, above 0 and at most 1000";
+  const std::vector<CliOption> options = {
+      {"--large", false,
+       [&](const std::string&) {
+         large = true;
+         return Fault();
+       }},
+      {"--width", true,
+       [&](const std::string& text) {
+         char* end = nullptr;
+         const double width = std::strtod(text.c_str(), &end);
+         if (text.empty() || *end != 0 || !(width > 0 && width <= 1000)) return badWidth;
+         widthCm = width;
+         return Fault();
+       }},
+  };
+  const CliSyntax syntax{OptionWords::Dashed, UnknownOption::IsAWord,
+                         [&](const std::string&) { return badWidth; }, nullptr};
+  const Fault fault = ReadOptions(all, options, syntax, [&](const std::string& word) {
+    args.push_back(word);
+    return Fault();
+  });
+  if (!fault.empty()) return Fail(fault);
   if (args.size() != 3) return Fail(kUsage);
   const std::string& out = args[2];
   PictureFormat format = PictureFormat::Png;

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "Options.h"
 #include "formats/GraphFormats.h"
 #include "formats/LibraryFile.h"
 #include "invariants/Filter.h"
@@ -79,34 +80,43 @@ bool Refuse(const std::string& text) {
 
 bool ParseTableArgs(const Args& args, TableOptions& o) {
   std::string error;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--columns" && hasValue) {
-      if (!ParseColumnList(args[++i], o.columns, error)) return Refuse("--columns: " + error);
-    } else if (a == "--where" && hasValue) {
-      if (!CompileFilter(args[++i], o.filter, error)) return Refuse("--where: " + error);
-    } else if (a == "--sort" && hasValue) {
-      std::string name = args[++i];
-      o.descending = name.starts_with('-');
-      if (o.descending) name.erase(0, 1);
-      o.sortByName = name == "name";
-      if (name != "number" && !o.sortByName) {
-        o.sort = FindColumn(name);
-        if (!o.sort) return Refuse("--sort: unknown column '" + name + "'");
-      }
-    } else if (a == "--format" && hasValue) {
-      const std::string& f = args[++i];
-      if (f != "tsv" && f != "csv" && f != "json")
-        return Refuse("--format: tsv, csv or json, not '" + f + "'");
-      o.format = f == "tsv" ? Format::Tsv : (f == "csv" ? Format::Csv : Format::Json);
-    } else if (!a.starts_with("--") && o.library.empty()) {
-      o.library = a;
-    } else {
-      return Refuse(a.starts_with("--") && !hasValue ? a + " needs a value"
-                                                     : "unexpected argument '" + a + "'");
-    }
-  }
+  const std::vector<CliOption> options = {
+      {"--columns", true,
+       [&](const std::string& value) {
+         return ParseColumnList(value, o.columns, error) ? Fault() : "--columns: " + error;
+       }},
+      {"--where", true,
+       [&](const std::string& value) {
+         return CompileFilter(value, o.filter, error) ? Fault() : "--where: " + error;
+       }},
+      {"--sort", true,
+       [&](const std::string& value) {
+         std::string name = value;
+         o.descending = name.starts_with('-');
+         if (o.descending) name.erase(0, 1);
+         o.sortByName = name == "name";
+         if (name != "number" && !o.sortByName) {
+           o.sort = FindColumn(name);
+           if (!o.sort) return "--sort: unknown column '" + name + "'";
+         }
+         return Fault();
+       }},
+      {"--format", true,
+       [&](const std::string& f) {
+         if (f != "tsv" && f != "csv" && f != "json") return "--format: tsv, csv or json, not '" + f + "'";
+         o.format = f == "tsv" ? Format::Tsv : (f == "csv" ? Format::Csv : Format::Json);
+         return Fault();
+       }},
+  };
+  auto unexpected = [](const std::string& word) { return "unexpected argument '" + word + "'"; };
+  const CliSyntax syntax{OptionWords::Dashed, UnknownOption::TakesAValue,
+                         [](const std::string& option) { return option + " needs a value"; }, unexpected};
+  const Fault fault = ReadOptions(args, options, syntax, [&](const std::string& word) {
+    if (!o.library.empty()) return unexpected(word);
+    o.library = word;
+    return Fault();
+  });
+  if (!fault.empty()) return Refuse(fault);
   if (o.library.empty())
     return Refuse(
         "usage: table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]");

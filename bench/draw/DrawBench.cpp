@@ -8,10 +8,10 @@
 #include <random>
 
 #include "ImageSurface.h"
-#include "draw/DirectLayout.h"
 #include "draw/Layout.h"
 #include "draw/Render.h"
-#include "draw/TreeFixtures.h"
+#include "support/DirectLayout.h"
+#include "support/TreeFixtures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ import time
 import networkx as nx
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "..", "tests", "invariants", "networkx-invariants.py")))
+oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "..", "tests", "core", "invariants", "networkx-invariants.py")))
 
 
 def row(g):

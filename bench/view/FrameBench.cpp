@@ -3,8 +3,8 @@
 // single-threaded loop the step must match bit for bit.
 #include <benchmark/benchmark.h>
 
-#include "GraphFixture.h"
 #include "force/ForceModel.h"
+#include "support/GraphFixture.h"
 
 #ifdef QUENLOR_BENCH_REDRAW
 #include <QGuiApplication>

@@ -14,16 +14,15 @@
 namespace {
 
 const char kUsage[] =
-    "all-trees [--max-degree D] [--diameter LO:HI] [--part R/M | --res-mod r/m] [--count-only] LIBRARY MIN "
-    "MAX STEP";
+    "all-trees [--max-degree D] [--diameter LO:HI] [--min-degree-non-leaf D] [--leaves L1:L2] "
+    "[--degree-sequence d1,d2,...] [--caterpillar] [--lobster] [--part R/M | --res-mod r/m] [--count-only] "
+    "LIBRARY MIN MAX STEP";
 // Whole runs end only up to about 25 vertices; larger sizes are for tight --diameter bounds.
 constexpr int64_t kSizeLimit = 1000;
 
 struct Filter {
-  int32_t maxDegree = -1;  // -1: any
-  int32_t minDiameter = 0;
-  int32_t maxDiameter = -1;  // -1: any
-  int64_t part = 0;          // 0-based
+  TreeBounds bounds;
+  int64_t part = 0;  // 0-based
   int64_t parts = 1;
 };
 
@@ -40,17 +39,13 @@ bool ParsePair(const std::string& text, char separator, int64_t& a, int64_t& b) 
 }
 
 std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
-  if (const std::string* d = args.Option("--max-degree")) {
-    auto v = ParseInteger<int64_t>(*d);
-    if (!v || *v < 0) return "--max-degree needs a whole number of at least 0";
-    f.maxDegree = static_cast<int32_t>(std::min<int64_t>(*v, kSizeLimit));
+  for (const auto& [name, value] : args.options) {
+    for (const TreeBoundOption& option : TreeBoundOptions()) {
+      if (option.name != name) continue;
+      if (std::string error = ParseTreeBound(name, value, f.bounds); !error.empty()) return error;
+    }
   }
-  if (const std::string* d = args.Option("--diameter")) {
-    int64_t lo = 0, hi = 0;
-    if (!ParsePair(*d, ':', lo, hi) || lo < 0 || hi < lo) return "--diameter needs LO:HI with 0 <= LO <= HI";
-    f.minDiameter = static_cast<int32_t>(std::min<int64_t>(lo, kSizeLimit));
-    f.maxDiameter = static_cast<int32_t>(std::min<int64_t>(hi, kSizeLimit));
-  }
+  if (std::string conflict = TreeBoundsConflict(f.bounds, args.Sizes()); !conflict.empty()) return conflict;
   if (const std::string* p = args.Option("--part")) {
     int64_t r = 0, m = 0;
     if (!ParsePair(*p, '/', r, m) || m < 1 || r < 1 || r > m) return "--part needs R/M with 1 <= R <= M";
@@ -73,9 +68,8 @@ std::string ParseFilter(const GeneratorArguments& args, Filter& f) {
 // emit returns false, and then returns false.
 template <typename Emit>
 bool ForEachTree(int32_t n, const Filter& f, Emit emit) {
-  // Both bounds prune inside the enumerator.
-  FreeTrees t(n, n, f.maxDegree >= 0 ? f.maxDegree : n, f.minDiameter,
-              f.maxDiameter >= 0 ? f.maxDiameter : std::numeric_limits<int32_t>::max());
+  // The bounds prune inside the enumerator.
+  FreeTrees t(n, f.bounds);
   if (t.Empty()) return true;
   int64_t k = 0;
   int64_t skip = f.part;  // trees to pass over before the next one of this part
@@ -96,6 +90,11 @@ bool ForEachTree(int32_t n, const Filter& f, Emit emit) {
 int main(int argc, char** argv) {
   const std::vector<OptionSpec> specs = {{"--max-degree", OptionValue::Whole},
                                          {"--diameter", OptionValue::WholePair},
+                                         {"--min-degree-non-leaf", OptionValue::Whole},
+                                         {"--leaves", OptionValue::Range},
+                                         {"--degree-sequence", OptionValue::WholeList},
+                                         {"--caterpillar", OptionValue::None},
+                                         {"--lobster", OptionValue::None},
                                          {"--part", OptionValue::WholePair},
                                          {"--res-mod", OptionValue::WholePair},
                                          {"--count-only", OptionValue::None}};

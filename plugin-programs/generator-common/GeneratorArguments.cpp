@@ -43,12 +43,27 @@ bool Fits(OptionValue kind, std::string_view text) {
       return ParseInteger<int64_t>(text).has_value() || ParseInteger<uint64_t>(text).has_value();
     case OptionValue::WholePair:
       return IsWholePair(text);
+    case OptionValue::Range:
+      return text.find_first_not_of("0123456789:+ \t") == std::string_view::npos &&
+             text.find_first_of("0123456789") != std::string_view::npos && text.find(':') == text.rfind(':');
+    case OptionValue::WholeList:
+      return text.find_first_not_of("0123456789,+ \t") == std::string_view::npos &&
+             text.find_first_of("0123456789") != std::string_view::npos;
   }
   return false;
 }
 
 const char* Expected(OptionValue kind) {
-  return kind == OptionValue::WholePair ? "two whole numbers such as 3:5" : "a whole number";
+  switch (kind) {
+    case OptionValue::WholePair:
+      return "two whole numbers such as 3:5";
+    case OptionValue::Range:
+      return "a range such as 4, 4:6, 4: or :6";
+    case OptionValue::WholeList:
+      return "whole numbers joined by commas such as 3,1,1,1";
+    default:
+      return "a whole number";
+  }
 }
 
 const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, std::string_view name) {

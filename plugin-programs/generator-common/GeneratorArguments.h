@@ -16,6 +16,8 @@ enum class OptionValue {
   None,       // a flag: "--unlabelled"
   Whole,      // a whole number: "--seed 7"
   WholePair,  // two whole numbers joined by one character: "--diameter 3:5", "--part 1/4"
+  Range,      // nauty's range: "--leaves 4", "4:6", "4:" or ":6"
+  WholeList,  // whole numbers joined by commas: "--degree-sequence 3,1,1,1"
 };
 
 struct OptionSpec {

@@ -1,23 +1,21 @@
 #include "PictureExport.h"
 
 #include <QBuffer>
-#include <cstdio>
 #include <sstream>
 
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
 #include "draw/SvgCanvas.h"
+#include "formats/FileWriting.h"
 #include "text/Text.h"
 
 namespace {
 
-// The whole picture into path; false when any byte of it cannot be written, the closing
-// included (a full disk often shows only there).
+// The whole picture into path, written as every result is; false when any byte of it cannot be
+// written, the closing included (a full disk often shows only there).
 bool WriteWholeFile(const std::string& path, const char* data, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
+  std::string error;
+  return WriteResultFile(path, {data, size}, error);
 }
 
 }  // namespace

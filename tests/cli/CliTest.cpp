@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 #include "support/TempFile.h"
 
 extern char** environ;
@@ -247,20 +250,10 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-struct Folder {
-  Folder() {
-    std::string pattern = testing::TempDir() + "quenlor-convert-XXXXXX";
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-};
-
 // convert writes a file of its own making: a link planted where its temporary file used to be, or
 // at OUT itself, leads nowhere, and a run ended by a signal leaves OUT and the folder as they were.
 TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
-  Folder folder;
+  TempDir folder;
   const std::string victim = folder.File("victim");
   std::ofstream(victim) << "keep";
   std::ofstream(folder.File("in.g6")) << "A_\n";
@@ -297,13 +290,85 @@ TEST(Cli, ConvertFollowsNoPlantedLinkAndLeavesNothingBehind) {
   }
 }
 
-// A full disk, as /dev/full stands for one, is a failure whether it takes the picture or the
+// Every result (census, census-merge, a checkpoint, convert, a picture) is written into a device
+// or a pipe at its name as it stands, replaces a link there without writing through it, and
+// follows no link planted at a name its temporary file could be guessed to have.
+TEST(Cli, ResultsGoIntoDevicesAndPipesAndReplaceLinks) {
+  TempDir folder;
+  const std::string victim = folder.File("victim"), null = folder.File("null.json"),
+                    full = folder.File("full.json");
+  std::ofstream(victim) << "keep";
+  ASSERT_EQ(mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+  const CliRun intoFull = RunCli({"census", "5", "6", "--out", full});
+  EXPECT_EQ(intoFull.status, 1);
+  EXPECT_NE(intoFull.err.find("cannot write " + full), std::string::npos) << intoFull.err;
+  EXPECT_EQ(RunCli({"census", "5", "6", "--out", null}).status, 0);
+  ASSERT_EQ(mknod(folder.File("null.g6").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  EXPECT_EQ(RunCli({"convert", kTrees, folder.File("null.g6")}).status, 0);
+  for (const char* device : {"null.json", "full.json", "null.g6"})
+    EXPECT_TRUE(std::filesystem::is_character_file(std::filesystem::symlink_status(folder.File(device))))
+        << device;
+
+  // The old temporary name was OUT.part-PID; bash execs the command, which keeps its PID.
+  const ProgramRun planted = RunProgram(
+      "/bin/bash",
+      {"-c", "ln -s victim o.json.part-$$; ln -s victim o.json.part; exec \"$0\" census 5 6 --out o.json",
+       QUENLOR_CLI},
+      folder.path.string());
+  EXPECT_EQ(planted.status, 0) << planted.err;
+  const auto isFile = [&](const std::string& name) {
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.File(name)));
+  };
+  EXPECT_TRUE(isFile("o.json"));
+
+  for (const char* r : {"1/2", "2/2"})
+    ASSERT_EQ(
+        RunCli({"census", "5", "6", "--part", r, "--out", folder.File(std::string("s") + r[0] + ".json")})
+            .status,
+        0);
+  for (const char* link : {"merged.json", "picture.svg", "picture.png", "picture.dot", "out.g6"})
+    std::filesystem::create_symlink(victim, folder.File(link));
+  std::filesystem::create_symlink(folder.File("absent"),
+                                  folder.File("ckpt"));  // a checkpoint to resume is read
+  const std::vector<std::vector<std::string>> calls = {
+      {"census-merge", folder.File("merged.json"), folder.File("s1.json"), folder.File("s2.json")},
+      {"census", "5", "6", "--checkpoint", folder.File("ckpt")},
+      {"render", kTrees, "4", folder.File("picture.svg")},
+      {"render", kTrees, "4", folder.File("picture.png")},
+      {"render", kTrees, "4", folder.File("picture.dot")},
+      {"convert", kTrees, folder.File("out.g6")},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(testing::PrintToString(call));
+    const CliRun run = RunCli(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  for (const char* link : {"merged.json", "ckpt", "picture.svg", "picture.png", "picture.dot", "out.g6"})
+    EXPECT_TRUE(isFile(link)) << link;
+  std::ifstream kept(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("o.json.part")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("absent")));
+
+  // A named pipe at OUT is written into, its reader gets the whole result.
+  const ProgramRun piped = RunProgram(
+      "/bin/bash",
+      {"-c", "mkfifo p && { timeout 20 cat p > got & } && \"$0\" census 5 6 --out p && wait && cat got",
+       QUENLOR_CLI},
+      folder.path.string());
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(Json::parse(piped.out).at("format"), "quenlor-census");
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.File("p")));
+}
+
+// A full disk, as a device like /dev/full stands for one, is a failure whether it takes the picture or the
 // JSON on standard output.
 TEST(Cli, RenderAndForceFailWhenTheirOutputCannotBeWritten) {
-  TempFile link;
+  TempDir folder;
   for (const std::string extension : {".png", ".svg"}) {
-    const std::string full = link.path() + extension;
-    std::filesystem::create_symlink("/dev/full", full);
+    const std::string full = folder.File("full" + extension);
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
     const CliRun run = RunCli({"render", kTrees, "4", full});
     EXPECT_EQ(run.status, 1) << extension;
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
@@ -365,7 +430,62 @@ TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
   }
 }
 
+// Each command reads its words in order and reports the first fault where it stands, in its
+// own words: an unknown option is a word of render's, takes a value in force, table and census
+// (force takes any word as an option), and is refused at once by batch.
+TEST(Cli, EachCommandReportsTheFirstFaultOfItsCommandLine) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"render", kExamples, "1", "out.tex", "--width", "--large"},
+       1,
+       "quenlor-cli: --width takes a width in cm, above 0 and at most 1000\n"},
+      {{"render", kExamples, "1", "--foo"},
+       1,
+       "quenlor-cli: the output must end in .png, .svg, .tex, .graphml or .dot: --foo\n"},
+      {{"force", kExamples, "1", "foo"}, 2, "quenlor-cli force: missing value after foo\n"},
+      {{"force", kExamples, "1", "foo", "bar"},
+       2,
+       "quenlor-cli force: unknown option foo\nusage: quenlor-cli force LIB K [--positions FILE | --seed S] "
+       "--steps N [--set NAME=VALUE ...]\n"},
+      {{"force", kExamples, "1", "--seed", "x", "--steps", "3"},
+       2,
+       "quenlor-cli force: --seed takes a whole number from 0 to 4294967295: x\n"},
+      {{"batch", kExamples, "1", "--foo", kExamples, "--out"},
+       2,
+       "quenlor-cli batch: unknown option --foo\nusage: quenlor-cli batch PATTERN_LIB K LIB [--reverse] "
+       "[--out "
+       "FILE]\n"},
+      {{"batch", kExamples, "1", kExamples, "--out"},
+       2,
+       "quenlor-cli batch: missing file after --out\nusage: quenlor-cli batch PATTERN_LIB K LIB [--reverse] "
+       "[--out FILE]\n"},
+      {{"table", kExamples, "extra", "--columns", "bogus"}, 1, "quenlor-cli: unexpected argument 'extra'\n"},
+      {{"table", kExamples, "--columns", "bogus", "extra"},
+       1,
+       "quenlor-cli: --columns: unknown column 'bogus'\n"},
+      {{"table", kExamples, "--foo", "x"}, 1, "quenlor-cli: unexpected argument '--foo'\n"},
+      {{"table", kExamples, "--foo"}, 1, "quenlor-cli: --foo needs a value\n"},
+      {{"census", "1", "5", "--foo"}, 2, "quenlor-cli census: option --foo needs a value\n"},
+      {{"census", "1", "5", "--foo", "x"}, 2, "quenlor-cli census: unknown option '--foo'\n"},
+      {{"census", "1", "5", "--5"}, 2, "quenlor-cli census: expected the orders N1 N2\n"},
+      {{"census", "1", "5", "--part", "1/2", "--res-mod", "0/2"},
+       2,
+       "quenlor-cli census: --part and --res-mod name the same split: give one of them\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
+  const TempDir folder;
   const std::vector<std::vector<std::string>> calls = {
       {"index"},
       {"index", kData + "/no-such.drg"},
@@ -374,12 +494,12 @@ TEST(Cli, ErrorsGoToStandardErrorWithFailureStatus) {
       {"show", kExamples, "0"},
       {"show", kExamples, "1x"},
       {"render", kExamples, "1"},
-      {"render", kExamples, "1", testing::TempDir() + "picture.bmp"},
-      {"render", kExamples, "9", testing::TempDir() + "picture.png"},
-      {"render", kExamples, "1", testing::TempDir() + "no-such-folder/picture.png"},
+      {"render", kExamples, "1", folder.File("picture.bmp")},
+      {"render", kExamples, "9", folder.File("picture.png")},
+      {"render", kExamples, "1", folder.File("no-such-folder/picture.png")},
       {"text", kData + "/no-such.drg", "1"},
-      {"input", testing::TempDir() + "in.drg", kExamples},
-      {"input", testing::TempDir() + "no-such-folder/in.drg", kExamples, "1"},
+      {"input", folder.File("in.drg"), kExamples},
+      {"input", folder.File("no-such-folder/in.drg"), kExamples, "1"},
   };
   for (const auto& call : calls) {
     SCOPED_TRACE(testing::PrintToString(call));
@@ -409,6 +529,24 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.out, "");
   EXPECT_EQ(out.Read().substr(0, 15), "No.\tembeddings\n");
+
+  // --out that is either library, by any name, is refused and the library stays as it was.
+  TempDir folder;
+  const std::string patterns = folder.File("patterns.drg"), hosts = folder.File("hosts.drg");
+  std::filesystem::copy_file(kExamples, patterns);
+  std::filesystem::copy_file(kTrees, hosts);
+  std::filesystem::create_hard_link(hosts, folder.File("hard.drg"));
+  for (const std::string& target :
+       {patterns, hosts, folder.File("hard.drg"), folder.path.string() + "/./hosts.drg"}) {
+    const CliRun refused = RunCli({"batch", patterns, "1", hosts, "--out", target});
+    EXPECT_EQ(refused.status, 1) << target;
+    EXPECT_NE(refused.err.find("itself"), std::string::npos) << refused.err;
+  }
+  for (const auto& [copy, original] : {std::pair{patterns, kExamples}, std::pair{hosts, kTrees}}) {
+    std::ifstream a(copy, std::ios::binary), b(original, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+              std::string(std::istreambuf_iterator<char>(b), {}));
+  }
 
   EXPECT_EQ(RunCli({"batch", kExamples, "1"}).status, 2);
   EXPECT_EQ(RunCli({"batch", kExamples, "9999", kTrees}).status, 1);

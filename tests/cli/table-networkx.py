@@ -17,7 +17,7 @@ import tempfile
 import networkx as nx
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "invariants", "networkx-invariants.py")))
+oracle = types.SimpleNamespace(**runpy.run_path(os.path.join(HERE, "..", "core", "invariants", "networkx-invariants.py")))
 
 CLI = sys.argv[1]
 failures = []

@@ -14,6 +14,7 @@
 #include "Workspace.h"
 #include "support/MessageRecorder.h"
 #include "support/Named.h"
+#include "support/RunProgram.h"
 #include "widgets/Grid.h"
 #include "widgets/RowCopy.h"
 #include "windows/About.h"
@@ -91,12 +92,10 @@ TEST_F(ConveniencesTest, ProgramStartsWithWhatItCannotUseLeftOut) {
   program.kill();
   program.waitForFinished(20000);
 
-  QProcess version;
-  version.start(QUENLOR_PROGRAM, {"--bogus", "--version"});
-  ASSERT_TRUE(version.waitForFinished(60000));
-  EXPECT_EQ(version.exitCode(), 0);
+  const ProgramRun version = RunProgram(QUENLOR_PROGRAM, {"--bogus", "--version"});
+  EXPECT_EQ(version.status, 0);
   // The About box's version, whose text stays as it is.
-  EXPECT_EQ(version.readAllStandardOutput(), "quenlor 2.1\n");
+  EXPECT_EQ(version.out, "quenlor 2.1\n");
   EXPECT_EQ(TAboutBox().Version->text(), "Version: 2.1.");
 }
 

@@ -4,8 +4,6 @@
 // process works in it while the object lives, so a main window made meanwhile takes it
 // as its AppDir.
 
-#include <stdlib.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +27,10 @@ inline std::string ReadBytes(const fs::path& path) {
 }
 
 class Workspace {
+  TempDir folder_;  // made first and removed last, after the working folder is given back
+
  public:
-  Workspace() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "quenlor-e2e-XXXXXX").string();
-    root = mkdtemp(pattern.data());
+  Workspace() : root(folder_.path), previous_(fs::current_path()) {
     fs::copy(QUENLOR_SOURCE_WORKSPACE, root, fs::copy_options::recursive);
     fs::create_directories(root / "Plugins/Search");
     fs::create_directories(root / "Plugins/Gener");
@@ -38,11 +38,7 @@ class Workspace {
     for (const char* program : {QUENLOR_GENERATOR_PLUGINS}) fs::copy(program, root / "Plugins/Gener");
     fs::current_path(root);
   }
-  ~Workspace() {
-    fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Workspace() { fs::current_path(previous_); }
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 

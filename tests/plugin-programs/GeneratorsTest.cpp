@@ -298,6 +298,7 @@ TEST(AllTrees, BoundedCountsAgreeWithNauty) {
   const Case cases[] = {
       {{"--max-degree", "2"}, {"-D2"}},
       {{"--max-degree", "3"}, {"-D3"}},
+      {{"--max-degree", "4"}, {"-D4"}},
       {{"--max-degree", "5"}, {"-D5"}},
       {{"--diameter", "5:5"}, {"-Z5:5"}},
       {{"--diameter", "6:9"}, {"-Z6:9"}},
@@ -333,6 +334,74 @@ TEST(AllTrees, BoundedCountsAgreeWithNauty) {
     }
     EXPECT_EQ(sizes, 15) << ours.out;
   }
+}
+
+// The class options on the command line: the counts are those of the library written, in each
+// of the option's forms; contradictions are refused naming the option, with no tree written; an
+// empty class is a count of 0 and an empty library.
+TEST(AllTrees, ClassOptionsCountWhatTheyWrite) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> classes = {
+      {"--min-degree-non-leaf", "3"},
+      {"--leaves", "4"},
+      {"--leaves", "3:5"},
+      {"--leaves=:3"},
+      {"--leaves", "7:"},
+      {"--degree-sequence", "3,3,2,1,1,1,1"},
+      {"--caterpillar"},
+      {"--lobster", "--max-degree", "3"},
+      {"--caterpillar", "--leaves", "4:5", "--diameter", "4:6"},
+  };
+  for (const auto& options : classes) {
+    std::vector<std::string> counting = options, writing = options;
+    counting.insert(counting.begin(), "--count-only");
+    for (const std::string& a : {dir.File("c.drg"), std::string("1"), std::string("11"), std::string("1")})
+      counting.push_back(a);
+    for (const std::string& a : {dir.File("w.drg"), std::string("1"), std::string("11"), std::string("1")})
+      writing.push_back(a);
+    ProgramRun count = AllTrees(counting, dir), write = AllTrees(writing, dir);
+    ASSERT_EQ(count.status, 0) << options[0] << ": " << count.err;
+    ASSERT_EQ(write.status, 0) << options[0] << ": " << write.err;
+    std::map<int, int64_t> written;
+    for (const Graph& g : ReadLibrary(dir.File("w.drg"))) ++written[static_cast<int>(g.lists.size())];
+    std::string expected;
+    for (int n = 1; n <= 11; ++n) expected += std::to_string(n) + " " + std::to_string(written[n]) + "\n";
+    EXPECT_EQ(count.out, expected) << options[0];
+  }
+  struct Refused {
+    std::vector<std::string> options;
+    std::string named;
+  };
+  const std::vector<Refused> refused = {
+      {{"--degree-sequence", "3,1,1"}, "--degree-sequence"},
+      {{"--degree-sequence", "2,1,1"}, "--degree-sequence"},  // 3 vertices: none of the sizes 5..8
+      {{"--leaves", "9:12"}, "--leaves"},
+      {{"--leaves", "6:2"}, "--leaves"},
+      {{"--min-degree-non-leaf", "4", "--max-degree", "3"}, "--min-degree-non-leaf"},
+      {{"--degree-sequence", "4,1,1,1,1", "--max-degree", "3"}, "--max-degree"},
+  };
+  for (const Refused& r : refused) {
+    std::vector<std::string> args = r.options;
+    for (const std::string& a : {dir.File("r.drg"), std::string("5"), std::string("8"), std::string("1")})
+      args.push_back(a);
+    fs::remove(dir.File("r.drg"));
+    ProgramRun run = AllTrees(args, dir);
+    EXPECT_EQ(run.status, 2) << r.named;
+    EXPECT_NE(run.err.find(r.named), std::string::npos) << run.err;
+    EXPECT_TRUE(!fs::exists(dir.File("r.drg")) || ReadLibrary(dir.File("r.drg")).empty()) << r.named;
+  }
+  ProgramRun empty = AllTrees({"--min-degree-non-leaf", "5", "--caterpillar", "--leaves", "3", "--count-only",
+                               dir.File("e.drg"), "6", "7", "1"},
+                              dir);
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out, "6 0\n7 0\n");
+  ProgramRun none = AllTrees(
+      {"--degree-sequence", "5,1,1,1,1,1", "--diameter", "3:3", dir.File("e.drg"), "6", "6", "1"}, dir);
+  EXPECT_EQ(none.status, 0) << none.err;
+  std::string first;
+  std::getline(std::ifstream(dir.File("e.drg")), first);
+  EXPECT_EQ(first.substr(0, 1), "0");
+  EXPECT_TRUE(ReadLibrary(dir.File("e.drg")).empty());
 }
 
 TEST(AllTrees, ResModIsTheZeroBasedPart) {

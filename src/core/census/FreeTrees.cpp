@@ -5,7 +5,15 @@
 
 namespace {
 constexpr int32_t kInfinity = std::numeric_limits<int32_t>::max();
+
+TreeBounds DegreeAndDiameter(int32_t maxDegree, int32_t minDiameter, int32_t maxDiameter) {
+  TreeBounds b;
+  b.maxDegree = maxDegree;
+  b.minDiameter = minDiameter;
+  b.maxDiameter = maxDiameter;
+  return b;
 }
+}  // namespace
 
 FreeTrees::FreeTrees(int32_t n, int32_t maxHeight) : n_(n), level_(n + 1, 0), parent_(n + 1, 0) {
   c_ = kInfinity;
@@ -61,12 +69,36 @@ FreeTrees::FreeTrees(int32_t n, int32_t maxHeight) : n_(n), level_(n + 1, 0), pa
 
 FreeTrees::FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter,
                      int32_t maxDiameter)
+    : FreeTrees(n, DegreeAndDiameter(maxDegree, minDiameter, maxDiameter), maxHeight) {}
+
+FreeTrees::FreeTrees(int32_t n, const TreeBounds& bounds, int32_t maxHeight)
     // A tree of height H has diameter 2H - 1 or 2H, so the taller ones are never generated.
-    : FreeTrees(n, std::max(1, std::min(maxHeight, maxDiameter / 2 + maxDiameter % 2))) {
+    : FreeTrees(n, std::max(1, std::min(maxHeight, bounds.maxDiameter / 2 + bounds.maxDiameter % 2))) {
+  int32_t maxDegree = bounds.maxDegree;
+  shape_ = bounds;
+  if (!bounds.degrees.empty()) {
+    // A degree sequence bounds the greatest degree, which prunes as above, and the leaves.
+    maxDegree = std::min(maxDegree, bounds.degrees.front());
+    const auto ones = static_cast<int32_t>(std::count(bounds.degrees.begin(), bounds.degrees.end(), 1));
+    shape_.minLeaves = std::max(shape_.minLeaves, ones);
+    shape_.maxLeaves = std::min(shape_.maxLeaves, ones);
+    wanted_.assign(static_cast<size_t>(std::max(bounds.degrees.front(), 1)) + 1, 0);
+    for (int32_t d : bounds.degrees) ++wanted_[d];
+  }
+  legs_ = bounds.spine > 0 ? bounds.spine + 1 : 0;
+  shapeBound_ = shape_.HasShape();
+  degreeShape_ =
+      shape_.minInnerDegree > 2 || shape_.minLeaves > 0 || shape_.maxLeaves != kInfinity || !wanted_.empty();
+  if ((!bounds.degrees.empty() && static_cast<int32_t>(bounds.degrees.size()) != n) ||
+      shape_.minLeaves > std::min(n, shape_.maxLeaves)) {
+    empty_ = true;
+    q_ = 0;
+    return;
+  }
   maxDegree_ = maxDegree;
-  minDiameter_ = minDiameter;
-  maxDiameter_ = maxDiameter;
-  diameterBound_ = minDiameter > 0 || maxDiameter < kInfinity;
+  minDiameter_ = bounds.minDiameter;
+  maxDiameter_ = bounds.maxDiameter;
+  diameterBound_ = bounds.minDiameter > 0 || bounds.maxDiameter < kInfinity;
   // Without a vertex of degree 3 only the path remains, which comes first where the run starts
   // tall enough for it (without one of degree 2, only the point and the single edge).
   if (maxDegree <= 2) {
@@ -90,7 +122,7 @@ bool FreeTrees::Next() {
       Successor<true>();
     } else {
       Successor<false>();
-      if (!diameterBound_) return true;
+      if (!diameterBound_ && !shapeBound_) return true;
     }
     if (Within()) return true;
   }
@@ -102,7 +134,15 @@ bool FreeTrees::Within() {
     return false;
   }
   cleanPrefix_ = true;
-  if (!diameterBound_) return true;
+  if (diameterBound_ && !WithinDiameter()) return false;
+  if (!shapeBound_) return true;
+  const int32_t k = ShapeBreach();
+  if (k == 0) return true;
+  if (k < n_) cleanPrefix_ = SkipPrefix(k);
+  return false;
+}
+
+bool FreeTrees::WithinDiameter() {
   // The point and the edge are the only trees of their sizes.
   if (n_ <= 2) return n_ - 1 >= minDiameter_ && n_ - 1 <= maxDiameter_;
   const int32_t height = level_[h1_] - 1;
@@ -126,6 +166,119 @@ bool FreeTrees::Within() {
     return false;
   }
   return true;
+}
+
+int32_t FreeTrees::ShapeBreach() {
+  // A vertex's degree is known once its subtree has ended, at the first later vertex u that is
+  // no deeper, or else at n. The trees after this one that share the levels before u have a
+  // level at u no higher, so they all end the subtree there too: close is u - 1 (or n). Taking
+  // the vertices in the order of their closes, the first that puts the tree out gives the
+  // shortest prefix that does.
+  if (!degreeShape_) return SpineBreach();
+  const int32_t n = n_;
+  const int32_t* L = level_.data();
+  const int32_t* W = parent_.data();
+  shapeScratch_.assign(5 * (static_cast<size_t>(n) + 1) + wanted_.size(), 0);
+  int32_t* children = shapeScratch_.data();
+  int32_t* close = children + n + 1;
+  int32_t* stack = close + n + 1;
+  int32_t* start = stack + n + 1;  // the vertices closed by each index, then where they end in byClose
+  int32_t* byClose = start + n + 1;
+  int32_t* have = byClose + n + 1;  // under a degree sequence: the closed vertices of each degree
+  for (int32_t v = 2; v <= n; ++v) ++children[W[v]];
+  int32_t top = 0;
+  stack[0] = 1;
+  for (int32_t u = 2; u <= n; ++u) {
+    while (L[stack[top]] >= L[u]) close[stack[top--]] = std::max(u - 1, 3);
+    stack[++top] = u;
+  }
+  for (; top >= 0; --top) close[stack[top]] = n;
+  for (int32_t v = 1; v <= n; ++v) ++start[close[v]];
+  for (int32_t c = 1; c <= n; ++c) start[c] += start[c - 1];
+  for (int32_t v = n; v >= 1; --v) byClose[--start[close[v]]] = v;
+  int32_t breach = 0;
+  int32_t leaves = 0;
+  const auto kinds = static_cast<int32_t>(wanted_.size());
+  for (int32_t i = 0; i < n && breach == 0; ++i) {
+    const int32_t v = byClose[i];
+    const int32_t d = children[v] + (v > 1 ? 1 : 0);
+    if ((d == 1 && ++leaves > shape_.maxLeaves) || (d >= 2 && d < shape_.minInnerDegree) ||
+        (kinds > 0 && (d >= kinds || ++have[d] > wanted_[d])))
+      breach = close[v];
+  }
+  if (breach == 0 && leaves < shape_.minLeaves) breach = n;
+  if (legs_ > 0) {
+    const int32_t spine = SpineBreach();
+    if (spine > 0 && (breach == 0 || spine < breach)) breach = spine;
+  }
+  return breach;
+}
+
+int32_t FreeTrees::SpineBreach() {
+  // A caterpillar has no vertex with three branches of two edges or more (the leaves taken off
+  // would leave it with three neighbours), a lobster none with three of three. A branch down
+  // through a child w is known to be that long at the first vertex of w's subtree deep enough;
+  // the branch up through the parent at the vertex itself when the root is far enough, or else
+  // once the height of the tree is known, as the root has a second subtree at most one level
+  // lower than the first.
+  const int32_t n = n_;
+  const int32_t t = legs_;
+  const int32_t* L = level_.data();
+  const int32_t* W = parent_.data();
+  scratch_.assign(8 * (static_cast<size_t>(n) + 1), 0);
+  int32_t* down = scratch_.data();  // the height of each subtree
+  int32_t* best1 = down + n + 1;    // each vertex's longest and second longest branch down
+  int32_t* best2 = best1 + n + 1;
+  int32_t* up = best2 + n + 1;    // the longest path from each vertex out of its subtree
+  int32_t* deep = up + n + 1;     // deep[w]: the first vertex t - 1 levels below w, or 0
+  int32_t* known = deep + n + 1;  // each vertex's three least indices where a long branch shows
+  for (int32_t v = n; v >= 2; --v) {
+    const int32_t length = down[v] + 1;
+    int32_t& first = best1[W[v]];
+    if (length > first) {
+      best2[W[v]] = first;
+      first = length;
+    } else if (length > best2[W[v]]) {
+      best2[W[v]] = length;
+    }
+    down[W[v]] = std::max(down[W[v]], length);
+  }
+  for (int32_t v = 2; v <= n; ++v) {
+    const int32_t p = W[v];
+    const int32_t sibling = down[v] + 1 == best1[p] ? best2[p] : best1[p];
+    up[v] = 1 + std::max(up[p], sibling);
+  }
+  for (int32_t u = 2; u <= n; ++u) {
+    if (L[u] - (t - 1) < 2) continue;
+    int32_t a = u;
+    for (int32_t s = 1; s < t; ++s) a = W[a];
+    if (deep[a] == 0) deep[a] = u;
+  }
+  std::fill(known, known + 3 * n, kInfinity);
+  auto note = [known](int32_t v, int32_t at) {
+    int32_t* k = known + 3 * (v - 1);
+    if (at < k[2]) k[2] = at;
+    if (k[2] < k[1]) std::swap(k[1], k[2]);
+    if (k[1] < k[0]) std::swap(k[0], k[1]);
+  };
+  for (int32_t w = 2; w <= n; ++w) {
+    if (deep[w] != 0) note(W[w], deep[w]);
+  }
+  const int32_t height = Height();
+  int32_t firstEnd = 3;  // the first vertex past the root's first subtree
+  while (firstEnd <= n && L[firstEnd] != 2) ++firstEnd;
+  for (int32_t v = 2; v <= n; ++v) {
+    if (up[v] < t) continue;
+    const int32_t depth = L[v] - 1;
+    const int32_t reach = depth + height - (v < firstEnd ? 1 : 0);
+    note(v, depth >= t ? v : reach >= t ? std::min(n, std::max(v, height + 2)) : n);
+  }
+  int32_t breach = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t third = known[3 * (v - 1) + 2];
+    if (third != kInfinity && (breach == 0 || third < breach)) breach = third;
+  }
+  return breach;
 }
 
 int32_t FreeTrees::Breach() {
@@ -383,5 +536,35 @@ bool FreeTrees::Restore(int32_t n, const State& s, FreeTrees& into) {
   into.h2_ = s.h2;
   into.c_ = s.c;
   into.r_ = s.r;
+  return true;
+}
+
+bool FreeTrees::Restore(int32_t n, const TreeBounds& bounds, const State& s, FreeTrees& into) {
+  FreeTrees plain(1);
+  if (!Restore(n, s, plain)) return false;
+  FreeTrees bounded(n, bounds);
+  if (bounded.Empty()) return false;
+  bounded.level_ = std::move(plain.level_);
+  bounded.parent_ = std::move(plain.parent_);
+  bounded.p_ = s.p;
+  bounded.q_ = bounded.maxDegree_ <= 2 ? 0 : s.q;  // the path is the only tree there
+  bounded.h1_ = s.h1;
+  bounded.h2_ = s.h2;
+  bounded.c_ = s.c;
+  bounded.r_ = s.r;
+  bounded.forceJump_ = false;
+  bounded.cleanPrefix_ = false;
+  if (!bounded.children_.empty()) {
+    bounded.over_ = 0;
+    std::fill(bounded.children_.begin(), bounded.children_.end(), 0);
+    bounded.children_[1] = -1;
+    for (int32_t v = 2; v <= n; ++v) bounded.Add(bounded.parent_[v]);
+  }
+  // The saved tree is the current one, so it is of the class.
+  const int32_t diameter = bounded.Diameter();
+  if (bounded.MaxDegree() > bounded.maxDegree_ || diameter < bounded.minDiameter_ ||
+      diameter > bounded.maxDiameter_ || (bounded.shapeBound_ && bounded.ShapeBreach() != 0))
+    return false;
+  into = std::move(bounded);
   return true;
 }

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "census/TreeBounds.h"
+
 class FreeTrees {
  public:
   // Positioned on the first tree of height at most maxHeight, so the taller trees, which all come
@@ -20,6 +22,10 @@ class FreeTrees {
   // Empty() when there is none.
   FreeTrees(int32_t n, int32_t maxHeight, int32_t maxDegree, int32_t minDiameter = 0,
             int32_t maxDiameter = std::numeric_limits<int32_t>::max());
+  // Only the trees of the class the bounds give. Degree and diameter pass whole runs as above;
+  // the other bounds are tested on each tree the degree and diameter leave, and a tree outside
+  // them passes every later tree that shares the first k levels, where those alone put it out.
+  FreeTrees(int32_t n, const TreeBounds& bounds, int32_t maxHeight = std::numeric_limits<int32_t>::max());
   bool Empty() const { return empty_; }
 
   // Moves to the next tree; false after the last one.
@@ -35,6 +41,8 @@ class FreeTrees {
   // The enumerator at a saved state, or false when the state is not one that Save gives for n
   // vertices (so a damaged or forged state never sends the successor out of its arrays).
   static bool Restore(int32_t n, const State& state, FreeTrees& into);
+  // The same under bounds; also false when the saved tree is outside them.
+  static bool Restore(int32_t n, const TreeBounds& bounds, const State& state, FreeTrees& into);
 
   int32_t Size() const { return n_; }
   // Depths: level(v) - 1 for v = 1..n, vertex 1 the root. Index 0 unused.
@@ -64,6 +72,12 @@ class FreeTrees {
   // Passes the trees that share the levels 1..k, where k is a breach; false where it passes
   // only this tree, and the next tree's levels before its rewritten part may hold a breach.
   bool SkipPrefix(int32_t k);
+  bool WithinDiameter();
+  // 0 when the tree is within the shape bounds; otherwise the least k such that every tree with
+  // the levels 1..k of this one is outside them (n where no shorter prefix tells).
+  int32_t ShapeBreach();
+  // The same for caterpillars and lobsters: three branches of length legs_ from one vertex.
+  int32_t SpineBreach();
 
   // The state of the successor function, named as in the paper.
   int32_t p_ = 0, q_ = 0, h1_ = 0, h2_ = 0, c_ = 0, r_ = 0;
@@ -73,9 +87,15 @@ class FreeTrees {
   int32_t maxDiameter_ = std::numeric_limits<int32_t>::max();
   bool diameterBound_ = false;
   bool empty_ = false;
+  bool shapeBound_ = false;
+  bool degreeShape_ = false;       // bounds on degrees or leaves, beside a spine bound
+  TreeBounds shape_;               // the bounds ShapeBreach tests
+  std::vector<int32_t> wanted_;    // under a degree sequence: the vertices of each degree
+  int32_t legs_ = 0;               // under a spine bound: the length of a forbidden spider's legs
   std::vector<int32_t> children_;  // under a degree bound: each vertex's children, the root's less one
   int32_t over_ = 0;               // vertices with more than maxDegree_ neighbours
   int32_t breach_ = 0;             // the first breach the last successor made
   bool cleanPrefix_ = true;        // no breach before the part the next successor rewrites
   mutable std::vector<int32_t> scratch_;
+  std::vector<int32_t> shapeScratch_;
 };

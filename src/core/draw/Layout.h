@@ -15,10 +15,11 @@ struct PictureExtent {
 
 // Layered drawing of a rooted tree (RootTree): root on top, one row per depth,
 // 30 pixels between columns and 20 between rows, the columns exactly those of
-// the quadratic reference layout in the tests (tests/draw/DirectLayout.h). Returns W = (maxColumn - minColumn
-// + 2) * 30 and V = (levels + 2) * 20. Reads the neighbour lists in their rooted order (the level table
-// follows from them). O(n log n) time and O(n) memory for any shape, a path of a million vertices included;
-// no recursion.
+// the quadratic reference layout in the tests (tests/support/DirectLayout.h).
+// Returns W = (maxColumn - minColumn + 2) * 30 and V = (levels + 2) * 20. Reads
+// the neighbour lists in their rooted order (the level table follows from them).
+// O(n log n) time and O(n) memory for any shape, a path of a million vertices
+// included; no recursion.
 PictureExtent LayoutLayered(TreeTag& tree);
 
 // A star (one centre, n - 1 >= 3 leaves, degrees set by rooting): the centre

@@ -37,13 +37,12 @@ bool WriteLibrarySubset(const std::string& source, const LibraryEntries& entries
     error = "cannot read " + source;
     return false;
   }
-  const std::string temporary = target + ".part";
-  const int out = CreateReplacing(temporary);
-  if (out < 0) {
+  ResultFile result;
+  if (!result.Open(target, error)) {
     ::close(in);
-    error = "cannot write " + target;
     return false;
   }
+  const int out = result.Descriptor();
   // A record runs from its entry's offset (right after the number before its name) to the '*'
   // that ends it, which is the last '*' before the next entry's offset; the last runs to the end.
   bool ok = WriteAll(out, std::to_string(chosen.size()));
@@ -65,9 +64,7 @@ bool WriteLibrarySubset(const std::string& source, const LibraryEntries& entries
     ok = ok && WriteAll(out, record);
   }
   ::close(in);
-  ok = ::close(out) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  std::remove(temporary.c_str());
+  if (ok) return result.Finish(error);
   error = "cannot write " + target;
   return false;
 }

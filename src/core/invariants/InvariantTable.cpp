@@ -126,6 +126,7 @@ bool InvariantTable::Number(int32_t row, int column, int64_t& value) const {
 }
 
 void InvariantTable::Sort(std::vector<int32_t>& rows, int column, bool descending) const {
+  if (rows.empty()) return;
   const Array& array = arrays_[static_cast<size_t>(column)];
   if (array.narrow.empty() && array.wide.empty()) {
     // Reals, fractions, polynomials: by the cells' order, which puts over budget and empty last.

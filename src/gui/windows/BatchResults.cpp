@@ -313,4 +313,7 @@ bool TfmBatchResults::SaveMatching(const std::string& path) const {
   return out.Close();
 }
 
-bool TfmBatchResults::ExportTsv(const std::string& path) const { return WriteReplacing(path, model_->Tsv()); }
+bool TfmBatchResults::ExportTsv(const std::string& path) const {
+  std::string error;
+  return WriteResultFile(path, model_->Tsv(), error);
+}

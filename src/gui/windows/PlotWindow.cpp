@@ -2,12 +2,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,6 +14,7 @@
 #include "FileNames.h"
 #include "PictureExport.h"
 #include "RasterCanvas.h"
+#include "census/CensusFile.h"
 #include "graph/Messages.h"
 #include "text/Text.h"
 #include "widgets/FileDialog.h"
@@ -27,67 +24,36 @@ namespace {
 
 // The most graphs a point lists; the rest are counted.
 constexpr int kListed = 1000;
-// A census result of orders up to 40 is far below this.
-constexpr qint64 kMostCensusBytes = 256 << 20;
-
-// A whole number small enough that the plot's spans of values fit in 64 bits.
-bool IsWhole(const QJsonValue& v) {
-  constexpr qint64 kLimit = qint64{1} << 62;
-  return v.isDouble() && v.toDouble() == static_cast<double>(v.toInteger()) && v.toInteger() > -kLimit &&
-         v.toInteger() < kLimit;
-}
 
 }  // namespace
 
 bool ReadCensusCells(const std::string& path, CensusCells& cells, std::string& error) {
   cells = {};
-  QFile file(FromPath(path));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMostCensusBytes) {
-    error = "Cannot read " + path + ".";
+  CensusResult census;
+  if (!ReadCensusResult(path, census, error)) {
+    error += ".";
     return false;
   }
-  QJsonParseError parse;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMostCensusBytes), &parse);
-  const QJsonArray orders = doc.object().value("orders").toArray();
-  if (parse.error != QJsonParseError::NoError || orders.isEmpty()) {
-    error = path + " is not a census result.";
+  if (census.request.pair.size() != 2) {
+    error = path + " holds no joint histogram (a census run with --pair a,b).";
     return false;
   }
-  int64_t trees = 0;  // kept below the largest int64 so that no sum of counts overflows
-  for (const QJsonValue& o : orders) {
-    const QJsonObject pair = o.toObject().value("pair").toObject();
-    const QJsonArray names = pair.value("columns").toArray();
-    if (names.size() != 2 || !names[0].isString() || !names[1].isString() || !pair.value("cells").isArray() ||
-        !IsWhole(o.toObject().value("order"))) {
-      error = path + " holds no joint histogram (a census run with --pair a,b).";
-      return false;
-    }
-    if (cells.xName.empty()) {
-      cells.xName = names[0].toString().toStdString();
-      cells.yName = names[1].toString().toStdString();
-    } else if (cells.xName != names[0].toString().toStdString() ||
-               cells.yName != names[1].toString().toStdString()) {
-      error = path + " pairs other columns in different orders.";
-      return false;
-    }
-    const qint64 order = o.toObject().value("order").toInteger();
-    for (const QJsonValue& c : pair.value("cells").toArray()) {
-      const QJsonArray cell = c.toArray();
-      if (cell.size() != 5 || !IsWhole(cell[0]) || !IsWhole(cell[1]) || !IsWhole(cell[2]) ||
-          cell[2].toInteger() < 1 || cell[2].toInteger() > INT64_MAX - trees || !IsWhole(cell[3]) ||
-          !cell[4].isString()) {
-        error = path + " has a malformed cell in its joint histogram of order " + std::to_string(order) + ".";
+  cells.xName = census.request.pair[0];
+  cells.yName = census.request.pair[1];
+  // Values small enough that the plot's spans of them fit in 64 bits (a census's counts do).
+  constexpr int64_t kLimit = int64_t{1} << 62;
+  for (const OrderTally& o : census.tally) {
+    for (const auto& [at, cell] : o.pair) {
+      if (at.first <= -kLimit || at.first >= kLimit || at.second <= -kLimit || at.second >= kLimit) {
+        error =
+            path + " has a malformed cell in its joint histogram of order " + std::to_string(o.order) + ".";
         return false;
       }
-      cells.x.push_back(cell[0].toInteger());
-      cells.y.push_back(cell[1].toInteger());
-      cells.count.push_back(cell[2].toInteger());
-      trees += cell[2].toInteger();
-      cells.witness.push_back(QString("n=%1 k=%2 %3")
-                                  .arg(order)
-                                  .arg(cell[3].toInteger())
-                                  .arg(cell[4].toString().left(200))
-                                  .toStdString());
+      cells.x.push_back(at.first);
+      cells.y.push_back(at.second);
+      cells.count.push_back(cell.count);
+      cells.witness.push_back("n=" + std::to_string(o.order) + " k=" + std::to_string(cell.first.index) +
+                              " " + cell.first.graph6.substr(0, 200));
     }
   }
   return true;

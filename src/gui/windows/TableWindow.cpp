@@ -403,7 +403,8 @@ bool TableWindow::ExportShown(const std::string& path) {
     if (duplicates_) fields.push_back(std::to_string(duplicateClass_[static_cast<size_t>(k)]));
     text += TableLine(fields, format) + "\n";
   }
-  if (WriteReplacing(path, text)) return true;
+  std::string error;
+  if (WriteResultFile(path, text, error)) return true;
   ShowMessage({.caption = "Export", .text = "Cannot write " + path + "."});
   return false;
 }
