@@ -23,6 +23,10 @@ bool InvariantTable::Wide(Column c) {
     case Column::Automorphisms:
     case Column::WienerIndex:
     case Column::NumberOfSpanningTrees:
+    case Column::MerrifieldSimmonsIndex:
+    case Column::HosoyaIndex:
+    case Column::FirstZagrebIndex:
+    case Column::SecondZagrebIndex:
       return true;
     default:
       return false;

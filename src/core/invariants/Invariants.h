@@ -55,6 +55,19 @@ enum class Column : uint8_t {
   IndependenceNumber,
   MatchingNumber,
   DominationNumber,
+  // The polynomial and chemical columns, not among the default columns. The polynomials and what
+  // is read from them are for every graph without loops; the indices of degrees are for trees.
+  IndependencePolynomial,        // s_k: independent sets of k vertices
+  MatchingPolynomial,            // m_k: matchings of k edges
+  IndependenceUnimodal,          // of the independence polynomial
+  IndependenceLogConcave,        // s_k^2 >= s_(k-1) s_(k+1) at every inner k
+  IndependenceLogConcaveBreaks,  // the inner k where it fails
+  IndependenceMode,              // the least k of a largest s_k
+  MerrifieldSimmonsIndex,        // independent sets
+  HosoyaIndex,                   // matchings
+  FirstZagrebIndex,              // trees: sum of the squared degrees
+  SecondZagrebIndex,             // trees: sum over edges of the product of the two degrees
+  RandicIndex,                   // trees: sum over edges of 1/sqrt(product of the two degrees)
   // The columns for every graph (forEveryGraph): not among the default columns.
   Density,        // exact fraction
   AverageDegree,  // exact fraction
@@ -101,7 +114,7 @@ std::span<const ColumnInfo> AllColumns();
 const ColumnInfo& InfoOf(Column c);
 std::optional<Column> FindColumn(std::string_view name);
 // Every column but the canonical form, which is long and serves the duplicates search, and the
-// columns for every graph, which are chosen by name.
+// polynomial and chemical columns and the columns for every graph, which are chosen by name.
 std::vector<Column> DefaultColumns();
 // "a,b,c" (spaces around names allowed); false with a message naming an unknown or repeated name.
 bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error);
@@ -162,7 +175,9 @@ struct InvariantScratch {
 
 // Fills row with one value per column, in the order of columns. Linear time per tree for every
 // column; for other graphs the automorphisms and canonical form run nauty (empty above
-// kMaxNautyVertices vertices, where nauty's time is not bounded well enough).
+// kMaxNautyVertices vertices, where nauty's time is not bounded well enough). The polynomials of
+// graphs that are not trees, and of large trees, are exact within kPolynomialBudget (Polynomials.h)
+// and over budget beyond it.
 void ComputeInvariants(const GraphView& g, std::span<const Column> columns, std::vector<Value>& row,
                        InvariantScratch& scratch);
 inline constexpr int32_t kMaxNautyVertices = 100'000;
