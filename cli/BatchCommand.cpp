@@ -2,10 +2,12 @@
 // Counts the embeddings of graph K of PATTERN_LIB in every graph of LIB (with --reverse: of
 // every tree of LIB in graph K) with the shipped tree-embed's batch mode, on all cores. The
 // results file is TSV with a header; without --out it goes to standard output.
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -54,6 +56,30 @@ struct TempPath {
   std::string path;
 };
 
+// What a signal that ends the command removes and ends first: copies a handler may read.
+char gTempPaths[2][4096];
+volatile sig_atomic_t gChildGroup = 0;
+
+void EndOnSignal(int signal) {
+  if (gChildGroup > 0) kill(-gChildGroup, SIGKILL);
+  for (const char* path : gTempPaths) {
+    if (path[0] != '\0') unlink(path);
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// From now on the signals that end the command and can be caught remove the temporary files
+// and end the plug-in's group; SIGKILL leaves the files, and the plug-in dies with the command.
+void RemoveOnSignals(const std::string& a, const std::string& b) {
+  std::strncpy(gTempPaths[0], a.c_str(), sizeof gTempPaths[0] - 1);
+  std::strncpy(gTempPaths[1], b.c_str(), sizeof gTempPaths[1] - 1);
+  struct sigaction action = {};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int RunBatch(const Args& args) {
@@ -92,6 +118,7 @@ int RunBatch(const Args& args) {
   if (!ReadGraphArgument(positional[0], positional[1], chosen)) return 1;
   TempPath input, results;
   if (input.path.empty() || results.path.empty()) return BatchFail("no temporary file can be made", 1);
+  RemoveOnSignals(input.path, results.path);
   if (WriteSingleInput(chosen.fileName, chosen.offset, input.path) != InputWrite::Written) {
     return BatchFail("graph " + positional[1] + " of " + positional[0] + " cannot be read", 1);
   }
@@ -102,10 +129,13 @@ int RunBatch(const Args& args) {
   // The plug-in's messages reach the user as it writes them.
   ProcessRunner runner;
   runner.SetErrorStream(ProcessRunner::ErrorStream::Inherited);
+  runner.SetDiesWithParent(true);
   if (const std::string error = runner.Start(program, arguments, {}); !error.empty()) {
     return BatchFail("cannot start " + program + ": " + error, 1);
   }
+  gChildGroup = static_cast<sig_atomic_t>(runner.ProcessId());
   const ProcessRunner::Ending ending = runner.WaitForEnd();
+  gChildGroup = 0;
   const int status = ending.bySignal ? 128 + ending.code : ending.code;
   if (out.empty()) {
     std::ifstream in(results.path, std::ios::binary);

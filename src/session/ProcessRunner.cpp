@@ -1,5 +1,9 @@
 #include "ProcessRunner.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
@@ -45,10 +49,10 @@ void ProcessRunner::ReadErrors() {
 
 void ProcessRunner::Stop(int graceMs) {
   if (!IsRunning()) return;
-  process_->terminate();
-  QTimer::singleShot(graceMs, process_, [process = process_] {
-    if (process->state() != QProcess::NotRunning) process->kill();
-  });
+  const pid_t group = static_cast<pid_t>(group_);
+  ::kill(-group, SIGTERM);
+  // Also what the child left running when it ended on the request.
+  QTimer::singleShot(graceMs, this, [group] { ::kill(-group, SIGKILL); });
 }
 
 ProcessRunner::~ProcessRunner() {
@@ -75,8 +79,18 @@ std::string ProcessRunner::Start(const std::string& program, const std::vector<s
                                                                          : QProcess::SeparateChannels);
   captured_.clear();
   ending_ = {};
+  const pid_t parent = getpid();
+  const bool dies = diesWithParent_;
+  process_->setChildProcessModifier([parent, dies] {
+    setpgid(0, 0);
+    // A parent gone before the request was made is not noticed by it.
+    if (dies && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)) _exit(127);
+  });
   process_->start(QString::fromStdString(program), args);
-  if (process_->waitForStarted(-1)) return {};
+  if (process_->waitForStarted(-1)) {
+    group_ = process_->processId();
+    return {};
+  }
   return SystemMessage(process_->errorString());
 }
 

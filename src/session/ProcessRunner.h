@@ -35,8 +35,13 @@ class ProcessRunner : public QObject {
   // What the last child wrote to standard error, as far as it was captured.
   const QByteArray& CapturedErrors() const { return captured_; }
 
-  // Asks the child to end (SIGTERM) and kills it (SIGKILL) when it still runs graceMs later.
-  // Finished follows once it has ended, as for any end.
+  // From the next start on, the child dies with this process (quenlor-cli); off (at first),
+  // it outlives it, as the windows' plug-ins do.
+  void SetDiesWithParent(bool on) { diesWithParent_ = on; }
+
+  // Each child starts a process group of its own, so that what it starts in turn ends with it:
+  // Stop asks the whole group to end (SIGTERM) and kills what is left of it (SIGKILL) graceMs
+  // later. Finished follows once the child has ended, as for any end.
   void Stop(int graceMs);
 
   // How the last child ended: an exit with its code, or death by the signal in code.
@@ -59,6 +64,8 @@ class ProcessRunner : public QObject {
 
   QProcess* process_;
   ErrorStream errorStream_ = ErrorStream::Discarded;
+  bool diesWithParent_ = false;
+  qint64 group_ = 0;  // the last child's process group, its own process id
   QByteArray captured_;
   Ending ending_;
 };

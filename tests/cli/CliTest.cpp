@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -550,6 +551,73 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
 
   EXPECT_EQ(RunCli({"batch", kExamples, "1"}).status, 2);
   EXPECT_EQ(RunCli({"batch", kExamples, "9999", kTrees}).status, 1);
+}
+
+// A plug-in that lives on after its command, and temporary files left behind, are what a killed
+// batch must not leave: the plug-in dies with the command, and a signal that can be caught also
+// takes the temporary files with it (SIGKILL cannot leave a word, so its files stay).
+TEST(Cli, BatchTakesItsPluginAndTemporaryFilesWithItWhenEnded) {
+  const TempDir folder;
+  std::string path = "P\r\n30\r\n";
+  for (int v = 1; v <= 30; ++v)
+    path +=
+        (v > 1 ? std::to_string(v - 1) + " " : "") + (v < 30 ? std::to_string(v + 1) + " " : "") + "0\r\n";
+  std::string library = "200000\r\n";
+  for (int k = 0; k < 200000; ++k) library += path;
+  const std::string hosts = folder.Write("hosts.drg", library);
+  const std::string temp = folder.File("tmp");
+  std::filesystem::create_directory(temp);
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    const std::string out = folder.File("out.tsv");
+    const pid_t cli = fork();
+    if (cli == 0) {
+      setenv("TMPDIR", temp.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(QUENLOR_CLI, QUENLOR_CLI, "batch", hosts.c_str(), "1", hosts.c_str(), "--out", out.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The plug-in, caught while it runs and held there, so that the command is waiting on it.
+    pid_t plugin = 0;
+    const std::string children =
+        "/proc/" + std::to_string(cli) + "/task/" + std::to_string(cli) + "/children";
+    const auto isPlugin = [](pid_t pid) {
+      std::string name;
+      std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
+      return name == "tree-embed";
+    };
+    for (int i = 0; i < 20000 && plugin == 0; ++i) {
+      pid_t child = 0;
+      std::ifstream(children) >> child;
+      if (child > 0 && isPlugin(child)) plugin = child;
+      if (plugin == 0) usleep(500);
+    }
+    ASSERT_GT(plugin, 0) << "tree-embed was not seen running";
+    kill(plugin, SIGSTOP);
+    kill(cli, signal);
+    int status = 0;
+    waitpid(cli, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+      std::ifstream stat("/proc/" + std::to_string(plugin) + "/stat");
+      std::string pidText, name, state;
+      gone = !(stat >> pidText >> name >> state) || state == "Z";
+      if (!gone) usleep(20000);
+    }
+    EXPECT_TRUE(gone) << "tree-embed outlived the command ended by signal " << signal;
+    if (!gone) kill(plugin, SIGKILL);
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+      ++left;
+      std::filesystem::remove(entry.path());
+    }
+    if (signal != SIGKILL) {
+      EXPECT_EQ(left, 0) << "temporary files left after signal " << signal;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <signal.h>
 
 #include <QSignalSpy>
+#include <QTest>
+#include <fstream>
 
 #include "ProcessRunner.h"
 #include "support/FakePlugin.h"
@@ -65,6 +67,32 @@ TEST_F(ProcessRunnerTest, OneChildAtATimeAndAChildOutlivesItsRunner) {
   owner.reset();
   EXPECT_EQ(kill(static_cast<pid_t>(pid), 0), 0);
   kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+// Whether process pid has gone: no such process, or a zombie nobody has reaped yet.
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  if (!(stat >> pidText >> name >> state)) return true;
+  return state == "Z";
+}
+
+// Stop ends the child's whole group: a wrapper's worker goes with it, including one that
+// ignores the polite request.
+TEST_F(ProcessRunnerTest, StopEndsWhatTheChildStarted) {
+  for (const char* worker : {"sleep 600", "trap '' TERM; sleep 600"}) {
+    WriteScript(dir.path / "p.sh", std::string("sh -c \"") + worker + "\" &\necho $! > worker.pid\nwait");
+    std::filesystem::remove(dir.path / "worker.pid");
+    QSignalSpy finished(&runner, &ProcessRunner::Finished);
+    ASSERT_EQ(runner.Start((dir.path / "p.sh").string(), {}, dir.path.string()), "");
+    pid_t pid = 0;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (std::ifstream(dir.path / "worker.pid") >> pid) && pid > 0; }, 20000));
+    runner.Stop(200);
+    EXPECT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Gone(pid); }, 10000)) << worker;
+    if (!Gone(pid)) kill(pid, SIGKILL);
+  }
 }
 
 }  // namespace
