@@ -5,11 +5,20 @@
 //   is_tree and max_degree <= 4
 //   not (radius == 2 or automorphisms > 1000)
 //
-// Names are the columns' machine names; integers are decimal (a leading '-' allowed); the
+// Names are the columns' machine names; numbers are whole and decimal, of any size; the
 // comparisons are == != < <= > >=, the connectives not, and, or (in that order of binding), and
 // parentheses group; true and false are the two truth values. A boolean column is a condition
-// by itself. A comparison with an empty cell is unknown, and unknown passes through not, and,
-// or as in SQL: a row matches only when its condition is true.
+// by itself. Either side of a comparison may be arithmetic over the number columns (whole,
+// fraction and real) and numbers: + - * / (binding as usual, / exact rational division), unary
+// minus, min(a, b), max(a, b), abs(x). Arithmetic is exact at any size: a real cell counts as
+// the exact value of its double.
+//
+//   2 * matching_number + leaves >= order
+//   independence_number >= (order + 1) / 2
+//
+// A comparison with an empty cell, a cell over budget, or a division by a cell that is zero, is
+// unknown, and unknown passes through not, and, or as in SQL: a row matches only when its
+// condition is true.
 //
 //   Filter filter;
 //   std::string error;
@@ -40,8 +49,27 @@ class Filter {
  private:
   friend bool CompileFilter(std::string_view text, Filter& filter, std::string& error);
   friend class FilterParser;
+  friend class FilterArithmetic;
   struct Node {
-    enum class Kind : uint8_t { Number, Truth, Cell, Compare, Not, And, Or };
+    enum class Kind : uint8_t {
+      Number,
+      Truth,
+      Cell,
+      Compare,
+      Not,
+      And,
+      Or,
+      // Arithmetic.
+      BigNumber,  // digits in numbers_[slot]
+      Negate,
+      Add,
+      Subtract,
+      Multiply,
+      Divide,
+      Min,
+      Max,
+      Abs,
+    };
     enum class Op : uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
     Kind kind = Kind::Number;
     Op op = Op::Eq;
@@ -54,9 +82,11 @@ class Filter {
   std::vector<Node> nodes_;
   int32_t root_ = -1;
   std::vector<Column> columns_;
+  std::vector<std::string> numbers_;  // whole numbers beyond 64 bits
 };
 
 // Compiles text; on a mistake returns false, leaves filter as it was and says in error where
 // ("position P: ...", P counting characters from 1) and what is wrong: an unknown column, a
-// text column, a missing operand or parenthesis, a comparison of a condition with a number.
+// text or polynomial column, a missing operand or parenthesis, a comparison of a condition with
+// a number, a condition in arithmetic, a division by a constant zero.
 bool CompileFilter(std::string_view text, Filter& filter, std::string& error);

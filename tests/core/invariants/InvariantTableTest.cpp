@@ -2,6 +2,7 @@
 // the scatter built over them: exact counts and a hull that holds every point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -46,6 +47,58 @@ TEST(InvariantTable, KeepsCellsSortsAndSelects) {
   ASSERT_TRUE(CompileFilter("leaves > 1", filter, error));
   EXPECT_FALSE(table.Select(filter, {0}, out, error));
   EXPECT_EQ(error, "the table has no column 'leaves'");
+}
+
+// Real, polynomial and budgeted cells as stored; over budget sorts after every value and before
+// the empty cells, and reads as unknown.
+TEST(InvariantTable, KeepsRealPolynomialAndBudgetCells) {
+  InvariantTable table;
+  table.Reset(5, {Column::RandicIndex, Column::IndependencePolynomial, Column::HosoyaIndex,
+                  Column::IndependenceMode});
+  const std::vector<int64_t> a{1, 4, 3}, b{1, 4, 3, 1};
+  table.Store(0, std::vector<Value>{Value::Real(2.5), Value::Polynomial(b), Value::Int(7), Value::Int(1)});
+  table.Store(1, std::vector<Value>{Value::OverBudget(), Value::OverBudget(), Value::OverBudget(),
+                                    Value::OverBudget()});
+  table.Store(2, std::vector<Value>{Value::Real(0.1),
+                                    Value::Polynomial(a),
+                                    {Value::Kind::BigInteger, 0, "123456789012345678901"},
+                                    Value::Int(2)});
+  table.Store(3,
+              std::vector<Value>{Value::Real(-1.0 / 3), Value::Polynomial(a), Value::Int(5), Value::Int(0)});
+  EXPECT_EQ(table.At(0, 0).Text(), "2.5");
+  EXPECT_EQ(table.At(2, 0).real, 0.1);
+  EXPECT_EQ(table.At(3, 0).Text(), "-0.3333333333333333");
+  EXPECT_EQ(table.At(0, 1).Text(), "1 4 3 1");
+  EXPECT_EQ(table.At(0, 1).kind, Value::Kind::Polynomial);
+  EXPECT_EQ(table.At(2, 2).Text(), "123456789012345678901");
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(table.At(1, c).Text(), "over budget") << c;
+    EXPECT_TRUE(table.At(4, c).Empty()) << c;
+  }
+  int64_t number = 0;
+  EXPECT_FALSE(table.Number(1, 3, number));
+  EXPECT_FALSE(table.Number(1, 2, number));
+
+  const std::vector<std::pair<int, std::vector<int32_t>>> ascending{
+      {0, {3, 2, 0, 1, 4}}, {1, {2, 3, 0, 1, 4}}, {2, {3, 0, 2, 1, 4}}, {3, {3, 0, 2, 1, 4}}};
+  for (const auto& [column, expected] : ascending) {
+    std::vector<int32_t> rows{0, 1, 2, 3, 4};
+    table.Sort(rows, column, false);
+    EXPECT_EQ(rows, expected) << column;
+    table.Sort(rows, column, true);
+    std::vector<int32_t> descending(expected.begin(), expected.begin() + 3);
+    std::reverse(descending.begin(), descending.end());
+    if (column == 1) descending = {0, 2, 3};  // equal polynomials keep their order
+    descending.insert(descending.end(), {1, 4});
+    EXPECT_EQ(rows, descending) << column;
+  }
+
+  Filter filter;
+  std::string error;
+  std::vector<int32_t> out;
+  ASSERT_TRUE(CompileFilter("randic_index * 10 > 1 or hosoya_index > 6", filter, error)) << error;
+  ASSERT_TRUE(table.Select(filter, {0, 1, 2, 3, 4}, out, error));
+  EXPECT_EQ(out, (std::vector<int32_t>{0, 2}));  // 0.1 * 10 exceeds 1: the double is above 1/10
 }
 
 TEST(Scatter, CountsEveryRowAndItsHullHoldsEveryPoint) {
