@@ -17,9 +17,10 @@ int RunRender(const Args& args);  // render LIB K OUT.png|OUT.svg
 int RunGallery(const Args& args);
 int RunForce(const Args& args);  // force LIB K [--positions FILE] [--seed S] --steps N [--set NAME=VALUE ...]
 int RunConvert(const Args& args);  // convert IN OUT
-// table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default
+// table LIB|- [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default
 int RunTable(const Args& args);
-int RunDuplicates(const Args& args);   // duplicates LIB
+int RunDuplicates(const Args& args);   // duplicates LIB|-
+int RunCount(const Args& args);        // count LIB|- [--by a,b,...] [--where EXPR]
 int RunBatch(const Args& args);        // batch PATTERN_LIB K LIB [--reverse] [--out FILE]
 int RunCensus(const Args& args);       // census N1 N2 [options]
 int RunCensusMerge(const Args& args);  // census-merge OUT.json SHARD...

@@ -10,6 +10,8 @@
 #include "Commands.h"
 #include "GraphArgument.h"
 #include "Options.h"
+#include "StreamInput.h"
+#include "formats/Descriptors.h"
 #include "formats/GraphFormats.h"
 #include "formats/LibraryFile.h"
 #include "invariants/Filter.h"
@@ -119,7 +121,7 @@ bool ParseTableArgs(const Args& args, TableOptions& o) {
   if (!fault.empty()) return Refuse(fault);
   if (o.library.empty())
     return Refuse(
-        "usage: table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]");
+        "usage: table LIB|- [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]");
   return true;
 }
 
@@ -131,11 +133,89 @@ size_t Slot(std::vector<Column>& computed, Column c) {
   return computed.size() - 1;
 }
 
+// The table of a graph6/sparse6 stream on standard input: each block of rows written as soon as it
+// and those before it are done, so that memory stays bounded and an interrupt leaves whole rows.
+int StreamTable(const TableOptions& o) {
+  if (o.sort || o.sortByName || o.descending)
+    return Fail("--sort: a stream is written as it is read; sort a file instead");
+  std::vector<Column> computed = o.columns;
+  std::vector<size_t> filterSlots;
+  for (Column c : o.filter.Columns()) filterSlots.push_back(Slot(computed, c));
+  const std::atomic<bool>* stop = StopOnSignals();
+  const TableTextFormat text = o.format == Format::Csv ? TableTextFormat::Csv : TableTextFormat::Tsv;
+  bool written = true, first = true;
+  if (o.format != Format::Json) {
+    std::vector<std::string> header{"number", "name"};
+    for (Column c : o.columns) header.emplace_back(InfoOf(c).name);
+    header.emplace_back("graph6");
+    written = WriteAll(1, TableLine(header, text) + "\n");
+  }
+  auto perGraph = [&](int64_t number, const TreeTag& graph, std::vector<Value>& row, StreamBlock& out) {
+    std::vector<Value> cells;
+    for (size_t slot : filterSlots) cells.push_back(row[slot]);
+    if (!o.filter.Matches(cells)) return;
+    if (o.format == Format::Json) out.text += ",\n";
+    out.text += Line(o, number, "G" + std::to_string(number), row, NautyText(graph));
+    if (o.format != Format::Json) out.text += '\n';
+  };
+  auto perBlock = [&](StreamBlock& block) {
+    PrintStreamNotes(block);
+    if (block.text.empty() || !written) return;
+    if (o.format == Format::Json && first) block.text.replace(0, 2, "[\n");
+    first = false;
+    written = WriteAll(1, block.text);
+  };
+  const int status = StreamStatus(ForEachStreamGraph(0, computed, perGraph, perBlock, 0, stop));
+  if (o.format == Format::Json && written) written = WriteAll(1, first ? "[]\n" : "\n]\n");
+  if (!written) return Fail("cannot write the table");
+  return status;
+}
+
+int StreamDuplicates() {
+  const Column form = Column::CanonicalForm;
+  std::map<std::string, std::vector<int64_t>, std::less<>> classes;
+  nlohmann::ordered_json unjudged = nlohmann::ordered_json::array();
+  int64_t count = 0;
+  auto perGraph = [&](int64_t, const TreeTag&, std::vector<Value>& row, StreamBlock& out) {
+    out.rows.push_back(std::move(row));
+  };
+  // A block's graphs are numbered one after the other.
+  auto perBlock = [&](StreamBlock& block) {
+    PrintStreamNotes(block);
+    for (std::vector<Value>& row : block.rows) {
+      ++count;
+      if (row[0].text.empty())
+        unjudged.push_back({{"number", count}, {"name", "G" + std::to_string(count)}});
+      else
+        classes[std::move(row[0].text)].push_back(count);
+    }
+  };
+  const int status = StreamStatus(ForEachStreamGraph(0, {&form, 1}, perGraph, perBlock, 0, StopOnSignals()));
+  if (status == 130) return status;
+  std::vector<const std::vector<int64_t>*> repeated;
+  for (const auto& [text, members] : classes)
+    if (members.size() > 1) repeated.push_back(&members);
+  std::sort(repeated.begin(), repeated.end(), [](auto* a, auto* b) { return a->front() < b->front(); });
+  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  for (const auto* members : repeated) {
+    nlohmann::ordered_json group = nlohmann::ordered_json::array();
+    for (int64_t k : *members) group.push_back({{"number", k}, {"name", "G" + std::to_string(k)}});
+    groups.push_back(std::move(group));
+  }
+  const bool printed = PrintJson({{"fileName", kStandardInput},
+                                  {"count", count},
+                                  {"classes", classes.size()},
+                                  {"groups", std::move(groups)},
+                                  {"unjudged", std::move(unjudged)}});
+  return printed ? status : 1;
+}
+
 }  // namespace
 
 int RunTable(const Args& args) {
   TableOptions o;
   if (!ParseTableArgs(args, o)) return 1;
+  if (o.library == kStandardInput) return StreamTable(o);
   LibraryIndex index;
   LibraryNotes notes;
   if (!ReadLibraryIndex(o.library, index, &notes)) return Fail("cannot open the library " + o.library);
@@ -211,7 +291,8 @@ int RunTable(const Args& args) {
 }
 
 int RunDuplicates(const Args& args) {
-  if (args.size() != 1) return Fail("usage: duplicates LIB");
+  if (args.size() != 1) return Fail("usage: duplicates LIB|-");
+  if (args[0] == kStandardInput) return StreamDuplicates();
   LibraryIndex index;
   if (!ReadLibraryIndex(args[0], index)) return Fail("cannot open the library " + args[0]);
   const int64_t count = static_cast<int64_t>(index.entries.size());

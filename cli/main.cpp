@@ -25,8 +25,9 @@ const Command kCommands[] = {
     {"force", RunForce, "force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]"},
     {"convert", RunConvert, "convert IN OUT   (.drg, .g6, .s6, .edges)"},
     {"table", RunTable,
-     "table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]"},
-    {"duplicates", RunDuplicates, "duplicates LIB"},
+     "table LIB|- [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]"},
+    {"duplicates", RunDuplicates, "duplicates LIB|-"},
+    {"count", RunCount, "count LIB|- [--by a,b,...] [--where EXPR]"},
     {"batch", RunBatch, "batch PATTERN_LIB K LIB [--reverse] [--out FILE]"},
     {"census", RunCensus,
      "census N1 N2 [--columns a,b,...] [--where EXPR] [--pair a,b] [--part R/M | --res-mod r/m]\n"

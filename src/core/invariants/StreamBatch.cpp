@@ -1,9 +1,11 @@
 #include "invariants/StreamBatch.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -100,6 +102,7 @@ class LineReader {
       const ssize_t got = ::read(fd_, buffer_.data() + old, kReadSize);
       buffer_.resize(old + static_cast<size_t>(std::max<ssize_t>(got, 0)));
       if (got > 0) return true;
+      if (stop_ && stop_->load()) continue;  // reported at the top
       if (got < 0 && errno == EINTR) continue;
       end_.failed = got < 0;
       end_.cutShort = !end_.failed && !buffer_.empty() && !skipping_;
@@ -175,6 +178,10 @@ StreamEnd ForEachStreamGraph(int fd, std::span<const Column> columns, const Stre
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t)
     pool.emplace_back([&] {
+      // Signals go to the reading thread, whose read they interrupt.
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
       InvariantScratch scratch;
       TreeTag graph;
       std::vector<Value> row;
@@ -195,6 +202,10 @@ StreamEnd ForEachStreamGraph(int fd, std::span<const Column> columns, const Stre
         done.notify_all();
       }
     });
+  auto FrontDone = [&] {
+    const std::lock_guard lock(mutex);
+    return inFlight.front()->done;
+  };
   auto emitFront = [&] {
     std::shared_ptr<Job> front;
     {
@@ -215,7 +226,9 @@ StreamEnd ForEachStreamGraph(int fd, std::span<const Column> columns, const Stre
       todo.push_back(job.get());
     }
     ready.notify_one();
-    while (inFlight.size() >= static_cast<size_t>(2 * threads)) emitFront();
+    // What is done goes out at once; past a few blocks ahead, the reading waits for the oldest.
+    while (!inFlight.empty() && (inFlight.size() >= static_cast<size_t>(2 * threads) || FrontDone()))
+      emitFront();
   }
   while (!inFlight.empty()) emitFront();
   {

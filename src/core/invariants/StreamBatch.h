@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "graph/Graph.h"
@@ -18,9 +19,10 @@
 
 // What the graphs of one block gave.
 struct StreamBlock {
-  std::string text;                      // written by the graph sink
-  std::vector<std::vector<Value>> rows;  // kept by the graph sink
-  std::vector<std::string> notes;        // the lines that hold no graph, in order
+  std::string text;                                // written by the graph sink
+  std::vector<std::vector<Value>> rows;            // kept by the graph sink
+  std::unordered_map<std::string, int64_t> tally;  // counted by the graph sink
+  std::vector<std::string> notes;                  // the lines that hold no graph, in order
 };
 
 // On a worker thread, for graph `number` (from 1) with its row (row[i] for columns[i]); it may

@@ -4,11 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -89,6 +92,37 @@ class TableModel : public QAbstractTableModel {
   TableWindow& window_;
 };
 
+namespace {
+
+// A list of every column but the canonical form, the current ones ticked, in the table's order.
+std::optional<std::vector<Column>> AskColumns(QWidget* parent, const std::vector<Column>& current) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QObject::tr("Columns"));
+  auto* list = new QListWidget;
+  for (const ColumnInfo& info : AllColumns()) {
+    if (info.column == Column::CanonicalForm) continue;
+    auto* item = new QListWidgetItem(info.name, list);
+    item->setData(Qt::UserRole, static_cast<int>(info.column));
+    const bool on = std::find(current.begin(), current.end(), info.column) != current.end();
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  dialog.resize(320, 480);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<Column> chosen;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->checkState() == Qt::Checked)
+      chosen.push_back(static_cast<Column>(list->item(i)->data(Qt::UserRole).toInt()));
+  return chosen;
+}
+
+}  // namespace
+
 TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* parent)
     : MdiChild(parent), library_(library) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -115,6 +149,9 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   duplicatesButton->setCheckable(true);
   plotButton = new QPushButton(tr("Plot..."));
   plotButton->setObjectName("plotButton");
+  columnsButton = new QPushButton(tr("Columns..."));
+  columnsButton->setObjectName("columnsButton");
+  columnsButton->setToolTip(tr("Choose the invariants the table shows"));
   auto* galleryButton = new QPushButton(tr("Save gallery..."));
   galleryButton->setObjectName("galleryButton");
   galleryButton->setToolTip(
@@ -148,7 +185,8 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   work->addWidget(progress);
   work->addWidget(cancelButton);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton, galleryButton})
+  for (QPushButton* b :
+       {saveButton, exportButton, duplicatesButton, plotButton, galleryButton, columnsButton})
     buttons->addWidget(b);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
@@ -171,12 +209,16 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   connect(duplicatesButton, &QPushButton::toggled, this, &TableWindow::ShowDuplicates);
   connect(plotButton, &QPushButton::clicked, this, &TableWindow::PlotRequested);
   connect(galleryButton, &QPushButton::clicked, this, &TableWindow::miGalleryClick);
+  connect(columnsButton, &QPushButton::clicked, this, [this] {
+    if (const auto chosen = chooseColumns(table_.Columns())) SetColumns(*chosen);
+  });
   auto* goTo = new QAction(tr("Go to Graph..."), this);
   goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(goTo, &QAction::triggered, this, &TableWindow::miGoToClick);
   addAction(goTo);
 
+  chooseColumns = [this](const std::vector<Column>& current) { return AskColumns(this, current); };
   chooseSaveFile = [this](const QString& title, const QString& filter, const QString& extension) {
     return ChooseFileToSave(this, title, filter, extension,
                             QFileInfo(FromPath(index_.fileName)).absolutePath());
@@ -198,12 +240,33 @@ bool TableWindow::Start() {
   shown_.resize(static_cast<size_t>(count));
   std::iota(shown_.begin(), shown_.end(), 0);
   filtered_ = shown_;
+  ComputeColumns();
+  return true;
+}
+
+bool TableWindow::SetColumns(std::vector<Column> columns) {
+  if (computing_) return false;
+  if (duplicates_) {
+    duplicates_ = false;
+    const QSignalBlocker quiet(duplicatesButton);
+    duplicatesButton->setChecked(false);
+  }
+  table_.Reset(static_cast<int32_t>(index_.entries.size()), std::move(columns));
+  sortColumn_ = -1;
+  view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  shown_ = filtered_;
+  ComputeColumns();
+  return true;
+}
+
+void TableWindow::ComputeColumns() {
   ResetRows();
   SizeColumns();
   onEnd_ = [this] {
     ApplyFilter(filterBox->text());
     SizeColumns();
   };
+  const std::string path = index_.fileName;
   StartWork([this, path] {
     auto sink = [this](int64_t k, const TreeTag&, std::vector<Value>& row) {
       table_.Store(static_cast<int32_t>(k), row);
@@ -211,7 +274,6 @@ bool TableWindow::Start() {
     ForEachGraph(path, index_.entries, 0, static_cast<int64_t>(index_.entries.size()), table_.Columns(), sink,
                  {&cancel_, &done_, 0});
   });
-  return true;
 }
 
 void TableWindow::SizeColumns() {
@@ -246,6 +308,7 @@ void TableWindow::StartWork(std::function<void()> work) {
   computing_ = true;
   filterBox->setEnabled(false);
   duplicatesButton->setEnabled(false);
+  columnsButton->setEnabled(false);
   progress->setRange(0, static_cast<int>(index_.entries.size()));
   progress->setValue(0);
   progress->show();
@@ -282,6 +345,7 @@ void TableWindow::WorkEnded() {
   cancelButton->hide();
   filterBox->setEnabled(true);
   duplicatesButton->setEnabled(true);
+  columnsButton->setEnabled(true);
   const bool cancelled = cancel_.load();
   const int64_t done = done_.load();
   std::function<void()> end = std::move(onEnd_);

@@ -53,6 +53,9 @@ class TableWindow : public MdiChild {
   // (names, offsets, sizes) and its lists of rows; the graphs' long numbers come on top.
   double BytesPerGraph() const;
 
+  // Computes the table afresh with these columns (the chooser's "Columns..."); false while a
+  // computation runs.
+  bool SetColumns(std::vector<Column> columns);
   // Applies a condition (blank: every graph); false, with the message shown under the box and
   // the rows as they were, when it does not compile.
   bool ApplyFilter(const QString& text);
@@ -75,6 +78,9 @@ class TableWindow : public MdiChild {
   // The dialogs go through these; tests put the answers here.
   std::function<QString(const QString& title, const QString& filter, const QString& extension)>
       chooseSaveFile;
+  // The column chooser: every column but the canonical form, the current ones ticked; nothing
+  // when cancelled.
+  std::function<std::optional<std::vector<Column>>(const std::vector<Column>& current)> chooseColumns;
   // The number box of Ctrl+G: graphs 1..count, starting at current.
   std::function<std::optional<int>(int count, int current)> askGraphNumber;
 
@@ -84,6 +90,7 @@ class TableWindow : public MdiChild {
   QPushButton* cancelButton;
   QPushButton* duplicatesButton;
   QPushButton* plotButton;
+  QPushButton* columnsButton;
   QTableView* view;
 
  signals:
@@ -96,6 +103,8 @@ class TableWindow : public MdiChild {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Computes table_'s columns for every graph in the background.
+  void ComputeColumns();
   void StartWork(std::function<void()> work);
   void WorkEnded();
   void ShowRows(std::vector<int32_t> rows);

@@ -188,6 +188,80 @@ TEST_F(TableWindowTest, FiltersSortsAndRefusesAMistakeWithItsPosition) {
   EXPECT_EQ(Cell(table, 502, wiener), "");
 }
 
+// The chooser offers every column, the default ones ticked; chosen columns for every graph show
+// their cells (the budget marker as such), sort by exact value and filter.
+TEST_F(TableWindowTest, ColumnChooserComputesTheChosenColumns) {
+  std::string path = WriteLibrary(folder, "lib.drg", 200);
+  {
+    // A cycle of 70 vertices goes past the searches' 64; a triangle with a tail has density 1/2.
+    LibraryWriter writer;
+    path = folder.File("more.drg");
+    ASSERT_TRUE(writer.Open(path));
+    std::vector<int32_t> offsets{0}, lists;
+    for (int32_t v = 0; v < 70; ++v) {
+      lists.push_back((v + 69) % 70 + 1);
+      lists.push_back((v + 1) % 70 + 1);
+      offsets.push_back(static_cast<int32_t>(lists.size()));
+    }
+    ASSERT_TRUE(writer.WriteGraph("C70", 70, offsets.data(), lists.data()));
+    const std::vector<int32_t> tailOffsets{0, 3, 5, 7, 8}, tail{2, 3, 4, 1, 3, 1, 2, 1};
+    ASSERT_TRUE(writer.WriteGraph("Tail", 4, tailOffsets.data(), tail.data()));
+    const std::vector<int32_t> k4Offsets{0, 3, 6, 9, 12}, k4{2, 3, 4, 1, 3, 4, 1, 2, 4, 1, 2, 3};
+    ASSERT_TRUE(writer.WriteGraph("K4", 4, k4Offsets.data(), k4.data()));
+    const std::vector<int32_t> pathOffsets{0, 1, 3, 4}, path3{2, 1, 3, 2};
+    ASSERT_TRUE(writer.WriteGraph("P3", 3, pathOffsets.data(), path3.data()));
+    ASSERT_TRUE(writer.Close());
+  }
+  TableWindow* table = OpenTable(path);
+  std::vector<Column> offered, ticked;
+  table->chooseColumns = [&](const std::vector<Column>& current) -> std::optional<std::vector<Column>> {
+    ticked = current;
+    return std::vector<Column>{Column::Density, Column::CliqueNumber, Column::ChromaticNumber,
+                               Column::DegreeSequence, Column::SpectralRadius};
+  };
+  EXPECT_EQ(table->columnsButton->text(), "Columns...");
+  table->columnsButton->click();
+  EXPECT_EQ(ticked, DefaultColumns());
+  Wait(table);
+  QAbstractItemModel* model = table->view->model();
+  ASSERT_EQ(model->columnCount(), 7);
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "density");
+  EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), "spectral_radius");
+  const std::vector<std::vector<std::string>> rows{
+      {"1", "C70", "2/69", "over budget", "over budget", "", "2"},
+      {"2", "Tail", "2/3", "3", "3", "3 2 2 1", ""},
+      {"3", "K4", "1", "4", "4", "3 3 3 3", "3"},
+      {"4", "P3", "2/3", "2", "2", "2 1 1", ""},
+  };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (int c : {0, 1, 2, 3, 4, 5}) {
+      if (c == 5 && r == 0) continue;  // seventy 2s
+      EXPECT_EQ(Cell(table, static_cast<int>(r), c).toStdString(), rows[r][c]) << r << " " << c;
+    }
+  }
+  EXPECT_EQ(Cell(table, 2, 6), "3");
+  EXPECT_TRUE(Cell(table, 1, 6).startsWith("2.17008648662"));
+
+  // By density, the fractions by value: 2/69 < 2/3 = 2/3 < 1, ties in library order.
+  table->view->sortByColumn(2, Qt::AscendingOrder);
+  EXPECT_EQ(table->Shown(), (std::vector<int32_t>{0, 1, 3, 2}));
+  // By clique number: the marker after every value.
+  table->view->sortByColumn(3, Qt::DescendingOrder);
+  EXPECT_EQ(table->Shown(), (std::vector<int32_t>{2, 1, 3, 0}));
+  // A condition on a cell over budget is unknown: the cycle is in neither answer.
+  ASSERT_TRUE(table->ApplyFilter("clique_number <= 3"));
+  EXPECT_EQ(table->Shown().size(), 2u);
+  ASSERT_TRUE(table->ApplyFilter("not (clique_number <= 3)"));
+  EXPECT_EQ(table->Shown(), (std::vector<int32_t>{2}));
+  ASSERT_TRUE(table->ApplyFilter("chromatic_number == 3 or chromatic_number == 2"));
+  EXPECT_EQ(table->Shown(), (std::vector<int32_t>{1, 3}));
+  // Cancelling the chooser keeps the columns.
+  table->chooseColumns = [](const std::vector<Column>&) { return std::optional<std::vector<Column>>(); };
+  table->columnsButton->click();
+  EXPECT_FALSE(table->Computing());
+  EXPECT_EQ(table->Table().Columns().size(), 5u);
+}
+
 TEST_F(TableWindowTest, SelectingARowDrawsTheGraphInItsLibraryWindow) {
   const std::string path = WriteLibrary(folder, "lib.drg", 50);
   TableWindow* table = OpenTable(path);
