@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     int64_t pieces = 1;
     while (t.NextPiece(depth)) ++pieces;
     const double share = static_cast<double>(kFreeTreeCounts[n]) / static_cast<double>(m);
+    // A shard jumps over the others' pieces.
+    const double passed = static_cast<double>(pieces) * (1.0 - 1.0 / static_cast<double>(m));
     std::printf("| %d | %lld | %d | %lld | %.0f | %.2f%% |\n", n, static_cast<long long>(m), depth,
-                static_cast<long long>(pieces), share,
-                100.0 * static_cast<double>(pieces) / (pieces + share));
+                static_cast<long long>(pieces), share, 100.0 * passed / (passed + share));
   }
   return 0;
 }

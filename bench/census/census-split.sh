@@ -21,7 +21,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 # "wall cpu" of a command, cpu counting its children.
 measure() {
   /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" > /dev/null 2>&1
-  awk '{ printf "%.2f %.2f", $1, $2 + $3 }' "$work/time"
+  awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "load average at the start: $(load) on $cores cores"

@@ -141,7 +141,9 @@ bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, 
 
 int32_t SplitDepth(int32_t n, int64_t parts) {
   // Some 3000 pieces at depth 12, about 2.5 times as many a level deeper, until the order runs out.
-  const double wanted = 2048.0 * static_cast<double>(parts);
+  // Enough for the threads of one process to share; for many shards, a few hundred each, so
+  // that the first trees of the others' pieces stay a small share of a shard's walk.
+  const double wanted = 2048.0 + 256.0 * static_cast<double>(parts);
   int32_t depth = 12;
   for (double pieces = 3000; pieces < wanted && depth < n; pieces *= 2.5) ++depth;
   return std::min(depth, n);

@@ -85,8 +85,8 @@ void MergeTally(CensusTally& into, const CensusTally& from);
 bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
                         std::string& error);
 
-// The prefix depth of the split of order n into parts: deep enough for some two thousand pieces
-// a part where the order has them.
+// The prefix depth of the split of order n into parts: deep enough for some two thousand pieces,
+// and a few hundred a part, where the order has them.
 int32_t SplitDepth(int32_t n, int64_t parts);
 
 // The checked form of a request; false and a message when a column is unknown or repeated, the
