@@ -4,6 +4,9 @@
 
 #include "census/FreeTreeCounts.h"
 #include "formats/GraphFormats.h"
+#include "invariants/Polynomials.h"
+
+static_assert(kMaxCensusOrder <= kMaxIndependenceOrder, "the census's polynomials fit in 64 bits");
 
 std::map<int64_t, int64_t> Histogram(const ColumnTally& t) {
   std::map<int64_t, int64_t> h = t.wide;
@@ -138,7 +141,9 @@ bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, 
 
 int32_t SplitDepth(int32_t n, int64_t parts) {
   // Some 3000 pieces at depth 12, about 2.5 times as many a level deeper, until the order runs out.
-  const double wanted = 2048.0 * static_cast<double>(parts);
+  // Enough for the threads of one process to share; for many shards, a few hundred each, so
+  // that the first trees of the others' pieces stay a small share of a shard's walk.
+  const double wanted = 2048.0 + 256.0 * static_cast<double>(parts);
   int32_t depth = 12;
   for (double pieces = 3000; pieces < wanted && depth < n; pieces *= 2.5) ++depth;
   return std::min(depth, n);
@@ -258,6 +263,20 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::stri
     }
     plan.where = std::move(filter);
   }
+  for (size_t i = 0; i < plan.computed.size(); ++i) {
+    switch (plan.computed[i]) {
+      case Column::IndependenceUnimodal:
+      case Column::IndependenceLogConcave:
+      case Column::IndependenceLogConcaveBreaks:
+      case Column::IndependenceMode:
+      case Column::MerrifieldSimmonsIndex:
+        plan.fromPolynomial.push_back(static_cast<int32_t>(i));
+        break;
+      default:
+        plan.walked.push_back(plan.computed[i]);
+        plan.walkedPlaces.push_back(static_cast<int32_t>(i));
+    }
+  }
   return plan;
 }
 
@@ -283,9 +302,41 @@ void CensusWalker::Measure(const FreeTrees& t) {
   const int32_t n = t.Size();
   const int32_t* parent = t.Parents();
   // The enumerator's parents from 0: vertex v is v - 1, the root's parent -1.
-  parents_.resize(n);
-  for (int32_t v = 1; v <= n; ++v) parents_[v - 1] = parent[v] - 1;
-  ComputeTreeIntegers(parents_, plan_->computed, row_, *scratch_);
+  row_.resize(plan_->computed.size());
+  if (!plan_->walked.empty()) {
+    parents_.resize(n);
+    for (int32_t v = 1; v <= n; ++v) parents_[v - 1] = parent[v] - 1;
+    ComputeTreeIntegers(parents_, plan_->walked, walkedRow_, *scratch_);
+    for (size_t i = 0; i < walkedRow_.size(); ++i) row_[plan_->walkedPlaces[i]] = walkedRow_[i];
+  }
+  if (!plan_->fromPolynomial.empty()) {
+    independence_.Take(parent, n, changed_);
+    const std::span<const uint64_t> s = independence_.Coefficients();
+    const PolynomialShape shape = ShapeOf(s);
+    for (int32_t at : plan_->fromPolynomial) {
+      int64_t& v = row_[at];
+      switch (plan_->computed[at]) {
+        case Column::IndependenceUnimodal:
+          v = shape.unimodal;
+          break;
+        case Column::IndependenceLogConcave:
+          v = shape.logConcave;
+          break;
+        case Column::IndependenceLogConcaveBreaks:
+          v = shape.logConcaveBreaks;
+          break;
+        case Column::IndependenceMode:
+          v = shape.mode;
+          break;
+        default: {
+          uint64_t sum = 0;
+          for (uint64_t c : s) sum += c;
+          v = static_cast<int64_t>(sum);
+        }
+      }
+    }
+  }
+  changed_ = n + 1;
   OrderTally& o = tally_[order_ - plan_->request.minOrder];
   const bool first = o.trees == 0;
   ++o.trees;
@@ -375,6 +426,7 @@ bool CensusWalker::Step(int64_t budget) {
       trees_ = FreeTrees(order_);
       depth_ = SplitDepth(order_, plan_->request.parts);
       started_ = true;
+      changed_ = 1;
       piece_ = 0;
       index_ = 0;
       TakeKey();
@@ -385,6 +437,7 @@ bool CensusWalker::Step(int64_t budget) {
       // Another part's or thread's piece: passed by one jump.
       --budget;
       more = trees_.NextPiece(depth_);
+      changed_ = std::min(changed_, trees_.Changed());
       if (more) {
         ++piece_;
         TakeKey();
@@ -400,6 +453,7 @@ bool CensusWalker::Step(int64_t budget) {
           ended = true;
           break;
         }
+        changed_ = std::min(changed_, trees_.Changed());
         if (trees_.Changed() <= static_cast<int32_t>(key_.size()) && !SameKey()) {
           ended = true;
           break;
@@ -461,6 +515,7 @@ bool CensusWalker::Restore(const Saved& s) {
   index_ = s.index;
   trees_ = std::move(trees);
   depth_ = SplitDepth(order_, request.parts);
+  changed_ = 1;
   if (started_) TakeKey();
   tally_ = s.tally;
   measured_ = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "census/FreeTrees.h"
+#include "census/IndependenceWalk.h"
 #include "invariants/Filter.h"
 #include "invariants/Invariants.h"
 
@@ -84,8 +85,8 @@ void MergeTally(CensusTally& into, const CensusTally& from);
 bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
                         std::string& error);
 
-// The prefix depth of the split of order n into parts: deep enough for some two thousand pieces
-// a part where the order has them.
+// The prefix depth of the split of order n into parts: deep enough for some two thousand pieces,
+// and a few hundred a part, where the order has them.
 int32_t SplitDepth(int32_t n, int64_t parts);
 
 // The checked form of a request; false and a message when a column is unknown or repeated, the
@@ -97,6 +98,12 @@ struct CensusPlan {
   std::vector<int32_t> pair;     // two places in computed, or none
   std::optional<Filter> where;
   std::vector<int32_t> whereColumns;  // the condition's columns as places in computed
+  // The columns read from the independence polynomial, which the walk keeps from tree to tree
+  // (IndependenceWalk), as places in computed; the others, and their places, go to the
+  // invariants library's tree walk.
+  std::vector<int32_t> fromPolynomial;
+  std::vector<Column> walked;
+  std::vector<int32_t> walkedPlaces;
 };
 std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::string& error);
 
@@ -173,6 +180,9 @@ class alignas(64) CensusWalker {
   int64_t piece_ = 0, target_ = 0, index_ = 0;
   int32_t depth_ = 0;
   std::vector<int32_t> key_;  // the levels that make the current piece
+  int32_t changed_ = 1;       // the first vertex changed since the last tree measured
+  IndependenceWalk independence_;
+  std::vector<int64_t> walkedRow_;
   FreeTrees trees_;
   CensusTally tally_;
   int64_t measured_ = 0;

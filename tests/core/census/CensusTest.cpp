@@ -12,6 +12,7 @@
 #include "census/Census.h"
 #include "census/FreeTreeCounts.h"
 #include "census/FreeTrees.h"
+#include "census/IndependenceWalk.h"
 #include "invariants/Invariants.h"
 
 namespace {
@@ -383,6 +384,101 @@ TEST(CensusWalker, WitnessesAreNumberedAsTheEnumerationCountsThem) {
   CensusTally partial = split;
   partial[2].pieces = {{0, 5}, {2, 6}};
   EXPECT_FALSE(ResolveTreeNumbers(partial, nullptr, error));
+}
+
+// The independence polynomial by brute force over the vertex subsets.
+std::vector<uint64_t> IndependentSetsBySubsets(const int32_t* parent, int32_t n) {
+  std::vector<uint64_t> s(static_cast<size_t>(n) + 1, 0);
+  for (uint32_t set = 0; set < (1u << n); ++set) {
+    bool independent = true;
+    for (int32_t v = 2; v <= n && independent; ++v)
+      independent = !((set >> (v - 1) & 1) && (set >> (parent[v] - 1) & 1));
+    if (independent) ++s[static_cast<size_t>(__builtin_popcount(set))];
+  }
+  while (s.size() > 1 && s.back() == 0) s.pop_back();
+  return s;
+}
+
+// Taken over along the enumeration, after jumps over pieces, and from scratch in any order: the
+// coefficients of every tree up to 14 vertices are those of the subsets.
+TEST(IndependenceWalk, TakenOverPolynomialsAreThoseOfTheSubsets) {
+  IndependenceWalk walk, jumping;
+  std::mt19937 random(5);
+  for (int32_t n = 1; n <= 14; ++n) {
+    FreeTrees t(n), pieces(n);
+    int32_t changed = 1;
+    do {
+      walk.Take(t.Parents(), n, changed);
+      const std::vector<uint64_t> expected = IndependentSetsBySubsets(t.Parents(), n);
+      ASSERT_EQ(std::vector<uint64_t>(walk.Coefficients().begin(), walk.Coefficients().end()), expected) << n;
+      if (random() % 5 == 0) {
+        IndependenceWalk fresh;
+        fresh.Take(t.Parents(), n, static_cast<int32_t>(random() % 3));
+        ASSERT_EQ(std::vector<uint64_t>(fresh.Coefficients().begin(), fresh.Coefficients().end()), expected);
+      }
+      changed = t.Next() ? t.Changed() : 1;
+    } while (changed > 1);
+    // Every other piece's first tree, with the least vertex changed by the jumps between them.
+    changed = 1;
+    for (bool more = true; more;) {
+      jumping.Take(pieces.Parents(), n, changed);
+      ASSERT_EQ(std::vector<uint64_t>(jumping.Coefficients().begin(), jumping.Coefficients().end()),
+                IndependentSetsBySubsets(pieces.Parents(), n))
+          << n;
+      changed = n + 1;
+      for (int k = 0; k < 2 && more; ++k) {
+        more = pieces.NextPiece(5);
+        changed = std::min(changed, pieces.Changed());
+      }
+    }
+  }
+}
+
+// The columns the census reads from its taken-over polynomials have the values the invariants
+// library gives each tree alone, in any split among parts and threads.
+TEST(CensusWalker, PolynomialColumnsAreTheLibrarysPerTreeValues) {
+  CensusRequest request;
+  request.minOrder = 1;
+  request.maxOrder = 14;
+  request.columns = {"independence_mode",        "merrifield_simmons_index",        "independence_unimodal",
+                     "independence_log_concave", "independence_log_concave_breaks", "leaves"};
+  request.pair = {"independence_mode", "independence_number"};
+  request.where = "merrifield_simmons_index > 40";
+  std::vector<Column> columns;
+  for (const std::string& name : request.columns) columns.push_back(*FindColumn(name));
+  std::string error;
+  for (const auto& [parts, threads] : std::vector<std::pair<int64_t, int>>{{1, 1}, {3, 2}}) {
+    CensusTally tally;
+    for (int64_t r = 0; r < parts; ++r) {
+      CensusRequest part = request;
+      part.part = r;
+      part.parts = parts;
+      auto plan = MakeCensusPlan(part, error);
+      ASSERT_TRUE(plan) << error;
+      CensusTally t = WalkTally(*plan, threads, 41, true);
+      if (tally.empty())
+        tally = t;
+      else
+        MergeTally(tally, t);
+    }
+    for (OrderTally& o : tally) {
+      std::vector<std::map<int64_t, int64_t>> expected(columns.size());
+      int64_t matches = 0;
+      InvariantScratch scratch;
+      std::vector<int64_t> row;
+      FreeTrees t(o.order);
+      do {
+        std::vector<int32_t> parents(t.Parents() + 1, t.Parents() + o.order + 1);
+        for (int32_t& p : parents) --p;
+        ASSERT_TRUE(ComputeTreeIntegers(parents, columns, row, scratch));
+        for (size_t c = 0; c < columns.size(); ++c) ++expected[c][row[c]];
+        matches += row[1] > 40;
+      } while (t.Next());
+      for (size_t c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(Histogram(o.columns[c]), expected[c]) << request.columns[c] << " at " << o.order;
+      EXPECT_EQ(o.matches, matches) << o.order;
+    }
+  }
 }
 
 }  // namespace
