@@ -75,6 +75,10 @@ void SvgCanvas::Write(std::ostream& out, int32_t width, int32_t height) const {
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"" << fontFamily_
       << "\" font-size=\"" << fontPixels_ << "px\">\n";
-  for (const std::string& element : elements_) out << element << '\n';
+  WriteElements(out);
   out << "</svg>\n";
+}
+
+void SvgCanvas::WriteElements(std::ostream& out) const {
+  for (const std::string& element : elements_) out << element << '\n';
 }

@@ -26,6 +26,10 @@ class SvgCanvas : public Canvas {
 
   // The document, width by height pixels.
   void Write(std::ostream& out, int32_t width, int32_t height) const;
+  // The elements alone, one a line, to place into a document of one's own.
+  void WriteElements(std::ostream& out) const;
+  const std::string& FontFamily() const { return fontFamily_; }
+  int FontPixels() const { return fontPixels_; }
 
  protected:
   void DrawLine(PixelPoint from, PixelPoint to) override;
