@@ -156,14 +156,15 @@ void CensusDealer::SetClaims(const std::vector<int64_t>& claims) {
 
 bool IsCensusColumn(Column c, int32_t maxOrder) {
   const ColumnInfo& info = InfoOf(c);
-  if (info.type == ColumnType::Text) return false;
+  if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) return false;
   return c != Column::Automorphisms || maxOrder <= kMaxAutomorphismOrder;
 }
 
 std::vector<std::string> DefaultCensusColumns(int32_t maxOrder) {
   // Those that vary between trees of one order.
   std::vector<std::string> names;
-  for (const ColumnInfo& info : AllColumns()) {
+  for (const Column c : DefaultColumns()) {
+    const ColumnInfo& info = InfoOf(c);
     if ((info.treeOnly || info.column == Column::MaxDegree || info.column == Column::Automorphisms) &&
         IsCensusColumn(info.column, maxOrder))
       names.emplace_back(info.name);
@@ -203,6 +204,10 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::stri
     }
     if (InfoOf(*found).type == ColumnType::Text) {
       error = "the column '" + name + "' is text; a census counts whole-number columns";
+      return false;
+    }
+    if (InfoOf(*found).type != ColumnType::Integer && InfoOf(*found).type != ColumnType::Boolean) {
+      error = "the column '" + name + "' is not a whole number; a census counts whole-number columns";
       return false;
     }
     if (!IsCensusColumn(*found, request.maxOrder)) {

@@ -80,7 +80,9 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
   xBox->setObjectName("xBox");
   yBox->setObjectName("yBox");
   for (const ColumnInfo& info : AllColumns()) {
-    if (info.type == ColumnType::Text || !table || table->Table().Find(info.column) < 0) continue;
+    // The scatter plots whole numbers.
+    const bool whole = info.type == ColumnType::Integer || info.type == ColumnType::Boolean;
+    if (!whole || !table || table->Table().Find(info.column) < 0) continue;
     xBox->addItem(info.name, static_cast<int>(info.column));
     yBox->addItem(info.name, static_cast<int>(info.column));
   }

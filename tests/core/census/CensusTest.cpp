@@ -204,7 +204,7 @@ TEST(TreeIntegers, ATakenOverWalkEqualsAFreshOne) {
   std::vector<std::vector<Column>> asked;
   std::vector<Column> all;
   for (const ColumnInfo& info : AllColumns()) {
-    if (info.type == ColumnType::Text) continue;
+    if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) continue;
     asked.push_back({info.column});
     all.push_back(info.column);
   }
