@@ -73,7 +73,7 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
     run.request.parts = m;
     return Fault();
   };
-  const std::vector<CliOption> options = {
+  std::vector<CliOption> options = {
       {"--progress", false,
        [&](const std::string&) {
          command.progress = true;
@@ -81,7 +81,8 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
        }},
       {"--columns", true,
        [&](const std::string& v) {
-         run.request.columns = SplitCommas(v);
+         // No columns at all ("") gives the counts alone.
+         run.request.columns = v.empty() ? std::vector<std::string>() : SplitCommas(v);
          columns = true;
          return Fault();
        }},
@@ -131,6 +132,12 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
          return Fault();
        }},
   };
+  // The bounds of the class of trees, as all-trees takes them.
+  for (const TreeBoundOption& bound : TreeBoundOptions()) {
+    options.push_back({bound.name, bound.takesValue, [&run, name = bound.name](const std::string& v) {
+                         return Fault(ParseTreeBound(name, v, run.request.bounds));
+                       }});
+  }
   const CliSyntax syntax{OptionWords::DashedNotNumbers, UnknownOption::TakesAValue,
                          [](const std::string& a) { return "option " + a + " needs a value"; },
                          [](const std::string& a) { return "unknown option '" + a + "'"; }};
@@ -157,6 +164,10 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
   run.request.minOrder = static_cast<int32_t>(std::min<int64_t>(*lo, kMaxCensusOrder + 1));
   run.request.maxOrder = static_cast<int32_t>(*hi);
   if (!columns) run.request.columns = DefaultCensusColumns(run.request.maxOrder);
+  std::vector<int32_t> orders;
+  for (int32_t n = run.request.minOrder; n <= run.request.maxOrder; ++n) orders.push_back(n);
+  if (std::string conflict = TreeBoundsConflict(run.request.bounds, orders); !conflict.empty())
+    return conflict;
   if (run.threads == 0) run.threads = UsableCores();
   return "";
 }

@@ -38,3 +38,16 @@ for input in star path; do
   echo "| $input | $lines | $mb | $count ms | $list ms | $copy ms |" \
     "$(awk -v a="$list" -v b="$copy" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }') |"
 done
+
+# Isolated vertices: the first line of the listing (--max-lines 1) against the count alone, at
+# 10^5 and 10^6 vertices on both sides; linear, the two stay close.
+echo
+echo "| isolated vertices | count only | first line | first line / count |"
+echo "| --- | --- | --- | --- |"
+for n in 100000 1000000; do
+  in="$work/isolated.in"
+  { graph_text P "$n" < /dev/null; graph_text H "$n" < /dev/null; } > "$in"
+  count=$(best_ms "$work/count.rep" "$embed" --count-only "$in" "$work/count.rep")
+  first=$(best_ms "$work/first.rep" "$embed" --max-lines 1 "$in" "$work/first.rep")
+  echo "| $n | $count ms | $first ms | $(awk -v a="$first" -v b="$count" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }') |"
+done

@@ -16,7 +16,62 @@ mpz_class FallingProduct(int64_t first, int64_t count) {
 }  // namespace
 
 GeneralEmbeddings::GeneralEmbeddings(const SimpleGraph& pattern, const SimpleGraph& host)
-    : pattern_(pattern), host_(host), image_(pattern.n, -1), owner_(host.n, -1) {}
+    : pattern_(pattern), host_(host), image_(pattern.n, -1), owner_(host.n, -1), free_(host.n) {}
+
+GeneralEmbeddings::FreeVertices::FreeVertices(int32_t n) {
+  // Every vertex free; each level a bit per word of the one below, up to a single word.
+  int64_t count = n;
+  do {
+    std::vector<uint64_t> level(static_cast<size_t>((count + 63) / 64), ~uint64_t{0});
+    if (count % 64 != 0) level.back() = (uint64_t{1} << (count % 64)) - 1;
+    count = static_cast<int64_t>(level.size());
+    levels_.push_back(std::move(level));
+  } while (count > 1);
+}
+
+int64_t GeneralEmbeddings::FreeVertices::Next(size_t level, int64_t x) const {
+  const std::vector<uint64_t>& bits = levels_[level];
+  int64_t word = x >> 6;
+  if (word >= static_cast<int64_t>(bits.size())) return -1;
+  uint64_t rest = bits[word] & (~uint64_t{0} << (x & 63));
+  if (rest == 0) {
+    if (level + 1 == levels_.size()) return -1;
+    word = Next(level + 1, word + 1);
+    if (word < 0) return -1;
+    rest = bits[word];
+  }
+  return (word << 6) | __builtin_ctzll(rest);
+}
+
+int32_t GeneralEmbeddings::FreeVertices::NextFrom(int32_t x) const {
+  return static_cast<int32_t>(Next(0, x));
+}
+
+void GeneralEmbeddings::FreeVertices::Set(int32_t h, bool free) {
+  int64_t at = h;
+  for (std::vector<uint64_t>& bits : levels_) {
+    uint64_t& word = bits[at >> 6];
+    const bool wasEmpty = word == 0;
+    const uint64_t bit = uint64_t{1} << (at & 63);
+    word = free ? word | bit : word & ~bit;
+    // The level above changes only where this word became empty or stopped being so.
+    if (wasEmpty == (word == 0)) break;
+    at >>= 6;
+  }
+}
+
+void GeneralEmbeddings::Place(int32_t v, int32_t h) {
+  image_[v] = h;
+  owner_[h] = v;
+  free_.Set(h, false);
+}
+
+void GeneralEmbeddings::Free(int32_t v) {
+  if (image_[v] < 0) return;
+  owner_[image_[v]] = -1;
+  free_.Set(image_[v], true);
+  image_[v] = -1;
+}
 
 bool GeneralEmbeddings::CannotFit() const {
   return pattern_.n > host_.n || pattern_.neighbours.size() > host_.neighbours.size() ||
@@ -57,10 +112,7 @@ void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete compl
   size_t p = 0;
   for (;;) {
     const int32_t v = order[p];
-    if (image_[v] >= 0) {
-      owner_[image_[v]] = -1;
-      image_[v] = -1;
-    }
+    Free(v);
     const std::span<const int32_t> earlier = placedNeighbours(p);
     const bool anchored = !earlier.empty();
     std::span<const int32_t> around;
@@ -68,8 +120,10 @@ void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete compl
     const int32_t end = anchored ? static_cast<int32_t>(around.size()) : host_.n;
     int32_t h = -1;
     while (cursor[p] < end) {
-      int32_t c = anchored ? around[cursor[p]] : cursor[p];
-      ++cursor[p];
+      // Without a placed neighbour, the candidates are the free host vertices in turn.
+      const int32_t c = anchored ? around[cursor[p]] : free_.NextFrom(cursor[p]);
+      if (c < 0) break;
+      cursor[p] = anchored ? cursor[p] + 1 : c + 1;
       if (Fits(v, c, earlier)) {
         h = c;
         break;
@@ -80,18 +134,14 @@ void GeneralEmbeddings::Search(const std::vector<int32_t>& order, Complete compl
       --p;
       continue;
     }
-    image_[v] = h;
-    owner_[h] = v;
+    Place(v, h);
     if (p + 1 < levels) {
       cursor[++p] = 0;
     } else if (!complete()) {
       break;
     }
   }
-  for (int32_t v : order) {
-    if (image_[v] >= 0) owner_[image_[v]] = -1;
-    image_[v] = -1;
-  }
+  for (int32_t v : order) Free(v);
 }
 
 mpz_class GeneralEmbeddings::Count() {

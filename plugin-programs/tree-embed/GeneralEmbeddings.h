@@ -30,8 +30,26 @@ class GeneralEmbeddings {
   bool Fits(int32_t v, int32_t h, std::span<const int32_t> placedNeighbours) const;
   bool CannotFit() const;
 
+  void Place(int32_t v, int32_t h);
+  void Free(int32_t v);
+
+  // The free host vertices as bits, with a level above for each word that has one set, and so
+  // on: the first free vertex from a place on is found in a few steps, however many are taken
+  // (a pattern vertex without placed neighbours takes the free ones in turn).
+  class FreeVertices {
+   public:
+    explicit FreeVertices(int32_t n);
+    int32_t NextFrom(int32_t x) const;  // the first free vertex >= x, or -1
+    void Set(int32_t h, bool free);
+
+   private:
+    int64_t Next(size_t level, int64_t x) const;
+    std::vector<std::vector<uint64_t>> levels_;
+  };
+
   const SimpleGraph& pattern_;
   const SimpleGraph& host_;
   std::vector<int32_t> image_;  // per pattern vertex; -1 while unplaced
   std::vector<int32_t> owner_;  // per host vertex; -1 while free
+  FreeVertices free_;
 };

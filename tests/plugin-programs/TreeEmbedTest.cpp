@@ -319,6 +319,33 @@ TEST(TreeEmbed, ManyIsolatedVertices) {
   EXPECT_EQ(RunEmbed(half, many, {"--count-only"}, dir).text, mpz_class(all / rest).get_str() + "\r\n");
 }
 
+// Their listing takes each isolated vertex's first free image in a few steps, not by a scan
+// over the taken ones: a million of them, three lines, beside the count (the scan would have
+// taken hours here).
+TEST(TreeEmbed, ListingManyIsolatedVertices) {
+  TempDir dir;
+  const int32_t n = 1000000;
+  const Graph many = FromEdges("E", n, {});
+  EmbedRun run = RunEmbed(many, many, {"--max-lines", "3"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  mpz_class all;
+  mpz_fac_ui(all.get_mpz_t(), n);
+  std::string identity;
+  for (int32_t v = 1; v <= n - 3; ++v) identity += std::to_string(v) + "->" + std::to_string(v) + " ";
+  auto tail = [&](std::initializer_list<int32_t> images) {
+    std::string line = identity;
+    int32_t v = n - 2;
+    for (int32_t h : images) line += std::to_string(v++) + "->" + std::to_string(h) + " ";
+    line.back() = '\r';
+    return line + "\n";
+  };
+  // Megabytes each: compared whole, shown only in part.
+  const std::string expected =
+      all.get_str() + "\r\n" + tail({n - 2, n - 1, n}) + tail({n - 2, n, n - 1}) + tail({n - 1, n - 2, n});
+  EXPECT_TRUE(run.text == expected) << run.text.size() << " bytes, ending "
+                                    << run.text.substr(run.text.size() - 80);
+}
+
 // The bound applies to the lines, never to the count on line 1.
 TEST(TreeEmbed, LineBound) {
   TempDir dir;

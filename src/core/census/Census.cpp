@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "census/ClassCounts.h"
 #include "census/FreeTreeCounts.h"
 #include "formats/GraphFormats.h"
 #include "invariants/Polynomials.h"
@@ -93,7 +94,7 @@ void MergeTally(CensusTally& into, const CensusTally& from) {
 }
 
 bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
-                        std::string& error) {
+                        std::string& error, const TreeBounds& bounds) {
   for (size_t i = 0; i < tally.size(); ++i) {
     OrderTally& o = tally[i];
     const std::map<int64_t, int64_t>& pieces = sizes ? (*sizes)[i] : o.pieces;
@@ -109,9 +110,9 @@ bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, 
       start.push_back(total);
       total += size;
     }
-    if (total != kFreeTreeCounts[o.order]) {
+    if (const auto known = KnownClassCount(bounds, o.order); known && total != known->trees) {
       error = "order " + std::to_string(o.order) + ": the pieces hold " + std::to_string(total) +
-              " trees where there are " + std::to_string(kFreeTreeCounts[o.order]) + " (OEIS A000055)";
+              " trees where there are " + std::to_string(known->trees) + " (" + known->sequence + ")";
       return false;
     }
     bool inside = true;
@@ -423,7 +424,12 @@ bool CensusWalker::SameKey() const {
 bool CensusWalker::Step(int64_t budget) {
   while (budget > 0 && !Done()) {
     if (!started_) {
-      trees_ = FreeTrees(order_);
+      trees_ = FreeTrees(order_, plan_->request.bounds);
+      if (trees_.Empty()) {
+        // A class without trees of this order.
+        ++order_;
+        continue;
+      }
       depth_ = SplitDepth(order_, plan_->request.parts);
       started_ = true;
       changed_ = 1;
@@ -506,7 +512,7 @@ bool CensusWalker::Restore(const Saved& s) {
         s.index > kFreeTreeCounts[s.order] || s.target % request.parts != request.part ||
         (s.index > 0 && s.piece != s.target))
       return false;
-    if (!FreeTrees::Restore(s.order, s.trees, trees)) return false;
+    if (!FreeTrees::Restore(s.order, request.bounds, s.trees, trees)) return false;
   }
   order_ = s.order;
   started_ = s.started;

@@ -22,6 +22,7 @@
 
 #include "census/FreeTrees.h"
 #include "census/IndependenceWalk.h"
+#include "census/TreeBounds.h"
 #include "invariants/Filter.h"
 #include "invariants/Invariants.h"
 
@@ -33,6 +34,7 @@ struct CensusRequest {
   std::vector<std::string> pair;  // empty or two column names
   int64_t part = 0;               // 0-based
   int64_t parts = 1;
+  TreeBounds bounds;  // the class of trees walked; all of them by default
 };
 
 inline constexpr size_t kCensusMatchesKept = 100;
@@ -81,9 +83,9 @@ using CensusTally = std::vector<OrderTally>;
 void MergeTally(CensusTally& into, const CensusTally& from);
 // Numbers every tree of the tally within its order, from the sizes of all pieces of each order
 // (in sizes, or the tally's own when null); false and a message when the pieces do not cover
-// the order or do not add up to its trees.
+// the order or do not add up to its trees (where the class's count is known).
 bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
-                        std::string& error);
+                        std::string& error, const TreeBounds& bounds = {});
 
 // The prefix depth of the split of order n into parts: deep enough for some two thousand pieces,
 // and a few hundred a part, where the order has them.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "census/ClassCounts.h"
 #include "census/FreeTreeCounts.h"
 #include "text/Text.h"
 
@@ -54,6 +55,14 @@ Json OptionsJson(const CensusRequest& request) {
   j["columns"] = request.columns;
   j["where"] = request.where.empty() ? Json(nullptr) : Json(request.where);
   j["pair"] = request.pair.empty() ? Json(nullptr) : Json(request.pair);
+  // The class's bounds as their options give them (a flag with the value true), only when there
+  // are any, so that a census of all trees reads as before.
+  if (request.bounds != TreeBounds{}) {
+    Json bounds = Json::object();
+    for (const auto& [name, value] : TreeBoundWords(request.bounds))
+      bounds[name] = value.empty() ? Json(true) : Json(value);
+    j["bounds"] = std::move(bounds);
+  }
   return j;
 }
 
@@ -238,6 +247,13 @@ bool RequestFromManifest(const Json& m, CensusRequest& request, std::string& err
     request.where = o.at("where").is_null() ? "" : o.at("where").get<std::string>();
     request.pair =
         o.at("pair").is_null() ? std::vector<std::string>() : o.at("pair").get<std::vector<std::string>>();
+    request.bounds = {};
+    if (o.contains("bounds")) {
+      for (const auto& [name, value] : o.at("bounds").items()) {
+        const std::string text = value.is_boolean() ? "" : value.get<std::string>();
+        if (!ParseTreeBound(name, text, request.bounds).empty()) return false;
+      }
+    }
     int64_t r = 0, mod = 0;
     if (!ParsePart(m.at("part").get<std::string>(), r, mod) || r < 1 || r > mod) return false;
     request.part = r - 1;
@@ -362,6 +378,9 @@ std::string CensusResultText(const CensusResult& result) {
   }
   m["trees"] = std::move(trees);
   m["total_trees"] = total;
+  // What the counts were checked against: the class's known numbers, or nothing.
+  const auto known = KnownClassCount(result.request.bounds, result.request.minOrder);
+  m["count_check"] = known ? Json(known->sequence) : Json("computed, not checked");
   m["seconds"] = result.seconds;
   if (result.mergedParts > 0) m["merged_parts"] = result.mergedParts;
   Json j;

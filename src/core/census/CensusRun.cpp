@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "census/ClassCounts.h"
 #include "census/FreeTreeCounts.h"
 #include "formats/FileWriting.h"
 
@@ -66,11 +67,12 @@ bool CheckCensusCounts(const CensusRequest& request, const CensusTally& tally, s
   for (const OrderTally& o : tally) {
     // A part's share is known only once its pieces are; its pieces check their own sum.
     if (request.parts > 1) continue;
-    const int64_t expected = kFreeTreeCounts[o.order];
-    if (o.trees != expected) {
+    // A class of no known count is computed, not checked.
+    const auto known = KnownClassCount(request.bounds, o.order);
+    if (known && o.trees != known->trees) {
       error = "order " + std::to_string(o.order) + " gave " + std::to_string(o.trees) +
-              " trees where there are " + std::to_string(expected) +
-              " (OEIS A000055): the enumeration is at fault, and no result is written";
+              " trees where there are " + std::to_string(known->trees) + " (" + known->sequence +
+              "): the enumeration is at fault, and no result is written";
       return false;
     }
   }
@@ -120,7 +122,9 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
 
   int64_t expected = 0;
   for (int32_t n = request.minOrder; n <= request.maxOrder; ++n)
-    expected += (kFreeTreeCounts[n] + request.parts - 1) / request.parts;
+    expected += (KnownClassCount(request.bounds, n).value_or(KnownTreeCount{kFreeTreeCounts[n]}).trees +
+                 request.parts - 1) /
+                request.parts;
 
   // Asked for a checkpoint, every worker hands over a copy of its state between steps and waits
   // until all have, so that the states and the dealer's claims are of one moment.
@@ -229,7 +233,7 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
       return false;
     }
   }
-  if (request.parts == 1 && !ResolveTreeNumbers(result.tally, nullptr, error)) {
+  if (request.parts == 1 && !ResolveTreeNumbers(result.tally, nullptr, error, request.bounds)) {
     error += ": the enumeration is at fault, and no result is written";
     return false;
   }
@@ -303,7 +307,7 @@ bool MergeCensusResults(const std::vector<std::string>& paths, CensusResult& mer
     return false;
   }
   for (size_t i = 0; i < shards.size(); ++i) {
-    if (merged.request.parts > 1 && !ResolveTreeNumbers(shards[i], &sizes, error)) {
+    if (merged.request.parts > 1 && !ResolveTreeNumbers(shards[i], &sizes, error, merged.request.bounds)) {
       error = paths[i] + ": " + error;
       return false;
     }
