@@ -48,23 +48,35 @@ std::string NautyText(const TreeTag& g) {
   return line;
 }
 
-nlohmann::ordered_json JsonValue(const Value& v) {
+// Exact counts that may pass 2^53, past which JSON readers round a number.
+bool MayPassDoubles(Column c) {
+  return c == Column::Automorphisms || c == Column::WienerIndex || c == Column::MerrifieldSimmonsIndex ||
+         c == Column::HosoyaIndex;
+}
+
+// One JSON type a column: a number, a boolean or a string, or null for a cell without one. The
+// counts that may pass 2^53 are strings of digits whatever their size; a cell over budget is
+// null where the column is no string (the text formats say "over budget").
+nlohmann::ordered_json JsonValue(const Value& v, Column c) {
+  const ColumnType type = InfoOf(c).type;
+  const bool text = type == ColumnType::Text || type == ColumnType::Fraction ||
+                    type == ColumnType::Polynomial || (type == ColumnType::Integer && MayPassDoubles(c));
   switch (v.kind) {
     case Value::Kind::Empty:
       return nullptr;
     case Value::Kind::Integer:
-      return v.integer;
+      return text ? nlohmann::ordered_json(std::to_string(v.integer)) : nlohmann::ordered_json(v.integer);
     case Value::Kind::Boolean:
       return v.integer != 0;
-    case Value::Kind::BigInteger:  // beyond what JSON readers take as a number
+    case Value::Kind::BigInteger:  // only in the columns of digits
     case Value::Kind::Text:
     case Value::Kind::Fraction:    // exact, as "p/q"
     case Value::Kind::Polynomial:  // exact coefficients, as in the other formats
       return v.text;
     case Value::Kind::Real:  // reads back to the same double; JSON has no infinity or NaN
-      return std::isfinite(v.real) ? nlohmann::ordered_json(v.real) : nlohmann::ordered_json(v.Text());
+      return std::isfinite(v.real) ? nlohmann::ordered_json(v.real) : nlohmann::ordered_json(nullptr);
     case Value::Kind::OverBudget:
-      return v.Text();
+      return text ? nlohmann::ordered_json(v.Text()) : nlohmann::ordered_json(nullptr);
   }
   return nullptr;
 }
@@ -73,7 +85,8 @@ std::string Line(const TableOptions& o, int64_t number, const std::string& name,
                  const std::vector<Value>& row, const std::string& graph6) {
   if (o.format == Format::Json) {
     nlohmann::ordered_json object{{"number", number}, {"name", name}};
-    for (size_t i = 0; i < o.columns.size(); ++i) object[InfoOf(o.columns[i]).name] = JsonValue(row[i]);
+    for (size_t i = 0; i < o.columns.size(); ++i)
+      object[InfoOf(o.columns[i]).name] = JsonValue(row[i], o.columns[i]);
     object["graph6"] = graph6;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }

@@ -570,6 +570,22 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
               std::string(std::istreambuf_iterator<char>(b), {}));
   }
 
+  // A plug-in that fails before it writes speaks alone, and its status is the command's.
+  const CliRun cycle = RunCli({"batch", kNonTrees, "1", kTrees});
+  EXPECT_EQ(cycle.status, 1);
+  EXPECT_EQ(cycle.out, "");
+  EXPECT_NE(cycle.err.find("the pattern is not a tree"), std::string::npos) << cycle.err;
+  EXPECT_EQ(cycle.err.find("standard output"), std::string::npos) << cycle.err;
+  // Lines of a nauty library that hold no graph are named once, and the others counted.
+  const std::string nautyHosts = folder.Write("nautyHosts.g6", "DhG\nxyz\nDh?\n;Dxx\nDhG\n");
+  const CliRun skipping = RunCli({"batch", kExamples, "1", nautyHosts});
+  EXPECT_EQ(skipping.status, 0) << skipping.err;
+  EXPECT_EQ(std::count(skipping.out.begin(), skipping.out.end(), '\n'), 4);  // the header and three graphs
+  EXPECT_NE(skipping.err.find("2 lines hold no graph"), std::string::npos) << skipping.err;
+  EXPECT_NE(skipping.err.find("line 2"), std::string::npos) << skipping.err;
+  EXPECT_NE(skipping.err.find("line 4"), std::string::npos) << skipping.err;
+  EXPECT_EQ(skipping.err.find("hold no graph"), skipping.err.rfind("hold no graph")) << skipping.err;
+
   EXPECT_EQ(RunCli({"batch", kExamples, "1"}).status, 2);
   EXPECT_EQ(RunCli({"batch", kExamples, "9999", kTrees}).status, 1);
 }

@@ -78,6 +78,25 @@ def large_star(folder):
           "the star's line is another graph")
 
 
+def json_types(folder):
+    """JSON cells of one column have one type (or are null); exact counts are strings."""
+    data = os.path.join(HERE, "..", "..", "workspace", "data")
+    rows = []
+    for lib in ("trees.drg", "non-trees.drg", "examples.drg"):
+        rows += json.loads(run("table", os.path.join(data, lib), "--format", "json", "--columns",
+                               "order,size,is_tree,diameter,automorphisms,wiener_index,hosoya_index,"
+                               "independence_polynomial,randic_index,canonical_form").stdout)
+    for key in rows[0]:
+        kinds = {type(r[key]).__name__ for r in rows if r[key] is not None}
+        check(len(kinds) <= 1, f"json column {key} has the types {kinds}")
+    check(all(isinstance(r["automorphisms"], str) for r in rows if r["automorphisms"] is not None),
+          "automorphisms as a JSON number")
+    # 2^53 + 1 automorphisms would round as a number: a star of 20 leaves has 20! of them.
+    star = library(folder, "star20", [nx.star_graph(20)])
+    got = json.loads(run("table", star, "--format", "json", "--columns", "automorphisms").stdout)
+    check(got[0]["automorphisms"] == str(math.factorial(20)), f"20! as {got[0]['automorphisms']!r}")
+
+
 def expected_text(value):
     if value is None:
         return ""
@@ -186,5 +205,6 @@ with tempfile.TemporaryDirectory() as folder:
     duplicates_against_networkx(folder)
     refusals(folder)
     large_star(folder)
+    json_types(folder)
 print(f"{len(failures)} failures")
 sys.exit(1 if failures else 0)
