@@ -221,8 +221,11 @@ TEST(Batch, FactsMakeOneTsvLinePerGraph) {
   }
   EXPECT_EQ(rows[6][2], "not symmetric");  // Odd's size
   EXPECT_EQ(rows[0][9], "diameter");
-  EXPECT_EQ(rows[7][9], "empty");  // Nothing's diameter
-  EXPECT_EQ(rows[4][9], "");       // C4 has none, and needs no reason
+  EXPECT_EQ(rows[7][9], "empty");            // Nothing's diameter
+  for (const std::string& cell : rows[4]) {  // C4 is judged: what it lacks needs no reason
+    EXPECT_NE(cell, "empty");
+    EXPECT_NE(cell, "not symmetric");
+  }
 }
 
 }  // namespace
