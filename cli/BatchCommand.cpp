@@ -139,7 +139,9 @@ int RunBatch(const Args& args) {
   const int status = ending.bySignal ? 128 + ending.code : ending.code;
   if (out.empty()) {
     std::ifstream in(results.path, std::ios::binary);
-    std::cout << in.rdbuf();
+    // Copying an empty buffer marks the stream failed: a plug-in that failed before it wrote
+    // anything is left to say so alone.
+    if (in.peek() != std::ifstream::traits_type::eof()) std::cout << in.rdbuf();
     if (!std::cout.flush()) return BatchFail("cannot write to standard output", 1);
   }
   return status;

@@ -144,5 +144,10 @@ int RunConvert(const Args& args) {
     return 1;
   }
   std::printf("%s\n", nlohmann::json{{"graphs", count}, {"output", args[1]}}.dump().c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "quenlor-cli convert: %s was written; cannot write to standard output\n",
+                 args[1].c_str());
+    return 1;
+  }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -126,6 +127,11 @@ int RunForce(const Args& args) {
   ForceLayout layout;
   SetUpForceLayout(layout, g);
   if (positionsFile) {
+    // A device or a pipe has no end to read to (/dev/zero would be read for ever), and opening
+    // a pipe waits for a writer: only a regular file is read.
+    std::error_code ec;
+    if (std::filesystem::exists(*positionsFile, ec) && !std::filesystem::is_regular_file(*positionsFile, ec))
+      return Fail(*positionsFile + ": is not a regular file");
     std::ifstream in(*positionsFile, std::ios::binary);
     if (!in) return Fail(*positionsFile + ": cannot be read");
     std::string error;

@@ -81,5 +81,5 @@ int RunIndex(const Args& args) {
   json.EndArray();
   json.EndObject();
   PrintNotes(path, notes);
-  return json.Finish() ? 0 : Fail("cannot write the index");
+  return json.Finish() ? 0 : Fail("cannot write the index to standard output");
 }

@@ -110,6 +110,14 @@ int RunRender(const Args& all) {
       ExportOutcome::Written) {
     return Fail("cannot write " + out);
   }
+  if (format == PictureFormat::Tikz) {
+    const double cm = TikzWidthCm(surface.Width(), surface.Height(), widthCm);
+    if (cm < widthCm)
+      std::fprintf(stderr,
+                   "quenlor-cli: %s is %.3g cm wide, narrower than %.3g cm: at that width its height "
+                   "would pass the %.0f cm TeX takes\n",
+                   out.c_str(), cm, widthCm, kTikzMaxSideCm);
+  }
   PrintJson({{"file", out},
              {"format", FormatName(format)},
              {"width", surface.Width()},

@@ -141,5 +141,5 @@ int RunShow(const Args& args) {
   const GraphKind kind = CheckAndDrawGraphFirst(state, g, surface);
   JsonStream json(stdout);
   WriteShowDocument(json, g, kind, surface);
-  return json.Finish() ? 0 : Fail("cannot write the results");
+  return json.Finish() ? 0 : Fail("cannot write the results to standard output");
 }

@@ -6,9 +6,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "Commands.h"
 #include "GraphArgument.h"
+#include "JsonStream.h"
 #include "Options.h"
 #include "StreamInput.h"
 #include "formats/Descriptors.h"
@@ -31,32 +33,52 @@ struct TableOptions {
   Format format = Format::Tsv;
 };
 
-// The graph6 line of a record; sparse6 where graph6 cannot hold it (loops, a pair listed
-// twice, more than graph6's vertices); empty for lists that are not symmetric.
+// The length of the graph6 line of an n-vertex graph: the order, then six bits a byte of the
+// upper triangle.
+int64_t Graph6Length(int64_t n) { return (n <= 62 ? 1 : n <= 258047 ? 4 : 8) + (n * (n - 1) / 2 + 5) / 6; }
+
+// The shorter of a record's graph6 and sparse6 lines (graph6 on a tie), sparse6 where graph6
+// cannot hold it (loops, a pair listed twice, more than graph6's vertices); empty for lists that
+// are not symmetric. A star of 100,000 vertices takes 0.3 MB so, not 833 MB of graph6.
 std::string NautyText(const TreeTag& g) {
   std::string line, error;
   if (!CheckSymmetricLists(g, error)) return {};
-  if (!EncodeGraph6(g, line, error)) EncodeSparse6(g, line);
+  EncodeSparse6(g, line);
+  std::string dense;
+  if (Graph6Length(g.vertexCount) <= static_cast<int64_t>(line.size()) && EncodeGraph6(g, dense, error))
+    return dense;
   return line;
 }
 
-nlohmann::ordered_json JsonValue(const Value& v) {
+// Exact counts that may pass 2^53, past which JSON readers round a number.
+bool MayPassDoubles(Column c) {
+  return c == Column::Automorphisms || c == Column::WienerIndex || c == Column::MerrifieldSimmonsIndex ||
+         c == Column::HosoyaIndex;
+}
+
+// One JSON type a column: a number, a boolean or a string, or null for a cell without one. The
+// counts that may pass 2^53 are strings of digits whatever their size; a cell over budget is
+// null where the column is no string (the text formats say "over budget").
+nlohmann::ordered_json JsonValue(const Value& v, Column c) {
+  const ColumnType type = InfoOf(c).type;
+  const bool text = type == ColumnType::Text || type == ColumnType::Fraction ||
+                    type == ColumnType::Polynomial || (type == ColumnType::Integer && MayPassDoubles(c));
   switch (v.kind) {
     case Value::Kind::Empty:
       return nullptr;
     case Value::Kind::Integer:
-      return v.integer;
+      return text ? nlohmann::ordered_json(std::to_string(v.integer)) : nlohmann::ordered_json(v.integer);
     case Value::Kind::Boolean:
       return v.integer != 0;
-    case Value::Kind::BigInteger:  // beyond what JSON readers take as a number
+    case Value::Kind::BigInteger:  // only in the columns of digits
     case Value::Kind::Text:
     case Value::Kind::Fraction:    // exact, as "p/q"
     case Value::Kind::Polynomial:  // exact coefficients, as in the other formats
       return v.text;
     case Value::Kind::Real:  // reads back to the same double; JSON has no infinity or NaN
-      return std::isfinite(v.real) ? nlohmann::ordered_json(v.real) : nlohmann::ordered_json(v.Text());
+      return std::isfinite(v.real) ? nlohmann::ordered_json(v.real) : nlohmann::ordered_json(nullptr);
     case Value::Kind::OverBudget:
-      return v.Text();
+      return text ? nlohmann::ordered_json(v.Text()) : nlohmann::ordered_json(nullptr);
   }
   return nullptr;
 }
@@ -65,7 +87,8 @@ std::string Line(const TableOptions& o, int64_t number, const std::string& name,
                  const std::vector<Value>& row, const std::string& graph6) {
   if (o.format == Format::Json) {
     nlohmann::ordered_json object{{"number", number}, {"name", name}};
-    for (size_t i = 0; i < o.columns.size(); ++i) object[InfoOf(o.columns[i]).name] = JsonValue(row[i]);
+    for (size_t i = 0; i < o.columns.size(); ++i)
+      object[InfoOf(o.columns[i]).name] = JsonValue(row[i], o.columns[i]);
     object["graph6"] = graph6;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
@@ -287,45 +310,91 @@ int RunTable(const Args& args) {
   for (const Row& r : sorted) emit(r.line);
   if (o.format == Format::Json) out += first ? "[]\n" : "\n]\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // A failed write stays marked on the stream, whichever block it was.
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0
+                                                          : Fail("cannot write the table to standard output");
 }
 
+// Grouping keeps one class number a graph and one form a class; the document is written as it
+// goes, so that 20 million graphs do not build a tree of 20 million JSON objects.
 int RunDuplicates(const Args& args) {
   if (args.size() != 1) return Fail("usage: duplicates LIB|-");
   if (args[0] == kStandardInput) return StreamDuplicates();
   LibraryIndex index;
   if (!ReadLibraryIndex(args[0], index)) return Fail("cannot open the library " + args[0]);
   const int64_t count = static_cast<int64_t>(index.entries.size());
-  std::vector<std::string> forms(static_cast<size_t>(count));
+  // Classes are numbered as their first graph comes; graphs without a form (lists that are not
+  // symmetric, too large for nauty) are not judged and get -1.
+  constexpr int32_t kUnjudged = -1;
+  std::vector<int32_t> classOf(static_cast<size_t>(count), kUnjudged);
+  std::vector<int64_t> classSize;
+  std::unordered_map<std::string, int32_t> classes;
   const Column form = Column::CanonicalForm;
-  auto sink = [&](int64_t k, const TreeTag&, std::vector<Value>& row) { forms[k] = std::move(row[0].text); };
-  if (!ForEachGraph(args[0], index.entries, 0, count, {&form, 1}, sink))
-    return Fail("cannot read the library " + args[0]);
-  // Graphs without a form (lists that are not symmetric, too large for nauty) are not judged.
-  std::map<std::string_view, std::vector<int64_t>> classes;
-  nlohmann::ordered_json unjudged = nlohmann::ordered_json::array();
+  const int64_t kBlock = int64_t{1} << 18;
+  std::vector<std::string> forms;
+  for (int64_t begin = 0; begin < count; begin += kBlock) {
+    const int64_t end = std::min(count, begin + kBlock);
+    forms.assign(static_cast<size_t>(end - begin), {});
+    auto sink = [&](int64_t k, const TreeTag&, std::vector<Value>& row) {
+      forms[static_cast<size_t>(k - begin)] = std::move(row[0].text);
+    };
+    if (!ForEachGraph(args[0], index.entries, begin, end, {&form, 1}, sink))
+      return Fail("cannot read the library " + args[0]);
+    for (int64_t k = begin; k < end; ++k) {
+      std::string& text = forms[static_cast<size_t>(k - begin)];
+      if (text.empty()) continue;
+      const auto [at, added] = classes.try_emplace(std::move(text), static_cast<int32_t>(classSize.size()));
+      if (added) classSize.push_back(0);
+      ++classSize[static_cast<size_t>(at->second)];
+      classOf[static_cast<size_t>(k)] = at->second;
+    }
+  }
+  const size_t classCount = classes.size();
+  classes = {};
+  forms = {};
+  // The graphs of the repeated classes in class order (which is the order of their first
+  // graphs), each class's in library order: a counting sort.
+  std::vector<int64_t> start(classSize.size() + 1, 0);
+  for (size_t c = 0; c < classSize.size(); ++c)
+    start[c + 1] = start[c] + (classSize[c] > 1 ? classSize[c] : 0);
+  std::vector<int64_t> grouped(static_cast<size_t>(start.back()));
+  std::vector<int64_t> fill(start.begin(), start.end() - 1);
   for (int64_t k = 0; k < count; ++k) {
-    if (forms[k].empty())
-      unjudged.push_back(
-          {{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
-    else
-      classes[forms[k]].push_back(k);
+    const int32_t c = classOf[static_cast<size_t>(k)];
+    if (c != kUnjudged && classSize[static_cast<size_t>(c)] > 1) grouped[static_cast<size_t>(fill[c]++)] = k;
   }
-  std::vector<const std::vector<int64_t>*> repeated;
-  for (const auto& [text, members] : classes)
-    if (members.size() > 1) repeated.push_back(&members);
-  std::sort(repeated.begin(), repeated.end(), [](auto* a, auto* b) { return a->front() < b->front(); });
-  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-  for (const auto* members : repeated) {
-    nlohmann::ordered_json group = nlohmann::ordered_json::array();
-    for (int64_t k : *members)
-      group.push_back({{"number", k + 1}, {"name", std::string(index.entries.Name(static_cast<size_t>(k)))}});
-    groups.push_back(std::move(group));
+
+  JsonStream json(stdout);
+  auto member = [&](int64_t k) {
+    json.BeginObject();
+    json.Key("number");
+    json.Int(k + 1);
+    json.Key("name");
+    json.String(index.entries.Name(static_cast<size_t>(k)));
+    json.EndObject();
+  };
+  json.BeginObject();
+  json.Key("fileName");
+  json.String(index.fileName);
+  json.Key("count");
+  json.Int(count);
+  json.Key("classes");
+  json.Int(static_cast<int64_t>(classCount));
+  json.Key("groups");
+  json.BeginArray();
+  for (size_t c = 0; c < classSize.size() && !json.Failed(); ++c) {
+    if (classSize[c] < 2) continue;
+    json.BeginArray();
+    for (int64_t i = start[c]; i < start[c + 1]; ++i) member(grouped[static_cast<size_t>(i)]);
+    json.EndArray();
   }
-  PrintJson({{"fileName", index.fileName},
-             {"count", count},
-             {"classes", classes.size()},
-             {"groups", std::move(groups)},
-             {"unjudged", std::move(unjudged)}});
-  return 0;
+  json.EndArray();
+  json.Key("unjudged");
+  json.BeginArray();
+  for (int64_t k = 0; k < count && !json.Failed(); ++k) {
+    if (classOf[static_cast<size_t>(k)] == kUnjudged) member(k);
+  }
+  json.EndArray();
+  json.EndObject();
+  return json.Finish() ? 0 : Fail("cannot write to standard output");
 }

@@ -12,6 +12,6 @@ int RunText(const Args& args) {
   if (!CopyGraphText(graph.fileName, graph.offset, text)) {
     return Fail("cannot read graph " + args[1] + " of " + args[0]);
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the graph text");
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : Fail("cannot write the graph text to standard output");
 }

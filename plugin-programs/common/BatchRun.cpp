@@ -12,10 +12,13 @@ int RunBatch(const char* program, const std::string& library, const std::string&
              const std::string& header, std::span<const Column> columns, const BatchResult& result) {
   const FileStamp before = StampOf(library);
   LibraryIndex index;
-  if (!before.read || !ReadLibraryIndex(library, index)) {
+  LibraryNotes notes;
+  if (!before.read || !ReadLibraryIndex(library, index, &notes)) {
     std::fprintf(stderr, "%s: %s: cannot be read\n", program, library.c_str());
     return 1;
   }
+  // Lines of a nauty file that hold no graph are skipped, and said so once.
+  if (notes.skippedCount > 0) std::fprintf(stderr, "%s: %s\n", program, notes.Summary(library).c_str());
   std::FILE* out = std::fopen(results.c_str(), "wb");
   if (!out) {
     std::fprintf(stderr, "%s: %s: cannot be written\n", program, results.c_str());

@@ -10,6 +10,7 @@
 #include "GraphText.h"
 #include "ReportWriter.h"
 #include "TreeFacts.h"
+#include "formats/GraphFormats.h"
 
 namespace {
 
@@ -31,9 +32,16 @@ int RunFactsBatch(const std::vector<std::string>& files) {
   std::string header;
   for (const Column c : columns) header += std::string(header.empty() ? "" : "\t") + InfoOf(c).name;
   return RunBatch("tree-facts", files[1], files[2], header, columns,
-                  [](const TreeTag&, const std::vector<Value>& row) {
+                  [](const TreeTag& graph, const std::vector<Value>& row) {
+                    // A graph the invariants cannot judge says why in the cells they leave empty,
+                    // as the batch contract asks; a graph that is no tree keeps its empty cells.
+                    std::string error;
+                    const std::string why = graph.vertexCount == 0               ? "empty"
+                                            : !CheckSymmetricLists(graph, error) ? "not symmetric"
+                                                                                 : "";
                     std::string line;
-                    for (size_t i = 0; i < row.size(); ++i) line += (i ? "\t" : "") + row[i].Text();
+                    for (size_t i = 0; i < row.size(); ++i)
+                      line += (i ? "\t" : "") + (row[i].Empty() ? why : row[i].Text());
                     return line;
                   });
 }

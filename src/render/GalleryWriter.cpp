@@ -72,10 +72,11 @@ class PageText {
     } else {
       if (item.drawn) {
         const double widthCm = fit.scale * std::max(item.surface.Width(), 1) * 2.54 / 72;
-        const std::string picture =
-            TikzPicture({PartOfDrawing(item.state)}, std::max(item.surface.Width(), 1), widthCm);
+        std::ostringstream picture;
+        WriteTikzPicture(picture, {PartOfDrawing(item.state)}, std::max(item.surface.Width(), 1),
+                         std::max(item.surface.Height(), 1), widthCm);
         text_ += "\\node[anchor=north west, inner sep=0pt] at (" + Number(fit.left) + "," + Number(fit.top) +
-                 ") {%\n" + picture + "};\n";
+                 ") {%\n" + picture.str() + "};\n";
       }
       text_ += "\\node[anchor=north, inner sep=0pt, font=\\ttfamily\\tiny] at (" + Number(centre) + "," +
                Number(labelTop) + ") {" + TexText(item.label) + "};\n";

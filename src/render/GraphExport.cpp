@@ -119,95 +119,110 @@ int64_t ExportedVertexCount(const std::vector<ExportPart>& parts) {
   return n;
 }
 
-std::string TikzPicture(const std::vector<ExportPart>& parts, int32_t pictureWidth, double widthCm) {
-  const double unit = widthCm / std::max(1, pictureWidth);
-  std::string out =
-      "% " + TexComment(Names(parts)) + ": drawn as quenlor draws it, " + Number(widthCm) + " cm wide\n";
-  out += "\\begin{tikzpicture}[x=" + Number(unit) + "cm, y=-" + Number(unit) + "cm,\n";
-  out +=
-      "    vertex/.style={circle, draw=cyan, fill=yellow, inner sep=0pt, minimum size=" + Number(12 * unit) +
-      "cm},\n";
-  out +=
-      "    number/.style={font=\\tiny, inner sep=1pt}, edge/.style={blue}, marked/.style={blue, very "
-      "thick}]\n";
+double TikzWidthCm(int32_t pictureWidth, int32_t pictureHeight, double widthCm) {
+  const double width = std::max(1, pictureWidth), height = std::max(1, pictureHeight);
+  return std::min({widthCm, kTikzMaxSideCm, kTikzMaxSideCm * width / height});
+}
+
+void WriteTikzPicture(std::ostream& out, const std::vector<ExportPart>& parts, int32_t pictureWidth,
+                      int32_t pictureHeight, double widthCm) {
+  const double cm = TikzWidthCm(pictureWidth, pictureHeight, widthCm);
+  // TeX's arithmetic stops at 16383: larger pixel coordinates are written divided by `step`.
+  const int32_t largest = std::max({pictureWidth, pictureHeight, 1});
+  const int32_t step = (largest + 15999) / 16000;
+  const double unit = cm / std::max(1, pictureWidth) * step;
+  auto coordinate = [&](double pixels) { return Number(pixels / step); };
+  out << "% " << TexComment(Names(parts)) << ": drawn as quenlor draws it, " << Number(cm) << " cm wide";
+  if (cm < widthCm)
+    out << " (not " << Number(widthCm) << ": TeX takes no side longer than " << Number(kTikzMaxSideCm)
+        << " cm)";
+  out << "\n\\begin{tikzpicture}[x=" << Number(unit) << "cm, y=-" << Number(unit) << "cm,\n"
+      << "    vertex/.style={circle, draw=cyan, fill=yellow, inner sep=0pt, minimum size="
+      << Number(12 * unit / step) << "cm},\n"
+      << "    number/.style={font=\\tiny, inner sep=1pt}, edge/.style={blue}, marked/.style={blue, very "
+         "thick}]\n";
+  // The whole picture is the box, as the image is: a numbered vertex at its edge stays inside.
+  out << "\\useasboundingbox (0,0) rectangle (" << coordinate(pictureWidth) << ","
+      << coordinate(pictureHeight) << ");\n";
   for (const ExportPart& part : parts) {
     const TreeTag& g = *part.graph;
     for (int32_t v = 1; v <= g.vertexCount; ++v) {
       if (!Marked(part, v)) continue;
       const Color c = part.highlight->fill[v - 1];
-      out += "\\definecolor{" + part.prefix + "c" + std::to_string(v) + "}{RGB}{" + std::to_string(c.red) +
-             "," + std::to_string(c.green) + "," + std::to_string(c.blue) + "}\n";
+      out << "\\definecolor{" << part.prefix << "c" << v << "}{RGB}{" << int{c.red} << "," << int{c.green}
+          << "," << int{c.blue} << "}\n";
     }
     for (int32_t v = 1; v <= g.vertexCount; ++v) {
       const PixelPoint p = At(part, v);
       const std::string id = part.prefix + "v" + std::to_string(v);
-      out += "\\node[vertex" + (Marked(part, v) ? ", fill=" + part.prefix + "c" + std::to_string(v) : "") +
-             "] (" + id + ") at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ") {};\n";
-      out += "\\node[number, anchor=south west] at (" + id + ".north east) {" + std::to_string(v) + "};\n";
+      out << "\\node[vertex";
+      if (Marked(part, v)) out << ", fill=" << part.prefix << "c" << v;
+      out << "] (" << id << ") at (" << coordinate(p.x) << "," << coordinate(p.y) << ") {};\n";
+      out << "\\node[number, anchor=south west] at (" << id << ".north east) {" << v << "};\n";
     }
     ForEachEdge(g, [&](int32_t a, int32_t b) {
-      const std::string style = Thick(part, a, b) ? "marked" : "edge";
-      const std::string from = part.prefix + "v" + std::to_string(a),
-                        to = part.prefix + "v" + std::to_string(b);
-      out += a == b ? "\\draw[" + style + "] (" + from + ") to[loop above] (" + from + ");\n"
-                    : "\\draw[" + style + "] (" + from + ") -- (" + to + ");\n";
+      const char* style = Thick(part, a, b) ? "marked" : "edge";
+      out << "\\draw[" << style << "] (" << part.prefix << "v" << a << ") ";
+      if (a == b) {
+        out << "to[loop above] (" << part.prefix << "v" << a << ");\n";
+      } else {
+        out << "-- (" << part.prefix << "v" << b << ");\n";
+      }
     });
   }
-  return out + "\\end{tikzpicture}\n";
+  // No space after the picture: an \input of it inside a line would widen it by one.
+  out << "\\end{tikzpicture}%\n";
 }
 
-std::string GraphmlDocument(const std::vector<ExportPart>& parts) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
-      "  <key id=\"name\" for=\"graph\" attr.name=\"name\" attr.type=\"string\"/>\n"
-      "  <key id=\"number\" for=\"node\" attr.name=\"number\" attr.type=\"int\"/>\n"
-      "  <key id=\"x\" for=\"node\" attr.name=\"x\" attr.type=\"double\"/>\n"
-      "  <key id=\"y\" for=\"node\" attr.name=\"y\" attr.type=\"double\"/>\n"
-      "  <key id=\"graph\" for=\"node\" attr.name=\"graph\" attr.type=\"string\"/>\n"
-      "  <key id=\"colour\" for=\"node\" attr.name=\"colour\" attr.type=\"string\"/>\n"
-      "  <key id=\"marked\" for=\"edge\" attr.name=\"marked\" attr.type=\"boolean\"/>\n"
-      "  <graph id=\"G\" edgedefault=\"undirected\">\n"
-      "    <data key=\"name\">" +
-      XmlText(Names(parts)) + "</data>\n";
+void WriteGraphml(std::ostream& out, const std::vector<ExportPart>& parts) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+         "  <key id=\"name\" for=\"graph\" attr.name=\"name\" attr.type=\"string\"/>\n"
+         "  <key id=\"number\" for=\"node\" attr.name=\"number\" attr.type=\"int\"/>\n"
+         "  <key id=\"x\" for=\"node\" attr.name=\"x\" attr.type=\"double\"/>\n"
+         "  <key id=\"y\" for=\"node\" attr.name=\"y\" attr.type=\"double\"/>\n"
+         "  <key id=\"graph\" for=\"node\" attr.name=\"graph\" attr.type=\"string\"/>\n"
+         "  <key id=\"colour\" for=\"node\" attr.name=\"colour\" attr.type=\"string\"/>\n"
+         "  <key id=\"marked\" for=\"edge\" attr.name=\"marked\" attr.type=\"boolean\"/>\n"
+         "  <graph id=\"G\" edgedefault=\"undirected\">\n"
+         "    <data key=\"name\">"
+      << XmlText(Names(parts)) << "</data>\n";
   for (const ExportPart& part : parts) {
     const TreeTag& g = *part.graph;
     for (int32_t v = 1; v <= g.vertexCount; ++v) {
       const PixelPoint p = At(part, v);
-      out += "    <node id=\"" + part.prefix + std::to_string(v) + "\"><data key=\"number\">" +
-             std::to_string(v) + "</data><data key=\"x\">" + std::to_string(p.x) + "</data><data key=\"y\">" +
-             std::to_string(p.y) + "</data>";
-      if (!part.role.empty()) out += "<data key=\"graph\">" + part.role + " " + XmlText(g.name) + "</data>";
-      if (Marked(part, v)) out += "<data key=\"colour\">" + Hex(part.highlight->fill[v - 1]) + "</data>";
-      out += "</node>\n";
+      out << "    <node id=\"" << part.prefix << v << "\"><data key=\"number\">" << v
+          << "</data><data key=\"x\">" << p.x << "</data><data key=\"y\">" << p.y << "</data>";
+      if (!part.role.empty())
+        out << "<data key=\"graph\">" << part.role << " " << XmlText(g.name) << "</data>";
+      if (Marked(part, v)) out << "<data key=\"colour\">" << Hex(part.highlight->fill[v - 1]) << "</data>";
+      out << "</node>\n";
     }
     ForEachEdge(g, [&](int32_t a, int32_t b) {
-      out += "    <edge source=\"" + part.prefix + std::to_string(a) + "\" target=\"" + part.prefix +
-             std::to_string(b) + "\"" +
-             (Thick(part, a, b) ? "><data key=\"marked\">true</data></edge>\n" : "/>\n");
+      out << "    <edge source=\"" << part.prefix << a << "\" target=\"" << part.prefix << b << "\""
+          << (Thick(part, a, b) ? "><data key=\"marked\">true</data></edge>\n" : "/>\n");
     });
   }
-  return out + "  </graph>\n</graphml>\n";
+  out << "  </graph>\n</graphml>\n";
 }
 
-std::string DotDocument(const std::vector<ExportPart>& parts) {
-  std::string out = "graph " + DotString(Names(parts)) + " {\n";
+void WriteDot(std::ostream& out, const std::vector<ExportPart>& parts) {
+  out << "graph " << DotString(Names(parts)) << " {\n";
   for (const ExportPart& part : parts) {
     const TreeTag& g = *part.graph;
     for (int32_t v = 1; v <= g.vertexCount; ++v) {
       const PixelPoint p = At(part, v);
-      out += "  " + DotString(part.prefix + std::to_string(v)) + " [number=" + std::to_string(v) +
-             ", x=" + std::to_string(p.x) + ", y=" + std::to_string(p.y) + ", pos=\"" + std::to_string(p.x) +
-             "," + std::to_string(-p.y) + "!\"";
-      if (!part.role.empty()) out += ", graph=" + DotString(part.role + " " + g.name);
-      if (Marked(part, v)) out += ", style=filled, fillcolor=\"" + Hex(part.highlight->fill[v - 1]) + "\"";
-      out += "]\n";
+      out << "  " << DotString(part.prefix + std::to_string(v)) << " [number=" << v << ", x=" << p.x
+          << ", y=" << p.y << ", pos=\"" << p.x << "," << -p.y << "!\"";
+      if (!part.role.empty()) out << ", graph=" << DotString(part.role + " " + g.name);
+      if (Marked(part, v)) out << ", style=filled, fillcolor=\"" << Hex(part.highlight->fill[v - 1]) << "\"";
+      out << "]\n";
     }
     ForEachEdge(g, [&](int32_t a, int32_t b) {
-      out += "  " + DotString(part.prefix + std::to_string(a)) + " -- " +
-             DotString(part.prefix + std::to_string(b)) +
-             (Thick(part, a, b) ? " [marked=true, penwidth=3]" : "") + "\n";
+      out << "  " << DotString(part.prefix + std::to_string(a)) << " -- "
+          << DotString(part.prefix + std::to_string(b))
+          << (Thick(part, a, b) ? " [marked=true, penwidth=3]" : "") << "\n";
     });
   }
-  return out + "}\n";
+  out << "}\n";
 }

@@ -6,6 +6,7 @@
 // each with its own prefix for the vertex ids. Qt-free.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,21 @@ int64_t ExportedVertexCount(const std::vector<ExportPart>& parts);
 constexpr int64_t kTikzVertexLimit = 10000;
 constexpr double kDefaultTikzWidthCm = 12;
 
+// TeX measures lengths up to 16383.99 pt (575.8 cm): the longest side a picture is given.
+constexpr double kTikzMaxSideCm = 550;
+// The width a TikZ picture of pictureWidth x pictureHeight pixels takes when widthCm is asked:
+// widthCm, or less when its height would then pass kTikzMaxSideCm (a layered drawing deeper than
+// about 200 levels at 12 cm).
+double TikzWidthCm(int32_t pictureWidth, int32_t pictureHeight, double widthCm);
 // A bare tikzpicture, to \input into a document that loads tikz: one \node per vertex at the
-// picture's coordinates, scaled so that pictureWidth pixels take widthCm, one \draw per edge.
-std::string TikzPicture(const std::vector<ExportPart>& parts, int32_t pictureWidth, double widthCm);
+// picture's coordinates, one \draw per edge, scaled so that its bounding box (the whole
+// pictureWidth x pictureHeight picture, marks included) is TikzWidthCm wide. Coordinates above
+// what TeX's arithmetic takes are written in a coarser unit.
+void WriteTikzPicture(std::ostream& out, const std::vector<ExportPart>& parts, int32_t pictureWidth,
+                      int32_t pictureHeight, double widthCm);
 // GraphML: node ids as above, with the data number, x, y (and graph, colour where they apply);
 // the graph's name; edges marked where the picture draws them thick.
-std::string GraphmlDocument(const std::vector<ExportPart>& parts);
+void WriteGraphml(std::ostream& out, const std::vector<ExportPart>& parts);
 // DOT: an undirected graph named after the graph, nodes with number, x, y and pos. Statements
 // end at the line end without ';', which pydot would read as one more node.
-std::string DotDocument(const std::vector<ExportPart>& parts);
+void WriteDot(std::ostream& out, const std::vector<ExportPart>& parts);

@@ -1,7 +1,6 @@
 #include "PictureExport.h"
 
 #include <QBuffer>
-#include <sstream>
 
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
@@ -54,7 +53,6 @@ ExportOutcome ExportPicture(DrawStateTag& state, int32_t width, int32_t height, 
 
 ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, const std::string& path,
                             double widthCm) {
-  std::string text;
   switch (format) {
     case PictureFormat::Png: {
       const QImage image = PictureImage(source);
@@ -66,24 +64,28 @@ ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, c
                  ? ExportOutcome::Written
                  : ExportOutcome::NotWritten;
     }
-    case PictureFormat::Svg: {
-      const QFont font = RasterCanvas::TextFont();
-      SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
-      source.paint(canvas);
-      std::ostringstream svg;
-      canvas.Write(svg, source.width, source.height);
-      text = svg.str();
-      break;
-    }
+    case PictureFormat::Svg:
     case PictureFormat::Tikz:
-      text = TikzPicture(source.parts, source.width, widthCm);
-      break;
     case PictureFormat::Graphml:
-      text = GraphmlDocument(source.parts);
-      break;
     case PictureFormat::Dot:
-      text = DotDocument(source.parts);
       break;
   }
-  return WriteWholeFile(path, text.data(), text.size()) ? ExportOutcome::Written : ExportOutcome::NotWritten;
+  // The text formats are written as they go: a document of ten million vertices is never held
+  // whole.
+  ResultFile file;
+  std::string error;
+  if (!file.Open(path, error)) return ExportOutcome::NotWritten;
+  if (format == PictureFormat::Svg) {
+    const QFont font = RasterCanvas::TextFont();
+    SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+    source.paint(canvas);
+    canvas.Write(file.Stream(), source.width, source.height);
+  } else if (format == PictureFormat::Tikz) {
+    WriteTikzPicture(file.Stream(), source.parts, source.width, source.height, widthCm);
+  } else if (format == PictureFormat::Graphml) {
+    WriteGraphml(file.Stream(), source.parts);
+  } else {
+    WriteDot(file.Stream(), source.parts);
+  }
+  return file.Finish(error) ? ExportOutcome::Written : ExportOutcome::NotWritten;
 }

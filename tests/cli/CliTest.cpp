@@ -403,10 +403,14 @@ TEST(Cli, StreamedDocumentsAreLaidOutAsTheirDump) {
   TempFile odd(
       std::string("3\r\nq\"uo\\te\x01\x7f\xe9 name\r\n2\r\n2 0\r\n1 0\r\n*2\r\n\xf0\x9f\x8c\xb3\r\n0\r\n") +
       "*3\r\nEmpty\r\n1\r\n0\r\n");
+  TempFile twins(
+      "4\r\nA\r\n1\r\n0\r\n*2\r\nP2\r\n2\r\n2 0\r\n1 0\r\n*3\r\nB\xe9\r\n1\r\n0\r\n*4\r\nC\r\n1\r\n0\r\n");
   const std::vector<std::vector<std::string>> calls = {
-      {"index", kTrees},        {"index", kNonTrees},      {"index", odd.path()},
-      {"show", kTrees, "1"},    {"show", kTrees, "6"},     {"show", kNonTrees, "4"},
-      {"show", kNonTrees, "5"}, {"show", odd.path(), "1"}, {"show", odd.path(), "2"}};
+      {"index", kTrees},           {"index", kNonTrees},      {"index", odd.path()},
+      {"show", kTrees, "1"},       {"show", kTrees, "6"},     {"show", kNonTrees, "4"},
+      {"show", kNonTrees, "5"},    {"show", odd.path(), "1"}, {"show", odd.path(), "2"},
+      {"duplicates", kTrees},      {"duplicates", kNonTrees}, {"duplicates", odd.path()},
+      {"duplicates", twins.path()}};
   for (const auto& call : calls) {
     SCOPED_TRACE(testing::PrintToString(call));
     const CliRun run = RunCli(call);
@@ -420,15 +424,33 @@ TEST(Cli, StreamedDocumentsAreLaidOutAsTheirDump) {
   EXPECT_EQ(d["entries"][1]["name"], std::string("\xf0\x9f\x8c\xb3"));
 }
 
-TEST(Cli, IndexAndShowFailWhenTheOutputCannotBeWritten) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  for (const std::vector<std::string>& call :
-       {std::vector<std::string>{"index", kTrees}, std::vector<std::string>{"show", kTrees, "6"}}) {
+// Every command whose output goes to standard output fails, naming it, when that is a full disk
+// (a device like /dev/full, made in the test's folder).
+TEST(Cli, EveryCommandFailsWhenTheOutputCannotBeWritten) {
+  TempDir folder;
+  const std::string full = folder.File("full");
+  ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+  const std::vector<std::vector<std::string>> calls = {
+      {"index", kTrees},
+      {"show", kTrees, "6"},
+      {"text", kTrees, "6"},
+      {"table", kTrees},
+      {"table", kTrees, "--format", "json"},
+      {"duplicates", kTrees},
+      {"convert", kTrees, folder.File("out.g6")},
+      {"census", "5", "6"},
+      {"batch", kExamples, "1", kTrees},
+  };
+  for (const auto& call : calls) {
     SCOPED_TRACE(testing::PrintToString(call));
-    const CliRun run = RunCli(call, "/dev/full");
+    const CliRun run = RunCli(call, full);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+    if (call[0] != "census") {
+      EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    }
   }
+  EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 
 // Each command reads its words in order and reports the first fault where it stands, in its
@@ -548,6 +570,22 @@ TEST(Cli, BatchCountsOneGraphInEveryGraphOfALibrary) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
               std::string(std::istreambuf_iterator<char>(b), {}));
   }
+
+  // A plug-in that fails before it writes speaks alone, and its status is the command's.
+  const CliRun cycle = RunCli({"batch", kNonTrees, "1", kTrees});
+  EXPECT_EQ(cycle.status, 1);
+  EXPECT_EQ(cycle.out, "");
+  EXPECT_NE(cycle.err.find("the pattern is not a tree"), std::string::npos) << cycle.err;
+  EXPECT_EQ(cycle.err.find("standard output"), std::string::npos) << cycle.err;
+  // Lines of a nauty library that hold no graph are named once, and the others counted.
+  const std::string nautyHosts = folder.Write("nautyHosts.g6", "DhG\nxyz\nDh?\n;Dxx\nDhG\n");
+  const CliRun skipping = RunCli({"batch", kExamples, "1", nautyHosts});
+  EXPECT_EQ(skipping.status, 0) << skipping.err;
+  EXPECT_EQ(std::count(skipping.out.begin(), skipping.out.end(), '\n'), 4);  // the header and three graphs
+  EXPECT_NE(skipping.err.find("2 lines hold no graph"), std::string::npos) << skipping.err;
+  EXPECT_NE(skipping.err.find("line 2"), std::string::npos) << skipping.err;
+  EXPECT_NE(skipping.err.find("line 4"), std::string::npos) << skipping.err;
+  EXPECT_EQ(skipping.err.find("hold no graph"), skipping.err.rfind("hold no graph")) << skipping.err;
 
   EXPECT_EQ(RunCli({"batch", kExamples, "1"}).status, 2);
   EXPECT_EQ(RunCli({"batch", kExamples, "9999", kTrees}).status, 1);

@@ -1,5 +1,7 @@
 // quenlor-cli force against the step the unit tests check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,7 +130,12 @@ TEST_F(ForceCommand, RefusesBadArguments) {
        "line 3: more positions than the graph's 2 vertices"},
       {lib + " 1 --steps 1 --positions " + Path("none.txt"), "cannot be read"},
       {lib + " 1 --steps", "missing value after --steps"},
+      // A device that never ends (as /dev/zero) and a pipe nobody writes: refused unopened.
+      {lib + " 1 --steps 1 --positions " + Path("zero"), "is not a regular file"},
+      {lib + " 1 --steps 1 --positions " + Path("pipe"), "is not a regular file"},
   };
+  ASSERT_EQ(::mknod(Path("zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   for (const auto& [arguments, message] : cases) {
     const Output out = RunCli(arguments);
     EXPECT_NE(out.status, 0) << arguments;

@@ -88,6 +88,12 @@ refused "no/such" "$cli" census 10 22 "${options[@]}" --matches no/such/m.txt --
 refused "give the condition" "$cli" census 5 6 --matches m.txt
 refused "cannot be given together" "$cli" census 5 6 --where "leaves > 2" --matches m.txt --checkpoint c.ckpt
 
+# A checkpoint that cannot be saved (here: its folder is missing, or is a file) is refused before
+# the walk, with no result.
+refused "the checkpoint cannot be saved" "$cli" census 5 9 --checkpoint no-such-folder/run.ckpt
+refused "the checkpoint cannot be saved" "$cli" census 5 9 --checkpoint whole.json/run.ckpt --out late.json
+[ ! -e late.json ] || fail "a run whose checkpoint cannot be saved wrote its result"
+
 # Bad arguments.
 refused "orders above 40" "$cli" census 30 41
 refused "unknown column 'girth'" "$cli" census 5 6 --columns diameter,girth

@@ -106,4 +106,20 @@ options=(--columns diameter,leaves,wiener_index --pair diameter,leaves --where "
 a, b = (json.load(open(f)) for f in sys.argv[1:3])
 sys.exit(0 if a["orders"] == b["orders"] and b["manifest"]["merged_parts"] == 4 else 1)' \
   "$work/single.json" "$work/census/census.json" || fail "the merged shards differ from the single run"
-echo "census on Slurm, 4 shards and a merge: passed"
+# A shard that fails, or one that is held, stops --wait (within its own time limit here): the other
+# jobs are cancelled and the script says which shard and why.
+printf '#!/bin/sh\nexit 3\n' > "$work/failing-cli"
+chmod +x "$work/failing-cli"
+status=0
+timeout 120 "$submit" --cli "$work/failing-cli" --parts 2 --dir "$work/failing" --wait -- 5 6 \
+  > "$work/failing.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a failed shard gave status $status: $(cat "$work/failing.log")"
+grep -q "is FAILED" "$work/failing.log" || fail "no word of the failed shard: $(cat "$work/failing.log")"
+status=0
+timeout 120 "$submit" --cli "$cli" --parts 2 --dir "$work/held" --wait --sbatch --hold -- 5 6 \
+  > "$work/held.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a held shard gave status $status: $(cat "$work/held.log")"
+grep -qi "held" "$work/held.log" || fail "no word of the held shard: $(cat "$work/held.log")"
+for _ in $(seq 50); do [ -z "$(squeue -h 2> /dev/null)" ] && break; sleep 0.2; done
+[ -z "$(squeue -h 2> /dev/null)" ] || fail "jobs were left: $(squeue 2>&1)"
+echo "census on Slurm, 4 shards and a merge, a failed and a held shard: passed"

@@ -99,6 +99,47 @@ latex = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error"
                        capture_output=True, text=True)
 check("pdflatex: " + latex.stdout[-2000:], latex.returncode == 0)
 
+# --width CM is the width of the picture's box, marks included, measured by TeX; a drawing too tall
+# for TeX's lengths at that width (a path of 2000 vertices) is made narrower, with a warning, and
+# still compiles.
+path = os.path.join(work, "path.edges")
+with open(path, "w") as out:
+    out.write("2000 1999\n" + "".join(f"{v} {v + 1}\n" for v in range(1999)))
+subprocess.run([cli, "convert", path, os.path.join(work, "path.drg")], check=True, capture_output=True)
+sized = {}
+for name, library, k, width in [("spider", "trees.drg", 4, 12), ("star", "trees.drg", 3, 12),
+                                ("wide", "trees.drg", 6, 12), ("deep", "trees.drg", 5, 3.5),
+                                ("path", os.path.join(work, "path.drg"), 1, 12)]:
+    picture = os.path.join(work, f"sized-{name}.tex")
+    rendered = run("render", os.path.join(data, library), str(k), picture, "--width", str(width))
+    check(f"render {name}: {rendered.stderr}", rendered.returncode == 0)
+    sized[name] = (picture, width, rendered.stderr)
+check("the tall path's warning: " + sized["path"][2], "narrower" in sized["path"][2])
+check("a warning for a picture that fits: " + sized["star"][2], sized["star"][2] == "")
+with open(os.path.join(work, "sizes.tex"), "w") as out:
+    out.write("\\documentclass{article}\n\\usepackage{tikz}\n\\newsavebox\\pic\n\\begin{document}\n")
+    for name, (picture, _, _) in sized.items():
+        out.write(f"\\sbox\\pic{{\\input{{{picture}}}}}\\typeout{{SIZE {name} \\the\\wd\\pic\\space"
+                  f"\\the\\ht\\pic\\space\\the\\dp\\pic}}\n")
+    out.write("\\end{document}\n")
+latex = subprocess.run(["pdflatex", "-interaction=nonstopmode", "-halt-on-error", "sizes.tex"], cwd=work,
+                       capture_output=True, text=True)
+check("pdflatex sizes: " + latex.stdout[-2000:], latex.returncode == 0)
+points_per_cm = 72.27 / 2.54
+measured = {name: [float(v) for v in (w, h, d)] for name, w, h, d in
+            re.findall(r"SIZE (\w+) ([\d.]+)pt ([\d.]+)pt ([\d.]+)pt", latex.stdout)}
+for name, (_, width, _) in sized.items():
+    if name not in measured:
+        check(f"{name}: no size measured", False)
+        continue
+    w, h, d = measured[name]
+    if name == "path":
+        check(f"path: {w / points_per_cm:.2f} cm wide", w < width * points_per_cm)
+        check(f"path: {(h + d) / points_per_cm:.1f} cm tall", h + d <= 576 * points_per_cm)
+    else:
+        # TeX's arithmetic rounds the scaled coordinates within a third of a point.
+        check(f"{name}: {w / points_per_cm:.3f} cm wide for --width {width}", abs(w - width * points_per_cm) < 0.3)
+
 if failures:
     print("\n".join(failures))
     sys.exit(1)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """quenlor-cli table and duplicates against networkx: every tree of 1..12 vertices and random
-trees of 100..1000 vertices, each row's columns recomputed by networkx from the row's graph6;
+trees of 100..1000 vertices, each row's columns recomputed by networkx from the row's graph6 (or sparse6);
 --where, --sort and the three formats; duplicates on a library of shuffled relabelled copies.
 Usage: table-networkx.py QUENLOR_CLI"""
 import csv
@@ -8,6 +8,7 @@ import runpy
 import types
 import io
 import json
+import math
 import os
 import random
 import subprocess
@@ -51,6 +52,51 @@ def tsv(text):
     return header, [dict(zip(header, line.split("\t"))) for line in lines[1:]]
 
 
+def nauty_graph(text):
+    """The graph of a table's graph6 column, which holds sparse6 where that is shorter."""
+    return nx.from_sparse6_bytes(text.encode()) if text.startswith(":") else nx.from_graph6_bytes(text.encode())
+
+
+def large_star(folder):
+    """A star of 100,000 vertices: its row holds sparse6, not 833 MB of graph6, and its exact
+    automorphism count."""
+    n = 100000
+    edges = os.path.join(folder, "star.edges")
+    with open(edges, "w") as f:
+        f.write(f"{n} {n - 1}\n" + "".join(f"0 {v}\n" for v in range(1, n)))
+    drg = os.path.join(folder, "star.drg")
+    run("convert", edges, drg)
+    _, rows = tsv(run("table", drg, "--columns", "order,automorphisms").stdout)
+    # The leaves permute freely: (n - 1)!, exactly.
+    if hasattr(sys, "set_int_max_str_digits"):
+        sys.set_int_max_str_digits(0)
+    check(rows[0]["automorphisms"] == str(math.factorial(n - 1)), "the star's automorphisms")
+    text = rows[0]["graph6"]
+    check(len(text) < 400000, f"the star's line has {len(text)} bytes")
+    g = nauty_graph(text)
+    check(g.number_of_nodes() == n and g.number_of_edges() == n - 1 and max(d for _, d in g.degree()) == n - 1,
+          "the star's line is another graph")
+
+
+def json_types(folder):
+    """JSON cells of one column have one type (or are null); exact counts are strings."""
+    data = os.path.join(HERE, "..", "..", "workspace", "data")
+    rows = []
+    for lib in ("trees.drg", "non-trees.drg", "examples.drg"):
+        rows += json.loads(run("table", os.path.join(data, lib), "--format", "json", "--columns",
+                               "order,size,is_tree,diameter,automorphisms,wiener_index,hosoya_index,"
+                               "independence_polynomial,randic_index,canonical_form").stdout)
+    for key in rows[0]:
+        kinds = {type(r[key]).__name__ for r in rows if r[key] is not None}
+        check(len(kinds) <= 1, f"json column {key} has the types {kinds}")
+    check(all(isinstance(r["automorphisms"], str) for r in rows if r["automorphisms"] is not None),
+          "automorphisms as a JSON number")
+    # 2^53 + 1 automorphisms would round as a number: a star of 20 leaves has 20! of them.
+    star = library(folder, "star20", [nx.star_graph(20)])
+    got = json.loads(run("table", star, "--format", "json", "--columns", "automorphisms").stdout)
+    check(got[0]["automorphisms"] == str(math.factorial(20)), f"20! as {got[0]['automorphisms']!r}")
+
+
 def expected_text(value):
     if value is None:
         return ""
@@ -71,8 +117,12 @@ def table_against_networkx(folder):
     records = []
     for k, (row, tree) in enumerate(zip(rows, trees), start=1):
         check(row["number"] == str(k) and row["name"] == f"G{k}", f"row {k} is {row['number']} {row['name']}")
-        g = nx.from_graph6_bytes(row["graph6"].encode())
+        g = nauty_graph(row["graph6"])
         check(nx.utils.graphs_equal(g, nx.convert_node_labels_to_integers(tree)), f"graph6 of row {k}")
+        dense = nx.to_graph6_bytes(tree, header=False).strip()
+        check(len(row["graph6"]) <= len(dense), f"row {k}: a line longer than graph6's")
+        if tree.number_of_nodes() >= 100:
+            check(row["graph6"].startswith(":"), f"row {k}: graph6 where sparse6 is shorter")
         rec = oracle.tree_record(g, "tree", False)
         records.append(rec)
         for name, value in rec.items():
@@ -154,5 +204,7 @@ with tempfile.TemporaryDirectory() as folder:
     table_against_networkx(folder)
     duplicates_against_networkx(folder)
     refusals(folder)
+    large_star(folder)
+    json_types(folder)
 print(f"{len(failures)} failures")
 sys.exit(1 if failures else 0)

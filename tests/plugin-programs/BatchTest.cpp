@@ -213,6 +213,19 @@ TEST(Batch, FactsMakeOneTsvLinePerGraph) {
   }
   EXPECT_EQ(rows[1][1], "4");          // P4's order
   EXPECT_EQ(rows[4][1 + 6], "false");  // C4 is no tree
+  // A graph the invariants cannot judge says why in the cells it leaves, as tree-embed's batch
+  // does; a graph that is no tree keeps its empty cells.
+  for (size_t c = 1; c < rows[0].size(); ++c) {
+    EXPECT_NE(rows[6][c], "") << rows[0][c];  // Odd
+    EXPECT_NE(rows[7][c], "") << rows[0][c];  // Nothing
+  }
+  EXPECT_EQ(rows[6][2], "not symmetric");  // Odd's size
+  EXPECT_EQ(rows[0][9], "diameter");
+  EXPECT_EQ(rows[7][9], "empty");            // Nothing's diameter
+  for (const std::string& cell : rows[4]) {  // C4 is judged: what it lacks needs no reason
+    EXPECT_NE(cell, "empty");
+    EXPECT_NE(cell, "not symmetric");
+  }
 }
 
 }  // namespace

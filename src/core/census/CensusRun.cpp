@@ -105,6 +105,15 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
       w->SpillMatches(spills.back().get());
     }
   }
+  // A checkpoint that cannot be written is refused before the walk: a long run would otherwise
+  // lose its resumption with one warning.
+  if (!options.checkpoint.empty()) {
+    ResultFile probe;
+    if (!probe.Open(options.checkpoint, error)) {
+      error = "the checkpoint cannot be saved: " + error;
+      return false;
+    }
+  }
   double earlier = 0;
   std::error_code ec;
   if (!options.checkpoint.empty() && std::filesystem::exists(options.checkpoint, ec)) {

@@ -27,8 +27,17 @@ bool ReadPositions(std::istream& in, size_t n, std::vector<double>& x, std::vect
   y.clear();
   std::string line;
   size_t lineNumber = 0;
-  while (std::getline(in, line)) {
+  char buffer[kMaxPositionLine + 1];
+  // getline into a bounded buffer: it fails (with bytes read) on a line that does not fit.
+  while (in.getline(buffer, sizeof buffer) || (in.gcount() > 0 && !in.eof())) {
     ++lineNumber;
+    if (in.fail()) {
+      error = "line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxPositionLine) +
+              " bytes";
+      return false;
+    }
+    // The line feed read is counted but not stored; a NUL byte stays in the line and fails.
+    line.assign(buffer, static_cast<size_t>(in.gcount()) - (in.eof() ? 0 : 1));
     size_t pos = 0;
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
     if (pos == line.size()) continue;

@@ -47,17 +47,32 @@ class ExactProduct {
       small_ = product;
       return;
     }
-    if (!big_) {
-      big_ = true;
-      value_ = mpz_class(std::to_string(small_));
+    MakeBig();
+    value_ *= mpz_class(static_cast<unsigned long>(f));
+  }
+  // By r!: the leaves of a large star make one run of a million, which GMP's factorial gives in
+  // a fraction of a second and a million products of a growing number in more than a minute.
+  void MultiplyFactorial(uint64_t r) {
+    if (!big_ && r <= 20) {  // 20! fits in 64 bits
+      for (uint64_t f = 2; f <= r; ++f) Multiply(f);
+      return;
     }
-    value_ *= mpz_class(std::to_string(f));
+    MakeBig();
+    mpz_class factorial;
+    mpz_fac_ui(factorial.get_mpz_t(), static_cast<unsigned long>(r));
+    value_ *= factorial;
   }
   bool Fits() const { return !big_ && small_ <= static_cast<uint64_t>(INT64_MAX); }
   int64_t Small() const { return static_cast<int64_t>(small_); }
   std::string Text() const { return big_ ? value_.get_str() : std::to_string(small_); }
 
  private:
+  void MakeBig() {
+    if (big_) return;
+    big_ = true;
+    value_ = mpz_class(static_cast<unsigned long>(small_));
+  }
+
   uint64_t small_ = 1;
   bool big_ = false;
   mpz_class value_;
@@ -365,10 +380,11 @@ void Classify(int32_t n, int32_t c1, int32_t c2, TreeScratch& s) {
 void Automorphisms(int32_t n, int32_t c1, int32_t c2, TreeScratch& s, TreeValues& out) {
   ExactProduct product;
   for (int32_t v = 0; v < n; ++v) {
+    // Children of one class, a run of r in the sorted keys, can be permuted in r! ways.
     const int32_t* key = s.keys.data() + s.adjOffsets[v];
-    for (int32_t i = 0, run = 1; i < s.keyLength[v]; ++i, ++run) {
-      if (i > 0 && key[i] != key[i - 1]) run = 1;
-      if (run > 1) product.Multiply(static_cast<uint64_t>(run));
+    for (int32_t i = 0, j = 0; i < s.keyLength[v]; i = j) {
+      for (j = i + 1; j < s.keyLength[v] && key[j] == key[i];) ++j;
+      if (j - i > 1) product.MultiplyFactorial(static_cast<uint64_t>(j - i));
     }
   }
   if (c2 >= 0 && s.type[c1] == s.type[c2]) product.Multiply(2);

@@ -41,4 +41,15 @@ TEST(PositionsFile, RejectsWhatIsNotAPosition) {
   }
 }
 
+// A line is never held beyond its bound, however long the file makes it; blanks up to the
+// bound are still a line.
+TEST(PositionsFile, ALineHasABound) {
+  std::vector<double> x, y;
+  const std::string blanks(kMaxPositionLine - 3, ' ');
+  EXPECT_EQ(Read("1 2" + blanks + "\n3 4" + blanks, 2, x, y), "");
+  EXPECT_EQ(Read("1 2\n3 4" + blanks + " \n", 2, x, y), "line 2: longer than 4096 bytes");
+  EXPECT_EQ(Read("1 2\n" + std::string(size_t{1} << 24, '7'), 2, x, y), "line 2: longer than 4096 bytes");
+  EXPECT_EQ(Read(std::string("1 2\n3 4\0 junk\n", 14), 2, x, y), "line 2: expected two numbers");
+}
+
 }  // namespace
