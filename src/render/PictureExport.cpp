@@ -5,7 +5,7 @@
 
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
-#include "draw/SvgCanvas.h"
+#include "draw/VectorCanvas.h"
 #include "formats/FileWriting.h"
 #include "text/Text.h"
 
@@ -68,10 +68,10 @@ ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, c
     }
     case PictureFormat::Svg: {
       const QFont font = RasterCanvas::TextFont();
-      SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+      VectorCanvas canvas(RasterCanvas::MeasureText);
       source.paint(canvas);
       std::ostringstream svg;
-      canvas.Write(svg, source.width, source.height);
+      WriteSvg(svg, canvas, source.width, source.height, font.family().toStdString(), font.pixelSize());
       text = svg.str();
       break;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/FileStamp.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "plugins/BatchResults.h"
 #include "plugins/PluginSession.h"

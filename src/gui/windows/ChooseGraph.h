@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "run/PluginRun.h"
 #include "widgets/FileDialog.h"
