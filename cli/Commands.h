@@ -13,6 +13,8 @@ int RunShow(const Args& args);    // show LIB K
 int RunText(const Args& args);    // text LIB K
 int RunInput(const Args& args);   // input OUT LIB K [LIB2 K2]
 int RunRender(const Args& args);  // render LIB K OUT.png|OUT.svg
+// gallery LIB OUT.pdf|OUT.svg|OUT.tex [--where EXPR] [--columns-per-row N] [--label number,name,COLUMN...]
+int RunGallery(const Args& args);
 int RunForce(const Args& args);  // force LIB K [--positions FILE] [--seed S] --steps N [--set NAME=VALUE ...]
 int RunConvert(const Args& args);  // convert IN OUT
 // table LIB [--columns a,b,...] [--where EXPR] [--sort [-]COL] [--format tsv|csv|json]: TSV by default

@@ -19,6 +19,9 @@ const Command kCommands[] = {
     {"text", RunText, "text LIB K"},
     {"input", RunInput, "input OUT LIB K [LIB2 K2]"},
     {"render", RunRender, "render LIB K OUT.png|OUT.svg|OUT.tex|OUT.graphml|OUT.dot [--width CM] [--large]"},
+    {"gallery", RunGallery,
+     "gallery LIB OUT.pdf|OUT.svg|OUT.tex [--where EXPR] [--columns-per-row N] [--label "
+     "number,name,COLUMN...]"},
     {"force", RunForce, "force LIB K [--positions FILE | --seed S] --steps N [--set NAME=VALUE ...]"},
     {"convert", RunConvert, "convert IN OUT   (.drg, .g6, .s6, .edges)"},
     {"table", RunTable,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# random-trees --unlabelled as a whole process against its floor, the sampler on 128-bit numbers
-# and the library writer with nothing else (unlabelled-floor), and against the same on GMP's
-# numbers, at sizes up to and beyond what 128 bits hold (84 vertices). Best of 3 wall times.
+# random-trees --unlabelled as a whole process against the sampler on GMP's numbers with the
+# library writer and nothing else (unlabelled-floor gmp), at sizes up to and beyond what 128 bits
+# hold (84 vertices), and its time per vertex against n = 84. Best of 3 wall times.
 # usage: bench/plugin-programs/unlabelled-bench.sh [BUILD_DIR] [COUNT]
 # (the build needs -DQUENLOR_BENCH=ON for the floor)
 set -euo pipefail
@@ -17,16 +17,19 @@ trap 'rm -rf "$out"' EXIT
 . "$(dirname "$0")/best-of-three.sh"
 rate() { awk -v c="$count" -v ms="$1" 'BEGIN { printf "%.0f", c / (ms > 0 ? ms : 1) }'; }
 
-echo "| n | random-trees | 128-bit floor | GMP | ours / 128-bit |"
-echo "| --- | --- | --- | --- | --- |"
-for n in 22 42 43 60 80 84 85 100; do
+# Per vertex: microseconds of wall time per tree, over n; the last column is that against n = 84,
+# the largest size on 128-bit numbers (past it the counts take 3 to 13 64-bit words).
+per_vertex() { awk -v ms="$1" -v c="$count" -v n="$2" 'BEGIN { printf "%.2f", ms * 1000 / c / n * 1000 }'; }
+echo "| n | random-trees | ns per vertex | GMP floor | ours / GMP | per vertex / n = 84 |"
+echo "| --- | --- | --- | --- | --- | --- |"
+base=""
+for n in 22 42 43 60 80 84 85 100 120 160 200; do
   ours=$(best_ms "$out/r.drg" "$program" --unlabelled --seed 1 --count "$count" "$out/r.drg" "$n" "$n" 1)
   gmp=$(best_ms "$out/g.drg" "$floor" gmp "$out/g.drg" "$n" "$count")
-  if [ "$n" -le 84 ]; then
-    wide=$(best_ms "$out/w.drg" "$floor" int128 "$out/w.drg" "$n" "$count")
-    echo "| $n | $(rate "$ours") k trees/s | $(rate "$wide") k trees/s | $(rate "$gmp") k trees/s |" \
-      "$(awk -v a="$wide" -v b="$ours" 'BEGIN { printf "%.2f", a / b }') |"
-  else
-    echo "| $n | $(rate "$ours") k trees/s | (beyond 128 bits) | $(rate "$gmp") k trees/s | |"
-  fi
+  pv=$(per_vertex "$ours" "$n")
+  [ "$n" -eq 84 ] && base=$pv
+  ratio=""
+  [ -n "$base" ] && ratio=$(awk -v a="$pv" -v b="$base" 'BEGIN { printf "%.2f", a / b }')
+  echo "| $n | $(rate "$ours") k trees/s | $pv | $(rate "$gmp") k trees/s |" \
+    "$(awk -v a="$gmp" -v b="$ours" 'BEGIN { printf "%.2f", b / a }') | $ratio |"
 done

@@ -1,7 +1,10 @@
 #include "TreeSamplers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 void DrawLabelledTree(int32_t n, Xoshiro256& rng, LabelledTree& tree, std::vector<int32_t>& scratch) {
   // scratch: the Prüfer sequence, the degrees of 1..n, and where each list is filled next.
@@ -44,10 +47,44 @@ void DrawLabelledTree(int32_t n, Xoshiro256& rng, LabelledTree& tree, std::vecto
   neighbours[fill[n]++] = leaf;
 }
 
+namespace {
+template <typename Num>
+struct Narrower {
+  using type = void;
+};
+template <>
+struct Narrower<unsigned __int128> {
+  using type = uint64_t;
+};
+template <int W>
+struct Narrower<Words<W>> {
+  using type = unsigned __int128;
+};
+}  // namespace
+
 template <typename Num>
 UnlabelledTreeSampler<Num>::UnlabelledTreeSampler(int32_t maxSize) {
   // Rooted trees of up to maxSize vertices need forests of up to maxSize - 1.
   Build(all_, maxSize, maxSize - 1);
+  using Narrow = typename Narrower<Num>::type;
+  if constexpr (!std::is_void_v<Narrow>) {
+    const int32_t size = std::min(
+        maxSize, std::is_same_v<Narrow, uint64_t> ? LargestSizeFor64Bits() : LargestSizeFor128Bits());
+    auto narrow = std::make_shared<UnlabelledTreeSampler<Narrow>>(size);
+    smallForests_ = size - 1;
+    drawSmall_ = [narrow](int32_t m, int32_t parent, Xoshiro256& rng, std::vector<int32_t>& parents,
+                          int32_t& next) { narrow->DrawForestFrom(m, parent, rng, parents, next); };
+  }
+}
+
+template <typename Num>
+void UnlabelledTreeSampler<Num>::DrawForestFrom(int32_t m, int32_t parent, Xoshiro256& rng,
+                                                std::vector<int32_t>& parents, int32_t& next) {
+  rng_ = &rng;
+  parents_ = &parents;
+  next_ = next;
+  DrawForest(m, all_, parent);
+  next = next_;
 }
 
 template <typename Num>
@@ -111,20 +148,29 @@ void UnlabelledTreeSampler<Num>::DrawRooted(int32_t d, int32_t parent) {
 template <typename Num>
 void UnlabelledTreeSampler<Num>::DrawForest(int32_t m, const ForestTable& table, int32_t parent) {
   while (m > 0) {
+    // A forest within the narrower numbers' reach, and within every size of this table's trees
+    // (so that its counts are the unrestricted ones), goes to them.
+    if (m <= smallForests_ && (&table == &all_ || m <= table.maxTree)) {
+      drawSmall_(m, parent, *rng_, *parents_, next_);
+      return;
+    }
     // (j, d) with weight d * a(d) * forests[m - j d]: j copies of one random rooted tree of d
     // vertices beside a random forest of the rest.
     const std::vector<Num>& weights = table.weights[m];
     const Num r = DrawBelow(*rng_, weights.back());
-    size_t i = 0;
-    while (!(r < weights[i])) ++i;
+    // The first weight above r, by bisection: the large subtrees, near the end, take much of it.
+    const size_t i =
+        static_cast<size_t>(std::upper_bound(weights.begin(), weights.end(), r) - weights.begin());
     const int32_t d = static_cast<int32_t>(i) + 1;
     const Num& rooted = all_.forests[d - 1];
     Num rest = r;
     if (i > 0) rest -= weights[i - 1];
-    rest /= Num(static_cast<uint64_t>(d)) * rooted;
+    // j is the least with rest / (d a(d)) < the forests of m - d, m - 2d, ... m - jd; compared
+    // as rest < that sum times d a(d), which needs no division.
+    const Num each = Num(static_cast<uint64_t>(d)) * rooted;
     int32_t j = 1;
     Num reach = table.forests[m - d];
-    while (!(rest < reach)) {
+    while (!(rest < reach * each)) {
       ++j;
       reach += table.forests[m - j * d];
     }
@@ -180,6 +226,20 @@ int32_t LargestSizeFor(int bits) {
 int32_t LargestSizeFor64Bits() { return LargestSizeFor(64); }
 int32_t LargestSizeFor128Bits() { return LargestSizeFor(128); }
 
+int32_t WordsForSize(int32_t n) {
+  // (n - 1) a(n) < 2.9558^n / sqrt(n), as a(n) ~ 0.4399 * 2.9557^n / n^1.5 stays below it
+  // (checked against the exact counts in the tests); one bit more keeps sums in range.
+  const double bits = n * std::log2(2.9558) - 0.5 * std::log2(static_cast<double>(n));
+  return static_cast<int32_t>((std::ceil(bits) + 1) / 64) + 1;
+}
+
 template class UnlabelledTreeSampler<uint64_t>;
 template class UnlabelledTreeSampler<unsigned __int128>;
 template class UnlabelledTreeSampler<mpz_class>;
+template class UnlabelledTreeSampler<Words<3>>;
+template class UnlabelledTreeSampler<Words<4>>;
+template class UnlabelledTreeSampler<Words<5>>;
+template class UnlabelledTreeSampler<Words<6>>;
+template class UnlabelledTreeSampler<Words<8>>;
+template class UnlabelledTreeSampler<Words<10>>;
+template class UnlabelledTreeSampler<Words<13>>;

@@ -97,7 +97,22 @@ int main(int argc, char** argv) {
   } else if (unlabelled && args.maxSize <= LargestSizeFor128Bits()) {
     WriteUnlabelled<unsigned __int128>(args, count, seed, writer);
   } else if (unlabelled) {
-    WriteUnlabelled<mpz_class>(args, count, seed, writer);
+    const int32_t words = WordsForSize(static_cast<int32_t>(args.maxSize));
+    if (words <= 3) {
+      WriteUnlabelled<Words<3>>(args, count, seed, writer);
+    } else if (words <= 4) {
+      WriteUnlabelled<Words<4>>(args, count, seed, writer);
+    } else if (words <= 5) {
+      WriteUnlabelled<Words<5>>(args, count, seed, writer);
+    } else if (words <= 6) {
+      WriteUnlabelled<Words<6>>(args, count, seed, writer);
+    } else if (words <= 8) {
+      WriteUnlabelled<Words<8>>(args, count, seed, writer);
+    } else if (words <= 10) {
+      WriteUnlabelled<Words<10>>(args, count, seed, writer);
+    } else {
+      WriteUnlabelled<Words<13>>(args, count, seed, writer);
+    }
   } else {
     WriteLabelled(args, count, seed, writer);
   }

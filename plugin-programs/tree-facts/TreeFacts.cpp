@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GraphTools.h"
+#include "invariants/Invariants.h"
 #include "invariants/TreeInvariants.h"
 
 namespace {
@@ -43,6 +44,37 @@ void DescribeTree(const SimpleGraph& tree, std::vector<std::string>& out) {
   out.push_back("Automorphisms: " + AutomorphismCountText(simple));
   out.push_back("Canonical form: " + TreeCanonicalForm(simple));
   out.push_back("Wiener index: " + WienerIndexText(simple));
+
+  // The polynomials and the indices of degrees, as quenlor-cli table computes them.
+  const std::vector<Column> columns{Column::IndependencePolynomial,
+                                    Column::MerrifieldSimmonsIndex,
+                                    Column::IndependenceUnimodal,
+                                    Column::IndependenceLogConcave,
+                                    Column::IndependenceLogConcaveBreaks,
+                                    Column::IndependenceMode,
+                                    Column::MatchingPolynomial,
+                                    Column::HosoyaIndex,
+                                    Column::FirstZagrebIndex,
+                                    Column::SecondZagrebIndex,
+                                    Column::RandicIndex};
+  const GraphView view{tree.n, tree.offsets.data(), tree.neighbours.data(), 0};
+  InvariantScratch scratch;
+  std::vector<Value> row;
+  ComputeInvariants(view, columns, row, scratch);
+  auto yes = [](const Value& v) { return std::string(v.integer ? "yes" : "no"); };
+  out.push_back("Independence polynomial: " + row[0].Text());
+  out.push_back("Independent sets (Merrifield-Simmons index): " + row[1].Text());
+  out.push_back("Independence polynomial unimodal: " + yes(row[2]));
+  out.push_back("Independence polynomial log-concave: " + yes(row[3]) +
+                (row[4].integer > 0
+                     ? " (fails at " + row[4].Text() + (row[4].integer == 1 ? " index)" : " indices)")
+                     : ""));
+  out.push_back("Independence mode: " + row[5].Text());
+  out.push_back("Matching polynomial: " + row[6].Text());
+  out.push_back("Matchings (Hosoya index): " + row[7].Text());
+  out.push_back("First Zagreb index: " + row[8].Text());
+  out.push_back("Second Zagreb index: " + row[9].Text());
+  out.push_back("Randic index: " + row[10].Text());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tree-facts: a search plug-in that writes a readable report about the graph (or graphs) of its
 // input file: size, components, and for a tree its degrees, leaves, diameter, centres,
-// centroids, height, automorphisms, canonical form and Wiener index.
+// centroids, height, automorphisms, canonical form, Wiener index, polynomials and indices of
+// degrees.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,13 +14,20 @@
 namespace {
 
 // tree-facts --batch INPUT LIBRARY RESULTS: one line of facts per library graph (INPUT, the
-// graph the workbench chose, is not needed). The columns are the invariants' default ones.
+// graph the workbench chose, is not needed). The columns are the invariants' default ones, then
+// the polynomial and chemical ones.
 int RunFactsBatch(const std::vector<std::string>& files) {
   if (files.size() != 3) {
     std::fprintf(stderr, "usage: tree-facts --batch INPUT LIBRARY RESULTS\n");
     return 2;
   }
-  const std::vector<Column> columns = DefaultColumns();
+  std::vector<Column> columns = DefaultColumns();
+  for (const Column c :
+       {Column::IndependencePolynomial, Column::MatchingPolynomial, Column::IndependenceUnimodal,
+        Column::IndependenceLogConcave, Column::IndependenceLogConcaveBreaks, Column::IndependenceMode,
+        Column::MerrifieldSimmonsIndex, Column::HosoyaIndex, Column::FirstZagrebIndex,
+        Column::SecondZagrebIndex, Column::RandicIndex})
+    columns.push_back(c);
   std::string header;
   for (const Column c : columns) header += std::string(header.empty() ? "" : "\t") + InfoOf(c).name;
   return RunBatch("tree-facts", files[1], files[2], header, columns,

@@ -803,4 +803,68 @@ TEST(RandomTrees, WideNumbersAgreeWithBigOnes) {
   }
 }
 
+template <int W>
+std::string Decimal(Words<W> value) {
+  std::string digits;
+  const Words<W> ten(10);
+  do {
+    const Words<W> next = value / ten;
+    Words<W> digit = value;
+    digit -= next * ten;
+    digits.insert(digits.begin(), static_cast<char>('0' + digit.w[0]));
+    value = next;
+  } while (!(value == Words<W>(0)));
+  return digits;
+}
+
+// Past 128 bits, numbers of a few words: the same counts and the same draws as GMP's, at the
+// widths the program takes for 200 and 500 vertices, and the width is enough for every size.
+template <int W>
+void CheckWordsAgainstBig(int32_t largest, int32_t from, int32_t step, int draws) {
+  ASSERT_LE(WordsForSize(largest), W);
+  UnlabelledTreeSampler<Words<W>> words(largest);
+  UnlabelledTreeSampler<mpz_class> big(largest);
+  for (int n = 1; n <= largest; ++n) {
+    // Free tree counts (a table of their own for each size) at the sizes drawn.
+    if (n >= from && (n - from) % step == 0) {
+      ASSERT_EQ(Decimal(words.FreeTreeCount(n)), big.FreeTreeCount(n).get_str()) << n;
+    }
+    ASSERT_EQ(Decimal(words.RootedTreeCount(n)), big.RootedTreeCount(n).get_str()) << n;
+    // The largest count held, (n - 1) a(n), stays below 2^(64 W - 1).
+    if (n > LargestSizeFor128Bits()) {
+      const mpz_class held = mpz_class(n - 1) * big.RootedTreeCount(n);
+      ASSERT_LT(mpz_sizeinbase(held.get_mpz_t(), 2), static_cast<size_t>(64 * WordsForSize(n) - 1)) << n;
+    }
+  }
+  Xoshiro256 a(13), b(13);
+  std::vector<int32_t> pa, pb;
+  for (int n = from; n <= largest; n += step) {
+    for (int i = 0; i < draws; ++i) {
+      words.Draw(n, a, pa);
+      big.Draw(n, b, pb);
+      ASSERT_EQ(pa, pb) << n;
+    }
+  }
+}
+
+TEST(RandomTrees, WordNumbersAgreeWithBigOnes) {
+  CheckWordsAgainstBig<5>(200, 60, 7, 5);
+  CheckWordsAgainstBig<13>(500, 300, 100, 3);
+  // Bounds of one to five words draw alike.
+  Xoshiro256 a(4), b(4);
+  // The last is 2^318 + 12345.
+  const std::vector<std::string> bounds = {
+      "1", "18446744073709551615", "18446744073709551616", "340282366920938463463374607431768211457",
+      "533996758980227520598755426542388028650676130589163192486760401955554931445160137505740521746489"};
+  for (const std::string& decimal : bounds) {
+    const mpz_class bound(decimal);
+    Words<5> wordsBound;
+    for (char c : bound.get_str()) {
+      wordsBound = wordsBound * Words<5>(10);
+      wordsBound += Words<5>(static_cast<uint64_t>(c - '0'));
+    }
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(Decimal(DrawBelow(a, wordsBound)), DrawBelow(b, bound).get_str());
+  }
+}
+
 }  // namespace

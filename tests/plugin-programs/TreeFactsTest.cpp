@@ -195,7 +195,13 @@ TEST(TreeFacts, ReportOfATree) {
             "Graph: T7\r\nVertices: 7\r\nEdges: 6\r\nComponents: 1\r\nTree: yes\r\n"
             "Degree sequence: 3 3 2 1 1 1 1\r\nLeaves (4): 2 4 6 7\r\nDiameter: 4\r\n"
             "A longest path: 2 1 3 5 6\r\nCentre: 3\r\nCentroid: 3\r\nHeight from vertex 1: 3 (4 levels)\r\n"
-            "Automorphisms: 2\r\nCanonical form: (()(())(()()))\r\nWiener index: 46\r\n");
+            "Automorphisms: 2\r\nCanonical form: (()(())(()()))\r\nWiener index: 46\r\n"
+            // Counted over all subsets; degrees 2, 1, 3, 1, 3, 1, 1.
+            "Independence polynomial: 1 7 15 12 3\r\n"
+            "Independent sets (Merrifield-Simmons index): 38\r\n"
+            "Independence polynomial unimodal: yes\r\nIndependence polynomial log-concave: yes\r\n"
+            "Independence mode: 2\r\nMatching polynomial: 1 6 8 2\r\nMatchings (Hosoya index): 17\r\n"
+            "First Zagreb index: 26\r\nSecond Zagreb index: 26\r\nRandic index: 3.1807392125526213\r\n");
 }
 
 TEST(TreeFacts, ReportOfAGraphWithCycles) {

@@ -26,22 +26,25 @@ namespace {
 
 // The lower-numbered of two trees with the same value wins.
 void KeepMin(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
-  if (otherValue < value || (otherValue == value && other.index < tree.index)) {
+  if (otherValue < value || (otherValue == value && other.Before(tree))) {
     value = otherValue;
     tree = other;
   }
 }
 void KeepMax(int64_t& value, CensusTree& tree, int64_t otherValue, const CensusTree& other) {
-  if (otherValue > value || (otherValue == value && other.index < tree.index)) {
+  if (otherValue > value || (otherValue == value && other.Before(tree))) {
     value = otherValue;
     tree = other;
   }
 }
 
 void MergeOrder(OrderTally& into, const OrderTally& from) {
+  for (const auto& [piece, size] : from.pieces) into.pieces[piece] += size;
   if (from.trees == 0) return;
   if (into.trees == 0) {
+    auto pieces = std::move(into.pieces);
     into = from;
+    into.pieces = std::move(pieces);
     return;
   }
   into.trees += from.trees;
@@ -59,13 +62,12 @@ void MergeOrder(OrderTally& into, const OrderTally& from) {
     auto [it, fresh] = into.pair.try_emplace(key, cell);
     if (fresh) continue;
     it->second.count += cell.count;
-    if (cell.first.index < it->second.first.index) it->second.first = cell.first;
+    if (cell.first.Before(it->second.first)) it->second.first = cell.first;
   }
   into.matches += from.matches;
   std::vector<CensusTree> both = into.firstMatches;
   both.insert(both.end(), from.firstMatches.begin(), from.firstMatches.end());
-  std::sort(both.begin(), both.end(),
-            [](const CensusTree& x, const CensusTree& y) { return x.index < y.index; });
+  std::sort(both.begin(), both.end(), [](const CensusTree& x, const CensusTree& y) { return x.Before(y); });
   if (both.size() > kCensusMatchesKept) both.resize(kCensusMatchesKept);
   into.firstMatches = std::move(both);
 }
@@ -87,16 +89,82 @@ void MergeTally(CensusTally& into, const CensusTally& from) {
   for (size_t i = 0; i < into.size() && i < from.size(); ++i) MergeOrder(into[i], from[i]);
 }
 
+bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
+                        std::string& error) {
+  for (size_t i = 0; i < tally.size(); ++i) {
+    OrderTally& o = tally[i];
+    const std::map<int64_t, int64_t>& pieces = sizes ? (*sizes)[i] : o.pieces;
+    // Where each piece begins within the order.
+    std::vector<int64_t> start;
+    int64_t total = 0;
+    for (const auto& [piece, size] : pieces) {
+      if (piece != static_cast<int64_t>(start.size()) || size < 1) {
+        error = "order " + std::to_string(o.order) + ": piece " + std::to_string(start.size()) +
+                " of the split is missing";
+        return false;
+      }
+      start.push_back(total);
+      total += size;
+    }
+    if (total != kFreeTreeCounts[o.order]) {
+      error = "order " + std::to_string(o.order) + ": the pieces hold " + std::to_string(total) +
+              " trees where there are " + std::to_string(kFreeTreeCounts[o.order]) + " (OEIS A000055)";
+      return false;
+    }
+    bool inside = true;
+    auto resolve = [&](CensusTree& t) {
+      if (t.piece < 0) return;
+      if (t.piece >= static_cast<int64_t>(start.size()) || t.index > pieces.at(t.piece)) {
+        inside = false;
+        return;
+      }
+      t.index += start[static_cast<size_t>(t.piece)];
+      t.piece = -1;
+    };
+    for (ColumnTally& c : o.columns) {
+      resolve(c.minTree);
+      resolve(c.maxTree);
+    }
+    for (auto& [key, cell] : o.pair) resolve(cell.first);
+    for (CensusTree& t : o.firstMatches) resolve(t);
+    if (!inside) {
+      error = "order " + std::to_string(o.order) + ": a tree numbered beyond its piece";
+      return false;
+    }
+    o.pieces.clear();
+  }
+  return true;
+}
+
+int32_t SplitDepth(int32_t n, int64_t parts) {
+  // Some 3000 pieces at depth 12, about 2.5 times as many a level deeper, until the order runs out.
+  const double wanted = 2048.0 * static_cast<double>(parts);
+  int32_t depth = 12;
+  for (double pieces = 3000; pieces < wanted && depth < n; pieces *= 2.5) ++depth;
+  return std::min(depth, n);
+}
+
+std::vector<int64_t> CensusDealer::Claims() const {
+  std::vector<int64_t> claims;
+  for (const auto& c : next_) claims.push_back(c.load());
+  return claims;
+}
+
+void CensusDealer::SetClaims(const std::vector<int64_t>& claims) {
+  for (size_t i = 0; i < next_.size() && i < claims.size(); ++i) next_[i].store(claims[i]);
+}
+
 bool IsCensusColumn(Column c, int32_t maxOrder) {
   const ColumnInfo& info = InfoOf(c);
-  if (info.type == ColumnType::Text) return false;
+  if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) return false;
   return c != Column::Automorphisms || maxOrder <= kMaxAutomorphismOrder;
 }
 
 std::vector<std::string> DefaultCensusColumns(int32_t maxOrder) {
   // Those that vary between trees of one order.
   std::vector<std::string> names;
-  for (const ColumnInfo& info : AllColumns()) {
+  for (const Column c : DefaultColumns()) {
+    const ColumnInfo& info = InfoOf(c);
     if ((info.treeOnly || info.column == Column::MaxDegree || info.column == Column::Automorphisms) &&
         IsCensusColumn(info.column, maxOrder))
       names.emplace_back(info.name);
@@ -136,6 +204,10 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::stri
     }
     if (InfoOf(*found).type == ColumnType::Text) {
       error = "the column '" + name + "' is text; a census counts whole-number columns";
+      return false;
+    }
+    if (InfoOf(*found).type != ColumnType::Integer && InfoOf(*found).type != ColumnType::Boolean) {
+      error = "the column '" + name + "' is not a whole number; a census counts whole-number columns";
       return false;
     }
     if (!IsCensusColumn(*found, request.maxOrder)) {
@@ -198,10 +270,9 @@ std::string TreeGraph6(const int32_t* parent, int32_t n) {
   return line;
 }
 
-CensusWalker::CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modulus)
+CensusWalker::CensusWalker(const CensusPlan& plan, CensusDealer& dealer)
     : plan_(&plan),
-      residue_(residue),
-      modulus_(modulus),
+      dealer_(&dealer),
       order_(plan.request.minOrder),
       trees_(1),
       tally_(EmptyTally(plan.request)),
@@ -226,11 +297,11 @@ void CensusWalker::Measure(const FreeTrees& t) {
     if (first || v < col.min || v > col.max) [[unlikely]] {
       if (first || v < col.min) {
         col.min = v;
-        col.minTree = {index_, TreeGraph6(parent, n)};
+        col.minTree = {index_, TreeGraph6(parent, n), piece_};
       }
       if (first || v > col.max) {
         col.max = v;
-        col.maxTree = {index_, TreeGraph6(parent, n)};
+        col.maxTree = {index_, TreeGraph6(parent, n), piece_};
       }
     }
     if (static_cast<uint64_t>(v) < col.counts.size()) [[likely]] {
@@ -241,7 +312,7 @@ void CensusWalker::Measure(const FreeTrees& t) {
   }
   if (!plan_->pair.empty()) {
     auto [it, fresh] = o.pair.try_emplace({row_[plan_->pair[0]], row_[plan_->pair[1]]});
-    if (fresh) it->second.first = {index_, TreeGraph6(parent, n)};
+    if (fresh) it->second.first = {index_, TreeGraph6(parent, n), piece_};
     ++it->second.count;
   }
   bool holds = false;
@@ -257,36 +328,78 @@ void CensusWalker::Measure(const FreeTrees& t) {
   }
   if (holds) {
     ++o.matches;
-    if (o.firstMatches.size() < kCensusMatchesKept) o.firstMatches.push_back({index_, TreeGraph6(parent, n)});
+    if (o.firstMatches.size() < kCensusMatchesKept)
+      o.firstMatches.push_back({index_, TreeGraph6(parent, n), piece_});
   }
+}
+
+void CensusWalker::Claim() {
+  const CensusRequest& r = plan_->request;
+  target_ = r.part + dealer_->Claim(static_cast<size_t>(order_ - r.minOrder)) * r.parts;
+}
+
+void CensusWalker::TakeKey() {
+  key_.resize(static_cast<size_t>(trees_.PieceKeyLength(depth_)));
+  for (size_t v = 0; v < key_.size(); ++v) key_[v] = trees_.Level(static_cast<int32_t>(v) + 1);
+}
+
+bool CensusWalker::SameKey() const {
+  if (trees_.PieceKeyLength(depth_) != static_cast<int32_t>(key_.size())) return false;
+  for (size_t v = 0; v < key_.size(); ++v) {
+    if (key_[v] != trees_.Level(static_cast<int32_t>(v) + 1)) return false;
+  }
+  return true;
 }
 
 bool CensusWalker::Step(int64_t budget) {
   while (budget > 0 && !Done()) {
-    if (index_ == 0) {
+    if (!started_) {
       trees_ = FreeTrees(order_);
-      index_ = 1;
-      skip_ = residue_;
+      depth_ = SplitDepth(order_, plan_->request.parts);
+      started_ = true;
+      piece_ = 0;
+      index_ = 0;
+      TakeKey();
+      Claim();
     }
-    // Only every modulus-th tree is measured; the rest are passed in the enumerator alone.
     bool more = true;
-    while (budget > 0) {
+    if (piece_ < target_) {
+      // Another part's or thread's piece: passed by one jump.
       --budget;
-      if (skip_ == 0) {
+      more = trees_.NextPiece(depth_);
+      if (more) {
+        ++piece_;
+        TakeKey();
+      }
+    } else {
+      bool ended = false;
+      while (budget > 0) {
+        --budget;
+        ++index_;
         Measure(trees_);
-        skip_ = modulus_ - 1;
-      } else {
-        --skip_;
+        if (!trees_.Next()) {
+          more = false;
+          ended = true;
+          break;
+        }
+        if (trees_.Changed() <= static_cast<int32_t>(key_.size()) && !SameKey()) {
+          ended = true;
+          break;
+        }
       }
-      if (!trees_.Next()) {
-        more = false;
-        break;
+      if (ended) {
+        tally_[order_ - plan_->request.minOrder].pieces[piece_] = index_;
+        index_ = 0;
+        if (more) {
+          ++piece_;
+          TakeKey();
+          Claim();
+        }
       }
-      ++index_;
     }
     if (!more) {
       ++order_;
-      index_ = 0;
+      started_ = false;
     }
   }
   return !Done();
@@ -295,8 +408,13 @@ bool CensusWalker::Step(int64_t budget) {
 CensusWalker::Saved CensusWalker::Save() const {
   Saved s;
   s.order = order_;
-  s.index = index_;
-  if (index_ > 0) s.trees = trees_.Save();
+  s.started = started_;
+  if (started_) {
+    s.piece = piece_;
+    s.target = target_;
+    s.index = index_;
+    s.trees = trees_.Save();
+  }
   s.tally = tally_;
   return s;
 }
@@ -311,18 +429,22 @@ bool CensusWalker::Restore(const Saved& s) {
       return false;
   }
   FreeTrees trees(1);
-  if (s.index > 0) {
-    if (s.order > request.maxOrder || s.index > kFreeTreeCounts[s.order]) return false;
+  if (s.started) {
+    if (s.order > request.maxOrder || s.piece < 0 || s.target < s.piece || s.index < 0 ||
+        s.index > kFreeTreeCounts[s.order] || s.target % request.parts != request.part ||
+        (s.index > 0 && s.piece != s.target))
+      return false;
     if (!FreeTrees::Restore(s.order, s.trees, trees)) return false;
-  } else if (s.index < 0) {
-    return false;
   }
   order_ = s.order;
+  started_ = s.started;
+  piece_ = s.piece;
+  target_ = s.target;
   index_ = s.index;
   trees_ = std::move(trees);
+  depth_ = SplitDepth(order_, request.parts);
+  if (started_) TakeKey();
   tally_ = s.tally;
-  // The current tree is measured when its number falls into this walker's class.
-  skip_ = index_ > 0 ? ((residue_ - (index_ - 1)) % modulus_ + modulus_) % modulus_ : residue_;
   measured_ = 0;
   for (const OrderTally& o : tally_) measured_ += o.trees;
   return true;

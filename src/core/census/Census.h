@@ -1,9 +1,16 @@
 #pragma once
 // A census: every free tree of each order in a range, measured in the same process and summed up
 // per order (counts, extremes with a witness each, exact histograms, a joint histogram of two
-// columns, the trees that meet a condition). A run may take one part of the trees: the k-th tree
-// of an order (from 1) belongs to part (k - 1) mod parts. Tallies of disjoint parts add up.
+// columns, the trees that meet a condition). Tallies of disjoint parts add up.
+//
+// The work is split into pieces: runs of consecutive trees that share a prefix of their level
+// sequence (FreeTrees::PieceKeyLength), numbered from 0 in the enumeration's order. Piece k
+// belongs to part k mod parts, and a walker passes every other piece by one jump, so a part costs
+// its share and the walk over the pieces' first trees. The threads of one part take its pieces
+// one after another from a shared dealer. A witness is numbered within its piece while the walk
+// goes on; once the sizes of all pieces are known, by its number within the order.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,10 +35,15 @@ struct CensusRequest {
 
 inline constexpr size_t kCensusMatchesKept = 100;
 
-// A tree of the census: its number within its order (from 1) and its graph6 text.
+// A tree of the census: its number (from 1) within its order, or within piece when piece >= 0,
+// and its graph6 text.
 struct CensusTree {
   int64_t index = 0;
   std::string graph6;
+  int64_t piece = -1;
+  bool Before(const CensusTree& other) const {
+    return piece != other.piece ? piece < other.piece : index < other.index;
+  }
 };
 
 struct ColumnTally {
@@ -57,6 +69,7 @@ struct OrderTally {
   std::map<std::pair<int64_t, int64_t>, PairCell> pair;
   int64_t matches = 0;
   std::vector<CensusTree> firstMatches;  // the first kCensusMatchesKept, by index
+  std::map<int64_t, int64_t> pieces;     // the trees of each piece walked, until the numbers are resolved
 };
 
 // One tally per order, minOrder first.
@@ -64,6 +77,15 @@ using CensusTally = std::vector<OrderTally>;
 
 // Adds a tally of trees disjoint from into's; extremes and first trees go to the lower index.
 void MergeTally(CensusTally& into, const CensusTally& from);
+// Numbers every tree of the tally within its order, from the sizes of all pieces of each order
+// (in sizes, or the tally's own when null); false and a message when the pieces do not cover
+// the order or do not add up to its trees.
+bool ResolveTreeNumbers(CensusTally& tally, const std::vector<std::map<int64_t, int64_t>>* sizes,
+                        std::string& error);
+
+// The prefix depth of the split of order n into parts: deep enough for some two thousand pieces
+// a part where the order has them.
+int32_t SplitDepth(int32_t n, int64_t parts);
 
 // The checked form of a request; false and a message when a column is unknown or repeated, the
 // condition does not parse, or the orders or the part are out of range.
@@ -87,22 +109,38 @@ std::vector<std::string> DefaultCensusColumns(int32_t maxOrder);
 // The graph6 text of a tree given as a parent array (vertex v is graph6 vertex v - 1).
 std::string TreeGraph6(const int32_t* parent, int32_t n);
 
-// Walks the trees of one residue class modulo a modulus (a part of the request's part, so that
-// threads share a part), order after order; can stop after any number of trees and go on later,
-// also in another process, from what Save gives.
-class CensusWalker {
+// Deals the pieces of one part to the walkers of its threads: the j-th claim on an order gets
+// the part's j-th piece there.
+class CensusDealer {
  public:
-  CensusWalker(const CensusPlan& plan, int64_t residue, int64_t modulus);
+  explicit CensusDealer(size_t orders) : next_(orders) {}
+  int64_t Claim(size_t order) { return next_[order].fetch_add(1, std::memory_order_relaxed); }
+  std::vector<int64_t> Claims() const;
+  void SetClaims(const std::vector<int64_t>& claims);
+
+ private:
+  std::vector<std::atomic<int64_t>> next_;
+};
+
+// Walks the pieces of the plan's part that it claims from the dealer, order after order; can stop
+// after any number of trees and go on later, also in another process, from what Save gives.
+class alignas(64) CensusWalker {
+ public:
+  CensusWalker(const CensusPlan& plan, CensusDealer& dealer);
 
   // Walks past up to budget trees (its own and the others'); false once every order is done.
+  // A piece passed counts as one tree.
   bool Step(int64_t budget);
   bool Done() const { return order_ > plan_->request.maxOrder; }
   const CensusTally& Tally() const { return tally_; }
   int64_t Measured() const { return measured_; }  // trees of this walker's class so far
 
   struct Saved {
-    int32_t order = 0;  // the order being walked; past maxOrder when done
-    int64_t index = 0;  // the current tree's number within it, 0 before its first tree
+    int32_t order = 0;     // the order being walked; past maxOrder when done
+    bool started = false;  // the order's walk has begun: the fields below hold
+    int64_t piece = 0;     // the current tree's piece
+    int64_t target = 0;    // the piece claimed, from piece on
+    int64_t index = 0;     // the trees of the target piece measured so far
     FreeTrees::State trees;
     CensusTally tally;
   };
@@ -112,12 +150,17 @@ class CensusWalker {
 
  private:
   void Measure(const FreeTrees& t);
+  void Claim();
+  void TakeKey();
+  bool SameKey() const;
 
   const CensusPlan* plan_;
-  int64_t residue_, modulus_;
+  CensusDealer* dealer_;
   int32_t order_;
-  int64_t index_ = 0;
-  int64_t skip_ = 0;  // trees to pass before the next of this class
+  bool started_ = false;
+  int64_t piece_ = 0, target_ = 0, index_ = 0;
+  int32_t depth_ = 0;
+  std::vector<int32_t> key_;  // the levels that make the current piece
   FreeTrees trees_;
   CensusTally tally_;
   int64_t measured_ = 0;

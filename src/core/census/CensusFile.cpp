@@ -19,13 +19,31 @@ using Json = nlohmann::ordered_json;
 const char kCensusFormatName[] = "quenlor-census";
 const char kCheckpointFormatName[] = "quenlor-census-checkpoint";
 
-Json TreeJson(const CensusTree& t) { return Json::array({t.index, t.graph6}); }
+// [number, graph6], and the piece third while the number counts within it.
+Json TreeJson(const CensusTree& t) {
+  Json j = Json::array({t.index, t.graph6});
+  if (t.piece >= 0) j.push_back(t.piece);
+  return j;
+}
 
 bool TreeFromJson(const Json& j, int32_t order, CensusTree& t) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_string()) return false;
+  if (!j.is_array() || j.size() < 2 || j.size() > 3 || !j[0].is_number_integer() || !j[1].is_string())
+    return false;
   t.index = j[0].get<int64_t>();
   t.graph6 = j[1].get<std::string>();
+  t.piece = -1;
+  if (j.size() == 3) {
+    if (!j[2].is_number_integer() || j[2].get<int64_t>() < 0) return false;
+    t.piece = j[2].get<int64_t>();
+  }
   return t.index >= 1 && t.index <= kFreeTreeCounts[order] && t.graph6.size() < 1000;
+}
+
+// How the trees of each order were split into pieces.
+Json SplitJson(const CensusRequest& request, int64_t parts) {
+  Json depths = Json::array();
+  for (int32_t n = request.minOrder; n <= request.maxOrder; ++n) depths.push_back(SplitDepth(n, parts));
+  return {{"pieces", "level-sequence prefixes"}, {"depths", std::move(depths)}};
 }
 
 bool IsWhole(const Json& j) { return j.is_number_integer(); }
@@ -77,12 +95,23 @@ Json OrdersJson(const CensusRequest& request, const CensusTally& tally) {
       for (const auto& [key, cell] : o.pair)
         cells.push_back(
             Json::array({key.first, key.second, cell.count, cell.first.index, cell.first.graph6}));
+      // While numbers count within pieces, each cell's first tree names its piece too.
+      size_t i = 0;
+      for (const auto& [key, cell] : o.pair) {
+        if (cell.first.piece >= 0) cells[i].push_back(cell.first.piece);
+        ++i;
+      }
       j["pair"] = {{"columns", request.pair}, {"cells", std::move(cells)}};
     }
     if (!request.where.empty()) {
       Json first = Json::array();
       for (const CensusTree& t : o.firstMatches) first.push_back(TreeJson(t));
       j["where"] = {{"condition", request.where}, {"count", o.matches}, {"first", std::move(first)}};
+    }
+    if (!o.pieces.empty()) {
+      Json pieces = Json::array();
+      for (const auto& [piece, size] : o.pieces) pieces.push_back(Json::array({piece, size}));
+      j["pieces"] = std::move(pieces);
     }
     orders.push_back(std::move(j));
   }
@@ -111,6 +140,19 @@ bool OrdersFromJson(const Json& orders, const CensusRequest& request, CensusTall
     if (!IsWhole(trees) || trees.get<int64_t>() < 0 || trees.get<int64_t>() > kFreeTreeCounts[o.order])
       return bad("no valid tree count");
     o.trees = trees.get<int64_t>();
+    if (j.contains("pieces")) {
+      const Json& pieces = j["pieces"];
+      int64_t sum = 0;
+      if (!pieces.is_array()) return bad("a damaged list of pieces");
+      for (const Json& e : pieces) {
+        if (!e.is_array() || e.size() != 2 || !IsWhole(e[0]) || !IsWhole(e[1]) || e[0].get<int64_t>() < 0 ||
+            e[1].get<int64_t>() < 1 || e[1].get<int64_t>() > o.trees - sum ||
+            (!o.pieces.empty() && e[0].get<int64_t>() <= o.pieces.rbegin()->first))
+          return bad("a damaged list of pieces");
+        sum += e[1].get<int64_t>();
+        o.pieces[e[0].get<int64_t>()] = e[1].get<int64_t>();
+      }
+    }
     const Json& columns = j.value("columns", Json());
     if (!columns.is_object() || columns.size() != request.columns.size())
       return bad("the columns do not match");
@@ -149,9 +191,11 @@ bool OrdersFromJson(const Json& orders, const CensusRequest& request, CensusTall
       int64_t sum = 0;
       for (const Json& e : p["cells"]) {
         PairCell cell;
-        if (!e.is_array() || e.size() != 5 || !IsWhole(e[0]) || !IsWhole(e[1]) || !IsWhole(e[2]) ||
-            !TreeFromJson(Json::array({e[3], e[4]}), o.order, cell.first) || e[2].get<int64_t>() < 1 ||
-            e[2].get<int64_t>() > o.trees - sum)
+        const size_t size = e.is_array() ? e.size() : 0;
+        if (size < 5 || size > 6 || !IsWhole(e[0]) || !IsWhole(e[1]) || !IsWhole(e[2]) ||
+            !TreeFromJson(size == 5 ? Json::array({e[3], e[4]}) : Json::array({e[3], e[4], e[5]}), o.order,
+                          cell.first) ||
+            e[2].get<int64_t>() < 1 || e[2].get<int64_t>() > o.trees - sum)
           return bad("a damaged joint histogram");
         cell.count = e[2].get<int64_t>();
         sum += cell.count;
@@ -170,7 +214,7 @@ bool OrdersFromJson(const Json& orders, const CensusRequest& request, CensusTall
       for (const Json& e : w["first"]) {
         CensusTree t;
         if (!TreeFromJson(e, o.order, t) || o.firstMatches.size() >= kCensusMatchesKept ||
-            (!o.firstMatches.empty() && t.index <= o.firstMatches.back().index))
+            (!o.firstMatches.empty() && !o.firstMatches.back().Before(t)))
           return bad("a damaged list of the trees that meet the condition");
         o.firstMatches.push_back(std::move(t));
       }
@@ -243,8 +287,11 @@ std::string Hex(uint64_t v) {
 Json SavedJson(const CensusRequest& request, const CensusWalker::Saved& s) {
   Json j;
   j["order"] = s.order;
+  j["started"] = s.started;
+  j["piece"] = s.piece;
+  j["target"] = s.target;
   j["index"] = s.index;
-  if (s.index > 0) {
+  if (s.started) {
     j["level"] = s.trees.level;
     j["parent"] = s.trees.parent;
     j["successor"] = {s.trees.p, s.trees.q, s.trees.h1, s.trees.h2, s.trees.c, s.trees.r};
@@ -256,8 +303,11 @@ Json SavedJson(const CensusRequest& request, const CensusWalker::Saved& s) {
 bool SavedFromJson(const Json& j, const CensusRequest& request, CensusWalker::Saved& s, std::string& error) {
   try {
     s.order = j.at("order").get<int32_t>();
+    s.started = j.at("started").get<bool>();
+    s.piece = j.at("piece").get<int64_t>();
+    s.target = j.at("target").get<int64_t>();
     s.index = j.at("index").get<int64_t>();
-    if (s.index > 0) {
+    if (s.started) {
       s.trees.level = j.at("level").get<std::vector<int32_t>>();
       s.trees.parent = j.at("parent").get<std::vector<int32_t>>();
       const auto successor = j.at("successor").get<std::vector<int32_t>>();
@@ -283,6 +333,7 @@ Json HeadJson(const CheckpointHead& head) {
   j["version"] = head.version;
   j["options"] = OptionsJson(head.request);
   j["part"] = PartText(head.request);
+  j["split"] = SplitJson(head.request, head.request.parts);
   j["threads"] = head.threads;
   return j;
 }
@@ -302,6 +353,7 @@ std::string CensusResultText(const CensusResult& result) {
   m["format_version"] = kCensusFormat;
   m["options"] = OptionsJson(result.request);
   m["part"] = PartText(result.request);
+  m["split"] = SplitJson(result.request, result.mergedParts > 0 ? result.mergedParts : result.request.parts);
   Json trees = Json::object();
   int64_t total = 0;
   for (const OrderTally& o : result.tally) {
@@ -343,16 +395,32 @@ bool ReadCensusResult(const std::string& path, CensusResult& result, std::string
     error = path + ": " + why;
     return false;
   }
+  for (const OrderTally& o : result.tally) {
+    int64_t sum = 0;
+    for (const auto& [piece, size] : o.pieces) sum += size;
+    if (sum != o.trees && (result.request.parts > 1 || !o.pieces.empty())) {
+      error = path + ": order " + std::to_string(o.order) + ": the pieces do not add up to the trees";
+      return false;
+    }
+  }
   result.version = m.value("version", std::string());
   if (m.value("seconds", Json()).is_number()) result.seconds = m["seconds"].get<double>();
   if (IsWhole(m.value("merged_parts", Json()))) result.mergedParts = m["merged_parts"].get<int64_t>();
+  const int64_t parts = result.mergedParts > 0 ? result.mergedParts : result.request.parts;
+  if (result.mergedParts < 0 || result.mergedParts > 100000 ||
+      m.value("split", Json()) != SplitJson(result.request, parts)) {
+    error = path + " was split into pieces in another way (" + m.value("split", Json()).dump() +
+            "); shards of one census share one split";
+    return false;
+  }
   return true;
 }
 
 std::string CheckpointText(const CheckpointHead& head, const std::vector<CensusWalker::Saved>& walkers,
-                           double seconds) {
+                           const std::vector<int64_t>& claims, double seconds) {
   Json j = HeadJson(head);
   j["seconds"] = seconds;
+  j["claims"] = claims;
   Json saved = Json::array();
   for (const CensusWalker::Saved& s : walkers) saved.push_back(SavedJson(head.request, s));
   j["walkers"] = std::move(saved);
@@ -362,7 +430,8 @@ std::string CheckpointText(const CheckpointHead& head, const std::vector<CensusW
 }
 
 bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
-                    std::vector<CensusWalker::Saved>& walkers, double& seconds, std::string& error) {
+                    std::vector<CensusWalker::Saved>& walkers, std::vector<int64_t>& claims, double& seconds,
+                    std::string& error) {
   std::string text;
   if (!ReadSmallFile(path, kMaxCensusFile, text, error)) return false;
   const std::string refused = "the checkpoint " + path + " ";
@@ -383,6 +452,7 @@ bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
       {"version", "by another version"},
       {"options", "with other options"},
       {"part", "for another part"},
+      {"split", "under another split"},
       {"threads", "with another thread count"}};
   for (const auto& [key, what] : kMustMatch) {
     if (j.value(key, Json()) != expected[key]) {
@@ -392,9 +462,20 @@ bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
     }
   }
   const Json& saved = j.value("walkers", Json());
-  if (!saved.is_array() || saved.size() != walkers.size() || !j.value("seconds", Json()).is_number()) {
+  const Json& dealt = j.value("claims", Json());
+  if (!saved.is_array() || saved.size() != walkers.size() || !j.value("seconds", Json()).is_number() ||
+      !dealt.is_array() ||
+      dealt.size() != static_cast<size_t>(head.request.maxOrder - head.request.minOrder + 1)) {
     error = refused + "is damaged";
     return false;
+  }
+  claims.clear();
+  for (const Json& c : dealt) {
+    if (!IsWhole(c) || c.get<int64_t>() < 0 || c.get<int64_t>() > kFreeTreeCounts[kMaxCensusOrder]) {
+      error = refused + "is damaged";
+      return false;
+    }
+    claims.push_back(c.get<int64_t>());
   }
   for (size_t i = 0; i < walkers.size(); ++i) {
     std::string why;

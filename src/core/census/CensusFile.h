@@ -11,7 +11,7 @@
 
 // Raised in the census formats' version when their meaning changes, so that old shards and
 // checkpoints are refused rather than misread.
-inline constexpr int kCensusFormat = 1;
+inline constexpr int kCensusFormat = 2;
 // A census file of orders up to 40 is far below this.
 inline constexpr size_t kMaxCensusFile = size_t{1} << 30;
 
@@ -40,9 +40,11 @@ struct CheckpointHead {
   int threads = 1;
   std::string version;
 };
+// claims: the dealer's, one per order.
 std::string CheckpointText(const CheckpointHead& head, const std::vector<CensusWalker::Saved>& walkers,
-                           double seconds);
-// Reads the checkpoint at path into one saved state per walker (as many as walkers holds); false
-// and a message when it is damaged or was written for another run.
+                           const std::vector<int64_t>& claims, double seconds);
+// Reads the checkpoint at path into one saved state per walker (as many as walkers holds) and the
+// dealer's claims; false and a message when it is damaged or was written for another run.
 bool ReadCheckpoint(const std::string& path, const CheckpointHead& head,
-                    std::vector<CensusWalker::Saved>& walkers, double& seconds, std::string& error);
+                    std::vector<CensusWalker::Saved>& walkers, std::vector<int64_t>& claims, double& seconds,
+                    std::string& error);

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,10 +22,12 @@ using Clock = std::chrono::steady_clock;
 
 bool CheckCensusCounts(const CensusRequest& request, const CensusTally& tally, std::string& error) {
   for (const OrderTally& o : tally) {
-    const int64_t expected = PartTreeCount(o.order, request.part, request.parts);
+    // A part's share is known only once its pieces are; its pieces check their own sum.
+    if (request.parts > 1) continue;
+    const int64_t expected = kFreeTreeCounts[o.order];
     if (o.trees != expected) {
-      error = "order " + std::to_string(o.order) + " gave " + std::to_string(o.trees) + " trees in part " +
-              PartText(request) + " where there are " + std::to_string(expected) +
+      error = "order " + std::to_string(o.order) + " gave " + std::to_string(o.trees) +
+              " trees where there are " + std::to_string(expected) +
               " (OEIS A000055): the enumeration is at fault, and no result is written";
       return false;
     }
@@ -36,52 +40,68 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
   std::optional<CensusPlan> plan = MakeCensusPlan(request, error);
   if (!plan) return false;
 
-  // Thread t takes the trees of its part whose number falls into class t of the threads.
+  // The threads take the pieces of the part one after another from the dealer.
   const int threads = options.threads;
-  std::vector<CensusWalker> walkers;
-  for (int t = 0; t < threads; ++t)
-    walkers.emplace_back(*plan, request.part + t * request.parts, request.parts * threads);
+  const size_t orders = static_cast<size_t>(request.maxOrder - request.minOrder + 1);
+  CensusDealer dealer(orders);
+  std::vector<std::unique_ptr<CensusWalker>> walkers;
+  for (int t = 0; t < threads; ++t) walkers.push_back(std::make_unique<CensusWalker>(*plan, dealer));
   const CheckpointHead head{request, threads, options.version};
   double earlier = 0;
   std::error_code ec;
   if (!options.checkpoint.empty() && std::filesystem::exists(options.checkpoint, ec)) {
     std::vector<CensusWalker::Saved> saved(walkers.size());
-    if (!ReadCheckpoint(options.checkpoint, head, saved, earlier, error)) return false;
+    std::vector<int64_t> claims;
+    if (!ReadCheckpoint(options.checkpoint, head, saved, claims, earlier, error)) return false;
     for (size_t i = 0; i < walkers.size(); ++i) {
-      if (!walkers[i].Restore(saved[i])) {
+      if (!walkers[i]->Restore(saved[i])) {
         error = "the checkpoint " + options.checkpoint + " is damaged";
         return false;
       }
     }
+    dealer.SetClaims(claims);
   }
 
   int64_t expected = 0;
   for (int32_t n = request.minOrder; n <= request.maxOrder; ++n)
-    expected += PartTreeCount(n, request.part, request.parts);
+    expected += (kFreeTreeCounts[n] + request.parts - 1) / request.parts;
 
-  // The workers hand over a copy of their state when asked for one, between steps.
+  // Asked for a checkpoint, every worker hands over a copy of its state between steps and waits
+  // until all have, so that the states and the dealer's claims are of one moment.
   std::mutex mutex;
-  std::condition_variable handed;
+  std::condition_variable handed, released;
   int64_t wanted = 0;
   std::vector<int64_t> given(threads, 0);
   std::vector<CensusWalker::Saved> saved(threads);
-  std::vector<std::atomic<int64_t>> measured(threads);
+  int64_t releasedFor = 0;  // the last checkpoint the workers may go on from
+  // One cache line each: the counts the workers write while the progress reads them.
+  struct alignas(64) Count {
+    std::atomic<int64_t> value{0};
+  };
+  std::vector<Count> measured(threads);
   std::atomic<int64_t> wantedAtomic{0};
-  for (int t = 0; t < threads; ++t) measured[t] = walkers[t].Measured();
+  for (int t = 0; t < threads; ++t) measured[t].value = walkers[t]->Measured();
+  auto allGiven = [&] {
+    for (int64_t g : given) {
+      if (g < wanted) return false;
+    }
+    return true;
+  };
 
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
-      CensusWalker& w = walkers[t];
+      CensusWalker& w = *walkers[t];
       for (;;) {
         const bool more = w.Step(int64_t{1} << 16);
-        measured[t].store(w.Measured(), std::memory_order_relaxed);
+        measured[t].value.store(w.Measured(), std::memory_order_relaxed);
         const int64_t want = wantedAtomic.load(std::memory_order_acquire);
         if (want > given[t] || !more) {
-          std::lock_guard lock(mutex);
+          std::unique_lock lock(mutex);
           saved[t] = w.Save();
           given[t] = more ? wanted : std::numeric_limits<int64_t>::max();
           handed.notify_all();
+          if (more) released.wait(lock, [&] { return releasedFor >= given[t]; });
         }
         if (!more) return;
       }
@@ -96,13 +116,10 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     std::unique_lock lock(mutex);
     ++wanted;
     wantedAtomic.store(wanted, std::memory_order_release);
-    handed.wait(lock, [&] {
-      for (int64_t g : given) {
-        if (g < wanted) return false;
-      }
-      return true;
-    });
-    std::string text = CheckpointText(head, saved, elapsed());
+    handed.wait(lock, allGiven);
+    std::string text = CheckpointText(head, saved, dealer.Claims(), elapsed());
+    releasedFor = wanted;
+    released.notify_all();
     lock.unlock();
     std::string why;
     if (!WriteResultFile(options.checkpoint, text, why) && !checkpointFailed) {
@@ -111,7 +128,7 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     }
   };
   int64_t resumed = 0;
-  for (const auto& m : measured) resumed += m.load();
+  for (const auto& m : measured) resumed += m.value.load();
   for (;;) {
     {
       auto allDone = [&] {
@@ -132,10 +149,10 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     if (options.progress && now - lastProgress >= std::chrono::seconds(1)) {
       lastProgress = now;
       CensusProgress p;
-      for (const auto& m : measured) p.done += m.load(std::memory_order_relaxed);
+      for (const auto& m : measured) p.done += m.value.load(std::memory_order_relaxed);
       p.expected = expected;
       p.rate = static_cast<double>(p.done - resumed) / std::chrono::duration<double>(now - start).count();
-      p.secondsLeft = p.rate > 0 ? static_cast<double>(expected - p.done) / p.rate : 0;
+      p.secondsLeft = p.rate > 0 ? static_cast<double>(std::max<int64_t>(expected - p.done, 0)) / p.rate : 0;
       options.progress(p);
     }
   }
@@ -145,9 +162,21 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
   result = {};
   result.request = request;
   result.version = options.version;
-  result.tally = walkers[0].Tally();
-  for (int t = 1; t < threads; ++t) MergeTally(result.tally, walkers[t].Tally());
+  result.tally = walkers[0]->Tally();
+  for (int t = 1; t < threads; ++t) MergeTally(result.tally, walkers[t]->Tally());
   result.seconds = elapsed();
+  for (const OrderTally& o : result.tally) {
+    int64_t sum = 0;
+    for (const auto& [piece, size] : o.pieces) sum += size;
+    if (sum != o.trees) {
+      error = "order " + std::to_string(o.order) + ": the pieces do not add up to the trees";
+      return false;
+    }
+  }
+  if (request.parts == 1 && !ResolveTreeNumbers(result.tally, nullptr, error)) {
+    error += ": the enumeration is at fault, and no result is written";
+    return false;
+  }
   return CheckCensusCounts(request, result.tally, error);
 }
 
@@ -158,6 +187,8 @@ bool MergeCensusResults(const std::vector<std::string>& paths, CensusResult& mer
     return false;
   }
   std::vector<int> seen;
+  std::vector<std::map<int64_t, int64_t>> sizes;  // of every order's pieces, from all shards
+  std::vector<CensusTally> shards;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
     CensusResult shard;
@@ -188,15 +219,21 @@ bool MergeCensusResults(const std::vector<std::string>& paths, CensusResult& mer
       error = path + " repeats part " + PartText(request) + ", which another shard already gave";
       return false;
     }
-    if (!CheckCensusCounts(request, shard.tally, error)) {
+    if (request.parts == 1 && !CheckCensusCounts(request, shard.tally, error)) {
       error = path + ": " + error;
       return false;
     }
-    if (i == 0) {
-      merged.tally = std::move(shard.tally);
-    } else {
-      MergeTally(merged.tally, shard.tally);
+    for (size_t o = 0; o < shard.tally.size(); ++o) {
+      sizes.resize(shard.tally.size());
+      for (const auto& [piece, size] : shard.tally[o].pieces) {
+        if (!sizes[o].emplace(piece, size).second || piece % request.parts != request.part) {
+          error = path + ": order " + std::to_string(shard.tally[o].order) + ": piece " +
+                  std::to_string(piece) + " does not belong to part " + PartText(request) + " or came twice";
+          return false;
+        }
+      }
     }
+    shards.push_back(std::move(shard.tally));
     merged.seconds += shard.seconds;
   }
   std::string missing;
@@ -206,6 +243,17 @@ bool MergeCensusResults(const std::vector<std::string>& paths, CensusResult& mer
   if (!missing.empty()) {
     error = "parts " + missing + " of " + std::to_string(seen.size()) + " are missing; nothing was written";
     return false;
+  }
+  for (size_t i = 0; i < shards.size(); ++i) {
+    if (merged.request.parts > 1 && !ResolveTreeNumbers(shards[i], &sizes, error)) {
+      error = paths[i] + ": " + error;
+      return false;
+    }
+    if (i == 0) {
+      merged.tally = std::move(shards[i]);
+    } else {
+      MergeTally(merged.tally, shards[i]);
+    }
   }
   merged.mergedParts = merged.request.parts;
   merged.request.part = 0;

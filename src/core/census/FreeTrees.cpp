@@ -116,6 +116,7 @@ FreeTrees::FreeTrees(int32_t n, const TreeBounds& bounds, int32_t maxHeight)
 }
 
 bool FreeTrees::Next() {
+  changed_ = n_ + 1;
   for (;;) {
     if (q_ == 0) return false;
     if (!children_.empty()) {
@@ -309,6 +310,7 @@ bool FreeTrees::SkipPrefix(int32_t k) {
   // differs from the first (c), or with no such comparison.
   if (k < h2_ || (c_ != kInfinity && c_ > k)) return false;  // this tree alone is passed
   const bool bounded = !children_.empty();
+  changed_ = std::min(changed_, k + 1);
   for (int32_t i = k + 1; i <= n_; ++i) {
     if (bounded) {
       Drop(parent_[i]);
@@ -362,6 +364,7 @@ void FreeTrees::Successor() {
 
   // The rooted successor: repeat the subtree at q from position p on.
   const int32_t oldP = p;
+  changed_ = std::min(changed_, oldP);
   // Under a degree bound the parents about to be rewritten give up their children, and take the
   // new ones once the tree is complete (the path that a jump lays starts at n - h1 + 2).
   const int32_t rewritten = fixit ? std::max(2, std::min(oldP, n - h1 + 2)) : oldP;
@@ -440,6 +443,7 @@ void FreeTrees::Successor() {
   if (fixit) {
     // The rest of the tree becomes a path as long as the first subtree allows.
     r = n - h1 + 1;
+    changed_ = std::min(changed_, r + 1);
     for (int32_t i = r + 1; i <= n; ++i) {
       L[i] = i - r + 1;
       W[i] = i - 1;
@@ -477,6 +481,22 @@ void FreeTrees::Successor() {
   h2_ = h2;
   c_ = c;
   r_ = r;
+}
+
+bool FreeTrees::NextPiece(int32_t depth) {
+  if (q_ == 0) return false;
+  // The jump to the next first subtree of the root, with the first subtree read as ending at
+  // the key's end, passes every tree that shares it (as SkipPrefix does for a breach).
+  const int32_t k = std::min(depth, r_);
+  if (k < 3) {
+    // Levels 1 and 2 are those of every tree, and the only tree whose first subtree ends at 2
+    // is the star, the last of all.
+    q_ = 0;
+    return false;
+  }
+  r_ = k;
+  forceJump_ = true;
+  return Next();
 }
 
 int32_t FreeTrees::Height() const {

@@ -6,6 +6,7 @@
 // grows from one tree to the next: the path comes first, the star last. A run can start at the
 // first tree of a given height, and end where the height falls too low.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -30,6 +31,16 @@ class FreeTrees {
 
   // Moves to the next tree; false after the last one.
   bool Next();
+  // The first vertex whose level the last Next() may have changed: the trees before and after
+  // it share the levels of the vertices before this one.
+  int32_t Changed() const { return changed_; }
+
+  // A split of the trees into pieces, each a run of trees one after another: those that share the
+  // levels 1..min(depth, r + 1), where r is the last vertex of the root's first subtree. Every
+  // tree of one piece shares that prefix, so a piece is passed whole by one jump.
+  int32_t PieceKeyLength(int32_t depth) const { return std::min({depth, r_ + 1, n_}); }
+  // Moves to the first tree of the next piece; false when there is none.
+  bool NextPiece(int32_t depth);
 
   // Everything the successor needs, so that a saved run can go on where it stopped.
   struct State {
@@ -81,6 +92,7 @@ class FreeTrees {
 
   // The state of the successor function, named as in the paper.
   int32_t p_ = 0, q_ = 0, h1_ = 0, h2_ = 0, c_ = 0, r_ = 0;
+  int32_t changed_ = 1;
   bool forceJump_ = false;  // the next successor changes the first subtree, ending at r_
   int32_t maxDegree_ = std::numeric_limits<int32_t>::max();
   int32_t minDiameter_ = 0;

@@ -81,6 +81,11 @@ void WriteSvg(std::ostream& out, const VectorCanvas& canvas, int32_t width, int3
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"" << fontFamily
       << "\" font-size=\"" << fontPixels << "px\">\n";
+  WriteSvgElements(out, canvas);
+  out << "</svg>\n";
+}
+
+void WriteSvgElements(std::ostream& out, const VectorCanvas& canvas) {
   for (const VectorShape& s : canvas.Shapes()) {
     switch (s.kind) {
       case VectorShape::Kind::Rect:
@@ -103,5 +108,4 @@ void WriteSvg(std::ostream& out, const VectorCanvas& canvas, int32_t width, int3
         break;
     }
   }
-  out << "</svg>\n";
 }

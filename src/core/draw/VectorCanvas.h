@@ -54,3 +54,5 @@ class VectorCanvas : public Canvas {
 // fontPixels; empty rectangles and lines of no length are left out.
 void WriteSvg(std::ostream& out, const VectorCanvas& canvas, int32_t width, int32_t height,
               const std::string& fontFamily, int fontPixels);
+// The elements alone, one a line, to place into a document of one's own.
+void WriteSvgElements(std::ostream& out, const VectorCanvas& canvas);

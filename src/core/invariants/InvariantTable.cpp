@@ -22,6 +22,10 @@ bool InvariantTable::Wide(Column c) {
   switch (c) {
     case Column::Automorphisms:
     case Column::WienerIndex:
+    case Column::MerrifieldSimmonsIndex:
+    case Column::HosoyaIndex:
+    case Column::FirstZagrebIndex:
+    case Column::SecondZagrebIndex:
       return true;
     default:
       return false;

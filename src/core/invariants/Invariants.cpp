@@ -9,10 +9,21 @@
 
 #include "graph/SimpleGraph.h"
 #include "invariants/NautyForm.h"
+#include "invariants/Polynomials.h"
 #include "invariants/TreeInvariants.h"
 #include "text/Text.h"
 
+// The polynomial and chemical columns of one graph.
+struct Extras {
+  bool polynomials = false;  // computed for this graph
+  PolynomialTexts texts;
+  unsigned __int128 zagreb1 = 0, zagreb2 = 0;  // trees
+  double randic = 0;
+};
+
 struct InvariantScratch::Impl {
+  Extras extras;
+  std::vector<uint64_t> pairs;
   SimpleGraph graph;
   TreeScratch tree;
   TreeValues values;
@@ -45,6 +56,17 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
     {Column::IndependenceNumber, "independence_number", Integer, true},
     {Column::MatchingNumber, "matching_number", Integer, true},
     {Column::DominationNumber, "domination_number", Integer, true},
+    {Column::IndependencePolynomial, "independence_polynomial", Polynomial, false},
+    {Column::MatchingPolynomial, "matching_polynomial", Polynomial, false},
+    {Column::IndependenceUnimodal, "independence_unimodal", Boolean, false},
+    {Column::IndependenceLogConcave, "independence_log_concave", Boolean, false},
+    {Column::IndependenceLogConcaveBreaks, "independence_log_concave_breaks", Integer, false},
+    {Column::IndependenceMode, "independence_mode", Integer, false},
+    {Column::MerrifieldSimmonsIndex, "merrifield_simmons_index", Integer, false},
+    {Column::HosoyaIndex, "hosoya_index", Integer, false},
+    {Column::FirstZagrebIndex, "first_zagreb_index", Integer, true},
+    {Column::SecondZagrebIndex, "second_zagreb_index", Integer, true},
+    {Column::RandicIndex, "randic_index", Real, true},
     {Column::CanonicalForm, "canonical_form", Text, false},
 }};
 
@@ -101,10 +123,150 @@ bool TreeInteger(Column c, int64_t n, const TreeValues& t, int64_t& value) {
     case Column::DominationNumber:
       value = t.domination;
       return true;
+    case Column::IndependencePolynomial:
+    case Column::MatchingPolynomial:
+    case Column::IndependenceUnimodal:
+    case Column::IndependenceLogConcave:
+    case Column::IndependenceLogConcaveBreaks:
+    case Column::IndependenceMode:
+    case Column::MerrifieldSimmonsIndex:
+    case Column::HosoyaIndex:
+    case Column::FirstZagrebIndex:
+    case Column::SecondZagrebIndex:
+    case Column::RandicIndex:
     case Column::CanonicalForm:
       return false;
   }
   return false;
+}
+
+bool IsExtra(Column c) {
+  switch (c) {
+    case Column::IndependencePolynomial:
+    case Column::MatchingPolynomial:
+    case Column::IndependenceUnimodal:
+    case Column::IndependenceLogConcave:
+    case Column::IndependenceLogConcaveBreaks:
+    case Column::IndependenceMode:
+    case Column::MerrifieldSimmonsIndex:
+    case Column::HosoyaIndex:
+    case Column::FirstZagrebIndex:
+    case Column::SecondZagrebIndex:
+    case Column::RandicIndex:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PolynomialsWanted PolynomialsFor(std::span<const Column> columns) {
+  PolynomialsWanted w;
+  for (Column c : columns) {
+    w.independence |= c == Column::IndependencePolynomial || c == Column::IndependenceUnimodal ||
+                      c == Column::IndependenceLogConcave || c == Column::IndependenceLogConcaveBreaks ||
+                      c == Column::IndependenceMode || c == Column::MerrifieldSimmonsIndex;
+    w.matching |= c == Column::MatchingPolynomial || c == Column::HosoyaIndex;
+  }
+  return w;
+}
+
+// A whole number given as digits: a 64-bit cell when it fits.
+Value WholeCell(const std::string& digits) {
+  if (digits.size() < 19)
+    if (const std::optional<int64_t> v = ParseInteger<int64_t>(digits)) return Value::Int(*v);
+  return {Value::Kind::BigInteger, 0, digits};
+}
+
+Value WholeCell(unsigned __int128 v) {
+  if (v <= static_cast<unsigned __int128>(INT64_MAX)) return Value::Int(static_cast<int64_t>(v));
+  std::string digits;
+  do {
+    digits += static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  } while (v != 0);
+  std::reverse(digits.begin(), digits.end());
+  return {Value::Kind::BigInteger, 0, digits};
+}
+
+// The degree indices of a tree given as parents.
+void DegreeIndices(std::span<const int32_t> parent, Extras& e, std::vector<int32_t>& degree,
+                   std::vector<uint64_t>& pairs) {
+  const size_t n = parent.size();
+  degree.assign(n, 0);
+  for (size_t v = 1; v < n; ++v) {
+    ++degree[v];
+    ++degree[static_cast<size_t>(parent[v])];
+  }
+  e.zagreb1 = e.zagreb2 = 0;
+  for (size_t v = 0; v < n; ++v) e.zagreb1 += static_cast<unsigned __int128>(degree[v]) * degree[v];
+  // The Randic index summed by pairs of degrees in ascending order, so that isomorphic trees get
+  // the same double however they are numbered.
+  pairs.clear();
+  for (size_t v = 1; v < n; ++v) {
+    const uint64_t a = static_cast<uint64_t>(degree[v]), b = static_cast<uint64_t>(degree[parent[v]]);
+    e.zagreb2 += static_cast<unsigned __int128>(a) * b;
+    pairs.push_back(std::min(a, b) << 32 | std::max(a, b));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  long double randic = 0;
+  for (size_t i = 0; i < pairs.size();) {
+    size_t j = i;
+    while (j < pairs.size() && pairs[j] == pairs[i]) ++j;
+    const long double product =
+        static_cast<long double>(pairs[i] >> 32) * static_cast<long double>(pairs[i] & 0xffffffffu);
+    randic += static_cast<long double>(j - i) / std::sqrt(product);
+    i = j;
+  }
+  e.randic = static_cast<double>(randic);
+}
+
+// A polynomial or chemical cell; tree says whether the degree indices apply.
+Value ExtraCell(Column c, const Extras& e, bool tree) {
+  const bool polynomial =
+      c != Column::FirstZagrebIndex && c != Column::SecondZagrebIndex && c != Column::RandicIndex;
+  const bool matching = c == Column::MatchingPolynomial || c == Column::HosoyaIndex;
+  if (polynomial && !e.polynomials) return {};
+  if (polynomial && (matching ? e.texts.matchingOver : e.texts.independenceOver)) return Value::OverBudget();
+  if (!polynomial && !tree) return {};
+  const PolynomialShape& shape = e.texts.independenceShape;
+  switch (c) {
+    case Column::IndependencePolynomial:
+      return {Value::Kind::Polynomial, 0, e.texts.independence};
+    case Column::MatchingPolynomial:
+      return {Value::Kind::Polynomial, 0, e.texts.matching};
+    case Column::IndependenceUnimodal:
+      return Value::Bool(shape.unimodal);
+    case Column::IndependenceLogConcave:
+      return Value::Bool(shape.logConcave);
+    case Column::IndependenceLogConcaveBreaks:
+      return Value::Int(shape.logConcaveBreaks);
+    case Column::IndependenceMode:
+      return Value::Int(shape.mode);
+    case Column::MerrifieldSimmonsIndex:
+      return WholeCell(e.texts.independenceSum);
+    case Column::HosoyaIndex:
+      return WholeCell(e.texts.matchingSum);
+    case Column::FirstZagrebIndex:
+      return WholeCell(e.zagreb1);
+    case Column::SecondZagrebIndex:
+      return WholeCell(e.zagreb2);
+    case Column::RandicIndex:
+      return Value::Real(e.randic);
+    default:
+      return {};
+  }
+}
+
+// Fills the polynomial and chemical columns of a tree into e.
+void TreeExtras(std::span<const int32_t> parent, std::span<const Column> columns, InvariantScratch::Impl& s) {
+  Extras& e = s.extras;
+  const PolynomialsWanted wanted = PolynomialsFor(columns);
+  e.polynomials = wanted.independence || wanted.matching;
+  if (e.polynomials) TreePolynomials(parent, wanted, e.texts);
+  if (std::any_of(columns.begin(), columns.end(), [](Column c) {
+        return c == Column::FirstZagrebIndex || c == Column::SecondZagrebIndex || c == Column::RandicIndex;
+      }))
+    DegreeIndices(parent, e, s.component, s.pairs);
 }
 
 Value NautyValue(Column c, const NautyResult& r) {
@@ -149,11 +311,14 @@ TreeWanted WantedFor(std::span<const Column> columns) {
 void TreeRow(std::span<const int32_t> parent, std::span<const Column> columns, std::vector<Value>& row,
              InvariantScratch::Impl& s) {
   ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree);
+  TreeExtras(parent, columns, s);
   const TreeValues& t = s.values;
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column c = columns[i];
     int64_t v = 0;
-    if (TreeInteger(c, static_cast<int64_t>(parent.size()), t, v))
+    if (IsExtra(c))
+      row[i] = ExtraCell(c, s.extras, true);
+    else if (TreeInteger(c, static_cast<int64_t>(parent.size()), t, v))
       row[i] = InfoOf(c).type == ColumnType::Boolean ? Value::Bool(v != 0) : Value::Int(v);
     else if (c == Column::CanonicalForm)
       row[i] = {Value::Kind::Text, 0, t.canonicalForm};
@@ -177,7 +342,7 @@ std::optional<Column> FindColumn(std::string_view name) {
 std::vector<Column> DefaultColumns() {
   std::vector<Column> columns;
   for (const ColumnInfo& info : kColumns)
-    if (info.column != Column::CanonicalForm) columns.push_back(info.column);
+    if (info.column != Column::CanonicalForm && !IsExtra(info.column)) columns.push_back(info.column);
   return columns;
 }
 
@@ -376,6 +541,10 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
     minDegree = std::min(minDegree, d);
     maxDegree = std::max(maxDegree, d);
   }
+  const PolynomialsWanted polynomials = PolynomialsFor(columns);
+  Extras& extras = s.extras;
+  extras.polynomials = (polynomials.independence || polynomials.matching) && g.loopCount == 0;
+  if (extras.polynomials) GraphPolynomials(g, polynomials, extras.texts);
   const bool nauty =
       g.n <= kMaxNautyVertices && Wants(columns, Bits({Column::Automorphisms, Column::CanonicalForm}));
   if (nauty) RunNauty(g, Wants(columns, Bits({Column::CanonicalForm})), s.nauty);
@@ -409,6 +578,7 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
         if (nauty) cell = NautyValue(c, s.nauty);
         break;
       default:
+        if (IsExtra(c)) cell = ExtraCell(c, extras, false);
         break;
     }
   }
@@ -420,9 +590,18 @@ bool ComputeTreeIntegers(std::span<const int32_t> parent, std::span<const Column
   if (parent.empty() || parent.size() > static_cast<size_t>(INT32_MAX) || parent[0] >= 0) return false;
   InvariantScratch::Impl& s = *scratch.impl;
   if (!ComputeTreeValues(parent, WantedFor(columns), s.values, s.tree)) return false;
+  TreeExtras(parent, columns, s);
   bool fits = true;
-  for (size_t i = 0; i < columns.size(); ++i)
-    fits &= TreeInteger(columns[i], static_cast<int64_t>(parent.size()), s.values, row[i]);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (!IsExtra(columns[i])) {
+      fits &= TreeInteger(columns[i], static_cast<int64_t>(parent.size()), s.values, row[i]);
+      continue;
+    }
+    const Value cell = ExtraCell(columns[i], s.extras, true);
+    const bool whole = cell.kind == Value::Kind::Integer || cell.kind == Value::Kind::Boolean;
+    row[i] = whole ? cell.integer : 0;
+    fits &= whole;
+  }
   return fits;
 }
 

@@ -55,7 +55,20 @@ enum class Column : uint8_t {
   IndependenceNumber,
   MatchingNumber,
   DominationNumber,
-  CanonicalForm,  // equal exactly for isomorphic graphs; see CanonicalFormOf
+  // The polynomial and chemical columns, not among the default columns. The polynomials and what
+  // is read from them are for every graph without loops; the indices of degrees are for trees.
+  IndependencePolynomial,        // s_k: independent sets of k vertices
+  MatchingPolynomial,            // m_k: matchings of k edges
+  IndependenceUnimodal,          // of the independence polynomial
+  IndependenceLogConcave,        // s_k^2 >= s_(k-1) s_(k+1) at every inner k
+  IndependenceLogConcaveBreaks,  // the inner k where it fails
+  IndependenceMode,              // the least k of a largest s_k
+  MerrifieldSimmonsIndex,        // independent sets
+  HosoyaIndex,                   // matchings
+  FirstZagrebIndex,              // trees: sum of the squared degrees
+  SecondZagrebIndex,             // trees: sum over edges of the product of the two degrees
+  RandicIndex,                   // trees: sum over edges of 1/sqrt(product of the two degrees)
+  CanonicalForm,                 // equal exactly for isomorphic graphs; see CanonicalFormOf
 };
 inline constexpr int kColumnCount = static_cast<int>(Column::CanonicalForm) + 1;
 
@@ -69,7 +82,8 @@ struct ColumnInfo {
 std::span<const ColumnInfo> AllColumns();
 const ColumnInfo& InfoOf(Column c);
 std::optional<Column> FindColumn(std::string_view name);
-// Every column but the canonical form, which is long and serves the duplicates search.
+// Every column but the canonical form, which is long and serves the duplicates search, and the
+// polynomial and chemical columns, which are chosen by name.
 std::vector<Column> DefaultColumns();
 // "a,b,c" (spaces around names allowed); false with a message naming an unknown or repeated name.
 bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error);
@@ -130,7 +144,9 @@ struct InvariantScratch {
 
 // Fills row with one value per column, in the order of columns. Linear time per tree for every
 // column; for other graphs the automorphisms and canonical form run nauty (empty above
-// kMaxNautyVertices vertices, where nauty's time is not bounded well enough).
+// kMaxNautyVertices vertices, where nauty's time is not bounded well enough). The polynomials of
+// graphs that are not trees, and of large trees, are exact within kPolynomialBudget (Polynomials.h)
+// and over budget beyond it.
 void ComputeInvariants(const GraphView& g, std::span<const Column> columns, std::vector<Value>& row,
                        InvariantScratch& scratch);
 inline constexpr int32_t kMaxNautyVertices = 100'000;

@@ -36,9 +36,15 @@ constexpr Color kPoint{30, 70, 170};
 constexpr Color kSelected{220, 30, 30};
 constexpr Color kWhite{255, 255, 255};
 
+// A single graph is a 7-pixel square, easy to see and to click; each tenfold count adds about
+// a pixel and a half a side, up to 19 pixels.
 int32_t HalfSide(int64_t count) {
-  return 1 + std::min<int32_t>(5, static_cast<int32_t>(std::log10(static_cast<double>(count)) * 1.5));
+  return 3 + std::min<int32_t>(6, static_cast<int32_t>(std::log10(static_cast<double>(count)) * 1.5));
 }
+
+// Between the axes and the outermost points: no point sits on an axis or is cut by the frame.
+constexpr int32_t kInset = 12;
+constexpr int32_t kTick = 5;
 
 }  // namespace
 
@@ -84,15 +90,18 @@ Scatter MakeScatter(std::span<const int64_t> x, std::span<const int64_t> y, std:
 PixelPoint PlotFrame::Pixel(int64_t x, int64_t y) const {
   const double fx = (static_cast<double>(x) - static_cast<double>(x0)) / (static_cast<double>(x1) - x0);
   const double fy = (static_cast<double>(y) - static_cast<double>(y0)) / (static_cast<double>(y1) - y0);
-  return {area.left + static_cast<int32_t>(std::lround(fx * (area.right - 1 - area.left))),
-          area.bottom - 1 - static_cast<int32_t>(std::lround(fy * (area.bottom - 1 - area.top)))};
+  const int32_t left = area.left + kInset, right = std::max(left, area.right - 1 - kInset);
+  const int32_t top = area.top + kInset, bottom = std::max(top, area.bottom - 1 - kInset);
+  return {left + static_cast<int32_t>(std::lround(fx * (right - left))),
+          bottom - static_cast<int32_t>(std::lround(fy * (bottom - top)))};
 }
 
 PlotFrame FrameFor(const Scatter& scatter, int32_t width, int32_t height) {
   PlotFrame f;
   f.width = width;
   f.height = height;
-  f.area = {70, 20, std::max(71, width - 20), std::max(21, height - 45)};
+  // Room for the y values and name on the left, the name above, the ticks, values and x name below.
+  f.area = {72, 24, std::max(73, width - 16), std::max(25, height - 48)};
   if (!scatter.points.empty()) {
     f.x0 = scatter.points.front().x;
     f.x1 = scatter.points.back().x;
@@ -121,7 +130,11 @@ void DrawScatter(Canvas& canvas, const Scatter& scatter, const PlotFrame& f, con
     canvas.SetPenColor(kGrid);
     canvas.MoveTo(px, a.top);
     canvas.LineTo(px, a.bottom);
-    canvas.TextOut(px - 3 * static_cast<int32_t>(std::to_string(t).size()), a.bottom + 4, std::to_string(t));
+    canvas.SetPenColor(kAxis);
+    canvas.MoveTo(px, a.bottom);
+    canvas.LineTo(px, a.bottom + kTick);
+    canvas.TextOut(px - 3 * static_cast<int32_t>(std::to_string(t).size()), a.bottom + kTick + 2,
+                   std::to_string(t));
     if (t > INT64_MAX - xStep) break;
   }
   for (int64_t t = (f.y0 / yStep) * yStep; t <= f.y1; t += yStep) {
@@ -130,15 +143,20 @@ void DrawScatter(Canvas& canvas, const Scatter& scatter, const PlotFrame& f, con
     canvas.SetPenColor(kGrid);
     canvas.MoveTo(a.left, py);
     canvas.LineTo(a.right, py);
-    canvas.TextOut(4, py - 6, std::to_string(t));
+    canvas.SetPenColor(kAxis);
+    canvas.MoveTo(a.left - kTick, py);
+    canvas.LineTo(a.left, py);
+    const std::string label = std::to_string(t);
+    canvas.TextOut(std::max(2, a.left - kTick - 3 - 7 * static_cast<int32_t>(label.size())), py - 7, label);
     if (t > INT64_MAX - yStep) break;
   }
   canvas.SetPenColor(kAxis);
   canvas.MoveTo(a.left, a.top);
   canvas.LineTo(a.left, a.bottom);
   canvas.LineTo(a.right, a.bottom);
-  canvas.TextOut((a.left + a.right) / 2 - 3 * static_cast<int32_t>(xName.size()), a.bottom + 22, xName);
-  canvas.TextOut(4, 2, yName);
+  canvas.TextOut((a.left + a.right) / 2 - 3 * static_cast<int32_t>(xName.size()), a.bottom + kTick + 22,
+                 xName);
+  canvas.TextOut(4, 4, yName);
   // The hull, closed.
   canvas.SetPenColor(kHull);
   if (scatter.hull.size() >= 2) {

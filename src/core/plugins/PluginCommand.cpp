@@ -1,5 +1,6 @@
 #include "plugins/PluginCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -35,14 +36,16 @@ std::string FileArgument(const std::string& path) {
 }
 
 std::string QuoteWord(const std::string& word) {
-  constexpr std::string_view kSpecial = " \t\n\"'\\$`;&|<>()*?[]{}#~!";
-  if (!word.empty() && word.find_first_of(kSpecial) == std::string::npos) return word;
-  std::string quoted = "\"";
-  for (char c : word) {
-    if (c == '\\' || c == '"' || c == '$' || c == '`') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + '"';
+  // Characters no shell acts on; a leading ~ would be a home folder.
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_./:=+@%,~-").find(c) != std::string_view::npos;
+  };
+  if (!word.empty() && word.front() != '~' && std::all_of(word.begin(), word.end(), plain)) return word;
+  // Inside single quotes nothing is special; a quote itself closes, is escaped and reopens.
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + '\'';
 }
 
 PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& pluginFolder,
@@ -57,7 +60,11 @@ PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& p
   command.arguments = std::move(words);
   command.arguments.insert(command.arguments.end(), runArguments.begin(), runArguments.end());
 
-  command.commandLine = QuoteWord(command.program);
-  for (const std::string& argument : command.arguments) command.commandLine += " " + QuoteWord(argument);
+  command.commandLine = command.program;
+  command.shownLine = QuoteWord(command.program);
+  for (const std::string& argument : command.arguments) {
+    command.commandLine += " " + argument;
+    command.shownLine += " " + QuoteWord(argument);
+  }
   return command;
 }

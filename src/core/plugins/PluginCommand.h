@@ -9,7 +9,8 @@
 struct PluginCommand {
   std::string program;                 // full path of the program to start
   std::vector<std::string> arguments;  // each reaches the program as one argument, unchanged
-  std::string commandLine;             // the readable form for display, words quoted where needed
+  std::string commandLine;             // program and arguments joined by single blanks, unquoted
+  std::string shownLine;               // the same as a shell would take it, words quoted where needed
 };
 
 // Splits an INI "Path" value into words at blanks and tabs; double quotes group a word that
@@ -27,6 +28,6 @@ std::string FileArgument(const std::string& path);
 PluginCommand BuildPluginCommand(const std::string& appDir, const std::string& pluginFolder,
                                  const std::string& path, const std::vector<std::string>& runArguments);
 
-// One word as the display form writes it: in double quotes, with \ " $ ` escaped, when it is
-// empty or holds a blank or a character a shell would act on.
+// One word as the shown form writes it: in single quotes (a quote in it as '\'') when it is
+// empty, starts with ~ or holds any character but letters, digits and _ . / : = + @ % , ~ -.
 std::string QuoteWord(const std::string& word);

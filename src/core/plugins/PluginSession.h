@@ -14,10 +14,11 @@ struct PluginSession {
   std::vector<MenuItemDescrTag> SearchPlugins;
   std::vector<MenuItemDescrTag> GeneratorPlugins;
 
-  std::string InputPath;    // "~temp.drg" in AppDir for a search; the new library for a generator
-  std::string ReportPath;   // the report file of the current search
-  std::string CommandLine;  // the readable form of the last plug-in start
-  bool ShowReport = false;  // "Show report on completion" as the last confirmed chooser left it
+  std::string InputPath;         // "~temp.drg" in AppDir for a search; the new library for a generator
+  std::string ReportPath;        // the report file of the current search
+  std::string CommandLine;       // the last plug-in start: program and arguments joined by single blanks
+  std::string ShownCommandLine;  // the same, quoted as a shell would take it, for reading
+  bool ShowReport = false;       // "Show report on completion" as the last confirmed chooser left it
   OutType SearchOutType = OutType::Substitutions;  // of the search plug-in chosen last
   InType SearchInType = InType::Pair;              // of the search run started last
 };

@@ -41,3 +41,7 @@ std::string XmlEscaped(std::string_view text) {
   }
   return out;
 }
+
+std::string CountOf(long long count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}

@@ -31,3 +31,6 @@ bool HasExtension(const std::string& path, std::string_view extension);
 
 // text as XML character data: &, < and > written as entities, every other byte kept.
 std::string XmlEscaped(std::string_view text);
+
+// A count with its noun in words: "1 graph", "2 graphs", "0 graphs" (the plural adds an s).
+std::string CountOf(long long count, std::string_view noun);

@@ -27,6 +27,7 @@ void PluginRun::LoadPlugins() {
 // is shown captioned "Error" and nothing else changes.
 void PluginRun::Start(const PluginCommand& command, const std::string& caption) {
   plugins.CommandLine = command.commandLine;
+  plugins.ShownCommandLine = command.shownLine;
   pluginProcess->SetCaptureErrors(captureDiagnostics_ || runKind == RunKind::Batch);
   const std::string error = pluginProcess->Start(command.program, command.arguments, appDir_);
   if (!error.empty()) {
@@ -35,7 +36,7 @@ void PluginRun::Start(const PluginCommand& command, const std::string& caption) 
   }
   processHandle = pluginProcess;
   ++processCount;
-  emit started(QString::fromStdString(caption), QString::fromStdString(command.commandLine));
+  emit started(QString::fromStdString(caption), QString::fromStdString(command.shownLine));
 }
 
 void PluginRun::StartSearch(const MenuItemDescrTag& d, const std::optional<ChosenTrees>& chosen) {
@@ -110,7 +111,7 @@ void PluginRun::Cancel() { pluginProcess->Stop(kStopGraceMs); }
 
 QString PluginRun::LastRunDetails() const {
   const ProcessRunner::Ending ending = pluginProcess->LastEnding();
-  QString text = tr("Command: %1\n").arg(QString::fromStdString(plugins.CommandLine));
+  QString text = tr("Command: %1\n").arg(QString::fromStdString(plugins.ShownCommandLine));
   if (!ending.ended) {
     text += IsRunning() ? tr("Still running.\n") : tr("No run has ended yet.\n");
   } else if (ending.bySignal) {

@@ -48,6 +48,7 @@ QString ChooseFileToOpen(QWidget* parent, const OpenFileRequest& request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(request.filter);
   dialog.setDirectory(request.initialFolder);
+  if (!request.selectedFile.isEmpty()) dialog.selectFile(request.selectedFile);
   dialog.setDefaultSuffix(request.defaultExtension);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);

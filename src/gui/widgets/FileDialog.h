@@ -12,6 +12,7 @@ struct OpenFileRequest {
   QString requiredExtension;     // OK is refused, without a message, for other files, e.g. ".drg"
   QString title = {};            // the dialog's caption; Qt's own when empty
   bool folderMustExist = false;  // OK is refused, without a message, for a file in a folder that is not there
+  QString selectedFile = {};     // a file of initialFolder shown selected, when not empty
 };
 
 // Whether the dialog of request takes path on OK.

@@ -25,7 +25,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return cells_ ? cells_(index.row() + 1, index.column()) : QString();
+  if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && toolTips_))
+    return cells_ ? cells_(index.row() + 1, index.column()) : QString();
   if (role == Qt::BackgroundRole && index.column() < fixedColumns_) return QApplication::palette().button();
   return {};
 }

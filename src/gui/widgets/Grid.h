@@ -18,6 +18,8 @@ class GridModel : public QAbstractTableModel {
   void SetHeader(int column, const QString& text);
   // Leading columns drawn in the header's colour, as fixed cells.
   void SetFixedColumns(int count) { fixedColumns_ = count; }
+  // Every cell's text is also its tool tip (for cells wider than the grid shows).
+  void SetToolTips(bool on) { toolTips_ = on; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,6 +31,7 @@ class GridModel : public QAbstractTableModel {
   QStringList header_;
   CellText cells_;
   int fixedColumns_ = 0;
+  bool toolTips_ = false;
 };
 
 class StringGrid : public QTableView {

@@ -16,6 +16,7 @@
 #include "formats/LibraryReader.h"
 #include "formats/LibraryWriter.h"
 #include "graph/Messages.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -289,9 +290,11 @@ void TfmBatchResults::UpdateTexts() {
                           running_      ? tr(" (running)")
                           : incomplete_ ? tr(" (incomplete)")
                                         : QString()));
-  QString text = tr("%1 of %2 graphs shown").arg(model_->Shown()).arg(got);
-  if (running_) text += tr("; running: %1 of %2 graphs have a result").arg(got).arg(total_);
-  if (incomplete_) text += tr("; incomplete: %1 of %2 graphs have a result").arg(got).arg(total_);
+  const auto graphs = [](long long n) { return QString::fromStdString(CountOf(n, "graph")); };
+  QString text = tr("%1 of %2 shown").arg(model_->Shown()).arg(graphs(got));
+  const QString have = got == 1 ? tr("has") : tr("have");
+  if (running_) text += tr("; running: %1 of %2 %3 a result").arg(got).arg(graphs(total_)).arg(have);
+  if (incomplete_) text += tr("; incomplete: %1 of %2 %3 a result").arg(got).arg(graphs(total_)).arg(have);
   if (libraryChanged_) text += tr("; the library changed during the run");
   status_->setText(text);
 }

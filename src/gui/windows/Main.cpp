@@ -24,6 +24,7 @@
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
 #include "plugins/PluginSession.h"
+#include "text/Text.h"
 #include "widgets/Grid.h"
 #include "widgets/MdiChild.h"
 #include "widgets/ProcessRunner.h"
@@ -62,6 +63,9 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(tr(" Quenlor (MDI Version)"));
   mdiArea = Named(new QMdiArea(this), "mdiArea");
+  // Children that reach beyond the frame (Tile keeps a view's least size) stay reachable.
+  mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea);
   sbBar = Named(statusBar(), "sbBar");
   BuildMenus();
@@ -269,18 +273,36 @@ TfmLibrary* TfmMain::OpenLibraryWindow(const std::string& path) {
     refusedLibrary_ = path;
     return nullptr;
   }
-  PlaceLibraryWindow(window);
+  PlaceChildWindow(window, false);
   emit LibraryWindowOpened(form);
   return form;
 }
 
-void TfmMain::PlaceLibraryWindow(QMdiSubWindow* window) {
+QMdiSubWindow* TfmMain::OpenChildWindow(MdiChild* form, QSize size) {
+  QMdiSubWindow* window = AddChildWindow(form, size);
+  PlaceChildWindow(window, true);
+  return window;
+}
+
+void TfmMain::PlaceChildWindow(QMdiSubWindow* window, bool fit) {
+  const QRect area = mdiArea->viewport()->rect();
+  QSize size = window->size();
+  // Ours are no larger than the visible area, so that their buttons and title bar show.
+  if (fit) size = size.boundedTo(area.size()).expandedTo(window->minimumSizeHint());
   const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
   QPoint place(0, 0);
-  if (lastLibraryWindow_) place = lastLibraryWindow_->pos() + QPoint(step, step);
-  if (!mdiArea->viewport()->rect().contains(QRect(place, window->size()))) place = QPoint(0, 0);
+  if (lastPlacedWindow_) place = lastPlacedWindow_->pos() + QPoint(step, step);
+  if (!area.contains(QRect(place, size))) {
+    // A little smaller keeps the offset from the last; much smaller starts at the corner again.
+    const QSize room(area.right() + 1 - place.x(), area.bottom() + 1 - place.y());
+    if (fit && 4 * room.width() >= 3 * size.width() && 4 * room.height() >= 3 * size.height())
+      size = size.boundedTo(room);
+    else
+      place = QPoint(0, 0);
+  }
+  window->resize(size);
   window->move(place);
-  lastLibraryWindow_ = window;
+  lastPlacedWindow_ = window;
 }
 
 TfmReport* TfmMain::OpenReportWindow(const std::string& path) {
@@ -496,8 +518,11 @@ void TfmMain::BatchProgress(int done, int total) {
   batchProgress_->setMaximum(std::max(total, 1));
   batchProgress_->setValue(done);
   const QString left = rate > 0 ? tr("%1 s left").arg(static_cast<qint64>((total - done) / rate)) : tr("?");
-  batchProgress_->setFormat(
-      tr("%1 of %2 graphs, %3/s, %4").arg(done).arg(total).arg(static_cast<qint64>(rate)).arg(left));
+  batchProgress_->setFormat(tr("%1 of %2, %3/s, %4")
+                                .arg(done)
+                                .arg(QString::fromStdString(CountOf(total, "graph")))
+                                .arg(static_cast<qint64>(rate))
+                                .arg(left));
 }
 
 void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
@@ -514,7 +539,7 @@ void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
         return;
       }
     });
-    AddChildWindow(batchResults_, {696, 480});
+    OpenChildWindow(batchResults_, {696, 480});
     batchClock_.start();
     BatchProgress(0, b.total);
     batchProgress_->show();

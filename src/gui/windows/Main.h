@@ -53,6 +53,9 @@ class TfmMain : public QMainWindow {
   QList<TfmLibrary*> LibraryWindows() const;
   // Adds form to the frame as a child window of the given outer size and shows it.
   QMdiSubWindow* AddChildWindow(MdiChild* form, QSize size);
+  // The same, placed as library windows are: inside the visible area (no larger than it),
+  // down and right of the last window placed so.
+  QMdiSubWindow* OpenChildWindow(MdiChild* form, QSize size);
 
   // Opens path in a new library window; none when the file does not exist or
   // holds no graphs.
@@ -124,9 +127,10 @@ class TfmMain : public QMainWindow {
   void RunGeneratorPlugin(int entry);
   void RunBatchPlugin(int entry);
   void BatchProgress(int done, int total);
-  // As the platform's default position does: down and right of the last library window by a
+  // As the platform's default position does: down and right of the last window placed so by a
   // title bar's height, and back at the top left corner where it would leave the visible area.
-  void PlaceLibraryWindow(QMdiSubWindow* window);
+  // With fit, also no larger than that area, and a little smaller rather than back at the corner.
+  void PlaceChildWindow(QMdiSubWindow* window, bool fit);
   void RunStarted(const QString& caption, const QString& commandLine);
   void RunFinished();
 
@@ -168,5 +172,5 @@ class TfmMain : public QMainWindow {
   bool autoHint_ = true;
   // The last library file that opened no window (missing, empty or unreadable).
   std::string refusedLibrary_;
-  QPointer<QMdiSubWindow> lastLibraryWindow_;
+  QPointer<QMdiSubWindow> lastPlacedWindow_;
 };

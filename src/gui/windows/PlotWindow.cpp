@@ -80,7 +80,9 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
   xBox->setObjectName("xBox");
   yBox->setObjectName("yBox");
   for (const ColumnInfo& info : AllColumns()) {
-    if (info.type == ColumnType::Text || !table || table->Table().Find(info.column) < 0) continue;
+    // The scatter plots whole numbers.
+    const bool whole = info.type == ColumnType::Integer || info.type == ColumnType::Boolean;
+    if (!whole || !table || table->Table().Find(info.column) < 0) continue;
     xBox->addItem(info.name, static_cast<int>(info.column));
     yBox->addItem(info.name, static_cast<int>(info.column));
   }
@@ -154,7 +156,8 @@ PlotWindow::PlotWindow(const CensusCells& cells, const QString& title, QWidget* 
   scatter_ = MakeScatter(cells.x, cells.y, rows, cells.count);
   int64_t trees = 0;
   for (int64_t c : cells.count) trees += c;
-  info->setText(tr("%1 trees at %2 points").arg(trees).arg(scatter_.points.size()));
+  info->setText(QString::fromStdString(CountOf(trees, "tree") + " at " +
+                                       CountOf(static_cast<long long>(scatter_.points.size()), "point")));
   canvas->update();
 }
 
@@ -178,7 +181,8 @@ void PlotWindow::SetAxes(Column x, Column y) {
     rows.push_back(r);
   }
   scatter_ = MakeScatter(xs, ys, rows);
-  info->setText(tr("%1 graphs at %2 points").arg(rows.size()).arg(scatter_.points.size()));
+  info->setText(QString::fromStdString(CountOf(static_cast<long long>(rows.size()), "graph") + " at " +
+                                       CountOf(static_cast<long long>(scatter_.points.size()), "point")));
   canvas->update();
 }
 
@@ -191,13 +195,12 @@ int64_t PlotWindow::ClickAt(int px, int py) {
   canvas->update();
   if (point < 0) return -1;
   const ScatterPoint& p = scatter_.points[static_cast<size_t>(point)];
-  info->setText(tr("%1 = %2, %3 = %4: %5 %6")
+  info->setText(tr("%1 = %2, %3 = %4: %5")
                     .arg(QString::fromStdString(xName_))
                     .arg(p.x)
                     .arg(QString::fromStdString(yName_))
                     .arg(p.y)
-                    .arg(p.count)
-                    .arg(witnesses_.empty() ? tr("graphs") : tr("trees")));
+                    .arg(QString::fromStdString(CountOf(p.count, witnesses_.empty() ? "graph" : "tree"))));
   if (!witnesses_.empty()) {
     for (int64_t i = 0; i < std::min<int64_t>(p.rowCount, kListed); ++i)
       graphs->addItem(QString::fromStdString(

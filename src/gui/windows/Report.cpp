@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,18 @@ void TfmReport::FillReport(ReportFile report) {
   sgSubsts->SetColWidth(0, numberWidth);
   const int firstLength = static_cast<int>(sgSubsts->Cell(1, 1).size());
   const int remaining = gridWidth - numberWidth;
-  sgSubsts->SetColWidth(1, 10 * firstLength < remaining ? remaining : 10 * firstLength);
+  if (10 * firstLength < remaining) {
+    // What fits takes the grid's inside: its frame, and the scroll bar of rows beyond its
+    // height, would otherwise push the column under a sideways scroll bar.
+    int inside = remaining - 2 * sgSubsts->frameWidth();
+    const int64_t rowsHeight = sgSubsts->DefaultRowHeight() * rowCount;
+    if (rowsHeight > sgSubsts->height() - 2 * sgSubsts->frameWidth())
+      inside -= sgSubsts->verticalScrollBar()->sizeHint().width();
+    sgSubsts->SetColWidth(1, inside);
+  } else {
+    sgSubsts->SetColWidth(1, 10 * firstLength);
+    // The grid scrolls sideways: each row's whole text shows in its tool tip.
+    sgSubsts->Model().SetToolTips(true);
+  }
   if (picture_ && n > 0) sgSubsts->setCurrentIndex(sgSubsts->Model().index(0, 1));
 }

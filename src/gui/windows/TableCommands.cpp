@@ -16,10 +16,10 @@
 #include "windows/TextWindow.h"
 
 TableCommands::TableCommands(TfmMain& main) : QObject(&main), main_(main) {
-  askGraphNumber = [](QWidget* parent, int count) -> std::optional<int> {
+  askGraphNumber = [](QWidget* parent, int count, int current) -> std::optional<int> {
     bool ok = false;
-    const int k = QInputDialog::getInt(parent, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count), 1,
-                                       1, count, 1, &ok);
+    const int k = QInputDialog::getInt(parent, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count),
+                                       current, 1, count, 1, &ok);
     return ok ? std::optional<int>(k) : std::nullopt;
   };
   auto* table = new QAction(tr("&Table of Invariants"), this);
@@ -31,9 +31,7 @@ TableCommands::TableCommands(TfmMain& main) : QObject(&main), main_(main) {
   auto* plot = new QAction(tr("&Plot of Invariants"), this);
   plot->setObjectName("miPlot");
   plot->setStatusTip(tr("One invariant against another over the rows of the active table window"));
-  connect(plot, &QAction::triggered, this, [this] {
-    if (TableWindow* t = ActiveTable()) OpenPlot(t);
-  });
+  connect(plot, &QAction::triggered, this, &TableCommands::miPlotClick);
   main_.AddExtrasCommand(table);
   main_.AddExtrasCommand(plot);
   auto* text = new QAction(tr("Open &Text Result..."), this);
@@ -59,7 +57,8 @@ void TableCommands::AttachTo(TfmLibrary* library) {
   goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(goTo, &QAction::triggered, this, [this, library] {
     const int count = static_cast<int>(library->Index().entries.size());
-    if (const std::optional<int> k = askGraphNumber(library, count); k && *k >= 1 && *k <= count) {
+    const int current = std::max(library->Index().selected, 1);
+    if (const std::optional<int> k = askGraphNumber(library, count, current); k && *k >= 1 && *k <= count) {
       const QModelIndex at = library->sgList->Model().index(*k - 1, 1);
       library->sgList->setCurrentIndex(at);
       library->sgList->scrollTo(at);
@@ -73,9 +72,11 @@ void TableCommands::AttachTo(TfmLibrary* library) {
 
 TableWindow* TableCommands::OpenTable(TfmLibrary* library) {
   auto* form = new TableWindow(library->FileName(), library);
-  form->askGraphNumber = [this, form](int count) { return askGraphNumber(form, count); };
+  form->askGraphNumber = [this, form](int count, int current) {
+    return askGraphNumber(form, count, current);
+  };
   connect(form, &TableWindow::PlotRequested, this, [this, form] { OpenPlot(form); });
-  QMdiSubWindow* window = main_.AddChildWindow(form, {900, 500});
+  QMdiSubWindow* window = main_.OpenChildWindow(form, {900, 500});
   if (!form->Start()) {
     delete window;
     return nullptr;
@@ -86,7 +87,7 @@ TableWindow* TableCommands::OpenTable(TfmLibrary* library) {
 PlotWindow* TableCommands::OpenPlot(TableWindow* table) {
   auto* form = new PlotWindow(table);
   connect(form, &PlotWindow::GraphChosen, table, [table](int graph) { table->GoToGraph(graph + 1); });
-  main_.AddChildWindow(form, {700, 500});
+  main_.OpenChildWindow(form, {700, 500});
   return form;
 }
 
@@ -98,7 +99,7 @@ PlotWindow* TableCommands::OpenCensusPlot(const std::string& path) {
     return nullptr;
   }
   auto* form = new PlotWindow(cells, QFileInfo(FromPath(path)).fileName());
-  main_.AddChildWindow(form, {700, 500});
+  main_.OpenChildWindow(form, {700, 500});
   return form;
 }
 
@@ -109,7 +110,7 @@ TextWindow* TableCommands::OpenText(const std::string& path) {
     ShowMessage({.caption = "Open Text Result", .text = "Cannot read " + path + "."});
     return nullptr;
   }
-  main_.AddChildWindow(form, {700, 500});
+  main_.OpenChildWindow(form, {700, 500});
   return form;
 }
 
@@ -122,14 +123,42 @@ TableWindow* TableCommands::ActiveTable() const {
   return newest;
 }
 
+void TableCommands::miPlotClick() {
+  if (TableWindow* t = ActiveTable()) {
+    OpenPlot(t);
+    return;
+  }
+  // No table yet: the table of the active library window (else the newest), plotted once
+  // computed.
+  TfmLibrary* library = qobject_cast<TfmLibrary*>(main_.ActiveChild());
+  if (!library && !main_.LibraryWindows().isEmpty()) library = main_.LibraryWindows().back();
+  if (!library) {
+    ShowMessage({.caption = "Plot of Invariants", .text = "No library window is open."});
+    return;
+  }
+  TableWindow* table = OpenTable(library);
+  if (!table) return;
+  if (!table->Computing()) {
+    OpenPlot(table);
+    return;
+  }
+  connect(
+      table, &TableWindow::Computed, this, [this, table] { OpenPlot(table); }, Qt::SingleShotConnection);
+}
+
 void TableCommands::miOpenTextClick() {
+  // In the folder of the last run's report, with the report selected.
   const std::string& last = main_.Run().plugins.ReportPath;
   std::error_code error;
-  const QString start = !last.empty() && std::filesystem::is_regular_file(last, error)
-                            ? FromPath(last)
-                            : FromPath(main_.AppDir());
-  const QString path = main_.chooseFile(
-      {tr("Text and Report Files (*.txt *.rep);;Any File (*)"), start, {}, {}, tr("Open Text Result")});
+  const bool lastThere = !last.empty() && std::filesystem::is_regular_file(last, error);
+  const QFileInfo report(FromPath(last));
+  const QString path = main_.chooseFile({tr("Text and Report Files (*.txt *.rep);;Any File (*)"),
+                                         lastThere ? report.absolutePath() : FromPath(main_.AppDir()),
+                                         {},
+                                         {},
+                                         tr("Open Text Result"),
+                                         false,
+                                         lastThere ? report.fileName() : QString()});
   if (!path.isEmpty()) OpenText(ToPath(path));
 }
 

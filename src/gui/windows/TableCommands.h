@@ -33,11 +33,14 @@ class TableCommands : public QObject {
   TextWindow* OpenText(const std::string& path);
 
   // The number dialog of "Go to Graph..." goes through this; tests put the answer here.
-  std::function<std::optional<int>(QWidget* parent, int count)> askGraphNumber;
+  // Graphs 1..count, the box starting at current.
+  std::function<std::optional<int>(QWidget* parent, int count, int current)> askGraphNumber;
 
  private:
   void AttachTo(TfmLibrary* library);
   TableWindow* ActiveTable() const;
+  // Plots the active table, else the table of the active library, opened for it.
+  void miPlotClick();
   void miOpenTextClick();
   void miOpenCensusClick();
 

@@ -2,15 +2,17 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include <unordered_map>
 
 #include "FileNames.h"
+#include "GalleryWriter.h"
 #include "formats/FileWriting.h"
 #include "formats/LibraryFile.h"
 #include "formats/LibrarySubset.h"
@@ -57,6 +60,8 @@ class TableModel : public QAbstractTableModel {
     if (role == Qt::TextAlignmentRole)
       return c == 1 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                     : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // A long value shows whole in its tool tip.
+    if (role == Qt::ToolTipRole && c >= 1) role = Qt::DisplayRole;
     if (role != Qt::DisplayRole) return {};
     const int32_t graph = window_.shown_[static_cast<size_t>(index.row())];
     if (c == 0) return graph + 1;
@@ -109,6 +114,10 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   duplicatesButton->setCheckable(true);
   plotButton = new QPushButton(tr("Plot..."));
   plotButton->setObjectName("plotButton");
+  auto* galleryButton = new QPushButton(tr("Save gallery..."));
+  galleryButton->setObjectName("galleryButton");
+  galleryButton->setToolTip(
+      tr("The rows shown, in the order shown, drawn in a grid: PDF, or SVG or TikZ a page"));
 
   view = new QTableView;
   view->setObjectName("view");
@@ -124,8 +133,11 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   view->verticalHeader()->setDefaultSectionSize(20);
   view->verticalHeader()->hide();
   view->horizontalHeader()->setDefaultSectionSize(90);
-  connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { SelectRow(current.row()); });
+  // Only a row the user selects moves the library: the focus that puts the current cell on
+  // the first row selects nothing.
+  connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!followingLibrary_) SelectRow(view->selectionModel()->currentIndex().row());
+  });
 
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(tr("Filter:")));
@@ -135,7 +147,8 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   work->addWidget(progress);
   work->addWidget(cancelButton);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton}) buttons->addWidget(b);
+  for (QPushButton* b : {saveButton, exportButton, duplicatesButton, plotButton, galleryButton})
+    buttons->addWidget(b);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -156,6 +169,7 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   connect(exportButton, &QPushButton::clicked, this, &TableWindow::miExportClick);
   connect(duplicatesButton, &QPushButton::toggled, this, &TableWindow::ShowDuplicates);
   connect(plotButton, &QPushButton::clicked, this, &TableWindow::PlotRequested);
+  connect(galleryButton, &QPushButton::clicked, this, &TableWindow::miGalleryClick);
   auto* goTo = new QAction(tr("Go to Graph..."), this);
   goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   goTo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -165,12 +179,6 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
   chooseSaveFile = [this](const QString& title, const QString& filter, const QString& extension) {
     return ChooseFileToSave(this, title, filter, extension,
                             QFileInfo(FromPath(index_.fileName)).absolutePath());
-  };
-  askGraphNumber = [this](int count) -> std::optional<int> {
-    bool ok = false;
-    const int k = QInputDialog::getInt(this, tr("Go to Graph"), tr("Graph number (1 to %1):").arg(count), 1,
-                                       1, count, 1, &ok);
-    return ok ? std::optional<int>(k) : std::nullopt;
   };
 }
 
@@ -189,15 +197,12 @@ bool TableWindow::Start() {
   shown_.resize(static_cast<size_t>(count));
   std::iota(shown_.begin(), shown_.end(), 0);
   filtered_ = shown_;
-  model_->Reset();
-  // Wide enough for each header: measuring the cells would read a million rows.
-  const QFontMetrics metrics(view->horizontalHeader()->font());
-  for (int c = 0; c < model_->columnCount(); ++c)
-    view->setColumnWidth(c,
-                         std::max(60, metrics.horizontalAdvance(
-                                          model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                                          24));
-  onEnd_ = [this] { ApplyFilter(filterBox->text()); };
+  ResetRows();
+  SizeColumns();
+  onEnd_ = [this] {
+    ApplyFilter(filterBox->text());
+    SizeColumns();
+  };
   StartWork([this, path] {
     auto sink = [this](int64_t k, const TreeTag&, std::vector<Value>& row) {
       table_.Store(static_cast<int32_t>(k), row);
@@ -206,6 +211,31 @@ bool TableWindow::Start() {
                  {&cancel_, &done_, 0});
   });
   return true;
+}
+
+void TableWindow::SizeColumns() {
+  // Each column as wide as its header and its widest text: the number by the largest number,
+  // the name by the longest name of all, the invariants by the rows the view samples (its
+  // first thousand), up to a third of the screen; a longer value shows whole in its tool tip.
+  const QFontMetrics header(view->horizontalHeader()->font()), cells(view->font());
+  const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+  size_t longest = 0;
+  for (size_t k = 1; k < index_.entries.size(); ++k)
+    if (index_.entries.Name(k).size() > index_.entries.Name(longest).size()) longest = k;
+  const QString widest[] = {
+      QString::number(static_cast<qint64>(index_.entries.size())),
+      index_.entries.empty() ? QString() : QString::fromLocal8Bit(index_.entries.Name(longest))};
+  const int most = std::max(kMostColumnWidth, screen() ? screen()->availableGeometry().width() / 3 : 0);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    int width = header.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    if (c < 2) {
+      width = std::max(width, cells.horizontalAdvance(widest[c]));
+    } else if (!computing_) {
+      width = std::max(width, static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c) - margin);
+    }
+    // Names have at most 39 characters: theirs shows whole.
+    view->setColumnWidth(c, c == 1 ? width + margin : std::min(most, width + margin));
+  }
 }
 
 void TableWindow::StartWork(std::function<void()> work) {
@@ -272,7 +302,9 @@ bool TableWindow::ApplyFilter(const QString& text) {
   }
   ShowRows(filtered_);
   message->setText(
-      tr("%1 of %2 graphs").arg(static_cast<qint64>(filtered_.size())).arg(index_.entries.size()));
+      tr("%1 of %2")
+          .arg(static_cast<qint64>(filtered_.size()))
+          .arg(QString::fromStdString(CountOf(static_cast<long long>(index_.entries.size()), "graph"))));
   return true;
 }
 
@@ -282,7 +314,21 @@ void TableWindow::ShowRows(std::vector<int32_t> rows) {
     SortBy(sortColumn_, sortDescending_);
     return;
   }
+  ResetRows();
+}
+
+void TableWindow::ResetRows() {
   model_->Reset();
+  // The library's graph stays the current row where it is shown; the library is not moved.
+  if (!library_) return;
+  const auto at = std::find(shown_.begin(), shown_.end(), library_->Index().selected - 1);
+  if (at == shown_.end()) return;
+  const QModelIndex row = model_->index(static_cast<int>(at - shown_.begin()), 0);
+  followingLibrary_ = true;
+  view->selectionModel()->setCurrentIndex(row,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  followingLibrary_ = false;
+  view->scrollTo(row);
 }
 
 void TableWindow::SortBy(int viewColumn, bool descending) {
@@ -307,7 +353,7 @@ void TableWindow::SortBy(int viewColumn, bool descending) {
       return descending ? y < x : x < y;
     });
   }
-  model_->Reset();
+  ResetRows();
 }
 
 void TableWindow::ShowDuplicates(bool on) {
@@ -344,8 +390,9 @@ void TableWindow::ShowDuplicates(bool on) {
     duplicates_ = true;
     sortColumn_ = -1;
     ShowRows(std::move(rows));
-    message->setText(
-        tr("%1 graphs in %2 classes of isomorphic graphs").arg(shown_.size()).arg(repeated.size()));
+    message->setText(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph") + " in " +
+                                            CountOf(static_cast<long long>(repeated.size()), "class") +
+                                            " of isomorphic graphs"));
   };
   StartWork([this, path, forms] {
     const Column form = Column::CanonicalForm;
@@ -377,13 +424,23 @@ bool TableWindow::GoToGraph(int k) {
 }
 
 void TableWindow::miGoToClick() {
-  if (const std::optional<int> k = askGraphNumber(static_cast<int>(index_.entries.size()))) GoToGraph(*k);
+  // The box starts at the current row's graph, else at the library's.
+  const int row = view->currentIndex().row();
+  int current = row >= 0 && row < static_cast<int>(shown_.size()) ? shown_[static_cast<size_t>(row)] + 1
+                : library_                                        ? library_->Index().selected
+                                                                  : 1;
+  current = std::max(current, 1);
+  if (!askGraphNumber) return;
+  if (const std::optional<int> k = askGraphNumber(static_cast<int>(index_.entries.size()), current))
+    GoToGraph(*k);
 }
 
 bool TableWindow::SaveShown(const std::string& path) {
   std::string error;
   if (WriteLibrarySubset(index_.fileName, index_.entries, shown_, path, error)) {
-    message->setText(tr("%1 graphs written to %2").arg(shown_.size()).arg(FromPath(path)));
+    message->setText(tr("%1 written to %2")
+                         .arg(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph")),
+                              FromPath(path)));
     return true;
   }
   ShowMessage({.caption = "Save filtered as library", .text = error});
@@ -407,6 +464,44 @@ bool TableWindow::ExportShown(const std::string& path) {
   if (WriteResultFile(path, text, error)) return true;
   ShowMessage({.caption = "Export", .text = "Cannot write " + path + "."});
   return false;
+}
+
+bool TableWindow::SaveGallery(const std::string& path) {
+  GalleryRequest request;
+  request.library = index_.fileName;
+  request.entries = &index_.entries;
+  request.positions = shown_;
+  std::string error;
+  ParseGalleryLabel("number,name", request.label, error);
+  request.out = path;
+  std::vector<std::string> files;
+  const bool known = GalleryFormatOfPath(path, request.format);
+  if (shown_.empty()) {
+    error = "No rows are shown.";
+  } else if (!known) {
+    error = "A gallery is written as .pdf, .svg or .tex.";
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WriteGallery(request, files, error);
+    QApplication::restoreOverrideCursor();
+    if (written) {
+      message->setText(
+          tr("%1 drawn in %2")
+              .arg(QString::fromStdString(CountOf(static_cast<long long>(shown_.size()), "graph")),
+                   files.size() == 1
+                       ? FromPath(files[0])
+                       : QString::fromStdString(CountOf(static_cast<long long>(files.size()), "file"))));
+      return true;
+    }
+  }
+  ShowMessage({.caption = "Save gallery", .text = error});
+  return false;
+}
+
+void TableWindow::miGalleryClick() {
+  const QString path = chooseSaveFile(
+      tr("Save gallery"), tr("PDF (*.pdf);;SVG, a file a page (*.svg);;TikZ, a file a page (*.tex)"), "pdf");
+  if (!path.isEmpty()) SaveGallery(ToPath(path));
 }
 
 void TableWindow::miSaveClick() {

@@ -36,6 +36,9 @@ class TableWindow : public MdiChild {
   TableWindow(const std::string& path, TfmLibrary* library, QWidget* parent = nullptr);
   ~TableWindow() override;
 
+  // An invariant's column grows to its widest text up to this, or a third of the screen.
+  static constexpr int kMostColumnWidth = 320;
+
   // Reads the index and starts computing; false when the library holds no graphs.
   bool Start();
   bool Computing() const { return computing_; }
@@ -63,11 +66,15 @@ class TableWindow : public MdiChild {
   bool SaveShown(const std::string& path);
   // Writes the shown rows as TSV, or CSV for a name ending in .csv. False after a message.
   bool ExportShown(const std::string& path);
+  // Draws the shown graphs, in the order shown, as a gallery (.pdf, .svg or .tex by the name,
+  // labelled with number and name). False after a message.
+  bool SaveGallery(const std::string& path);
 
   // The dialogs go through these; tests put the answers here.
   std::function<QString(const QString& title, const QString& filter, const QString& extension)>
       chooseSaveFile;
-  std::function<std::optional<int>(int count)> askGraphNumber;
+  // The number box of Ctrl+G: graphs 1..count, starting at current.
+  std::function<std::optional<int>(int count, int current)> askGraphNumber;
 
   QLineEdit* filterBox;
   QLabel* message;
@@ -90,9 +97,14 @@ class TableWindow : public MdiChild {
   void StartWork(std::function<void()> work);
   void WorkEnded();
   void ShowRows(std::vector<int32_t> rows);
+  // Shows shown_ afresh, the library's graph current where it is among them.
+  void ResetRows();
+  // Sizes every column to its header and contents.
+  void SizeColumns();
   void SelectRow(int viewRow);
   void miSaveClick();
   void miExportClick();
+  void miGalleryClick();
   void miGoToClick();
 
   LibraryIndex index_;
@@ -112,6 +124,7 @@ class TableWindow : public MdiChild {
   std::atomic<int64_t> done_{0};
   std::atomic<bool> finished_{false};
   bool computing_ = false;
+  bool followingLibrary_ = false;  // the table takes the library's graph: no echo back
   std::function<void()> onEnd_;
   friend class TableModel;
 };

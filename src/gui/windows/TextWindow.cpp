@@ -1,5 +1,9 @@
 #include "windows/TextWindow.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QFile>
 #include <QFontDatabase>
@@ -47,25 +51,40 @@ TextWindow::TextWindow(QWidget* parent) : MdiChild(parent) {
 }
 
 bool TextWindow::Open(const std::string& path) {
-  QFile file(FromPath(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  // Only a regular file: a pipe or a device would wait for a writer, or never end. Opened
+  // without blocking so that a pipe does not wait for its writer before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  QFile file;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
   const QByteArray bytes = file.read(kMaxBytes);
   text->setPlainText(QString::fromUtf8(bytes));
-  note->setText(file.size() > kMaxBytes
-                    ? tr("The first %1 MiB of %2 bytes").arg(kMaxBytes >> 20).arg(file.size())
-                    : QString());
+  sizeNote_ = file.size() > kMaxBytes
+                  ? tr("The first %1 MiB of %2 bytes").arg(kMaxBytes >> 20).arg(file.size())
+                  : QString();
+  note->setText(sizeNote_);
   setWindowTitle(FromPath(path));
   return true;
 }
 
 bool TextWindow::Find(const QString& wanted) {
   if (wanted.isEmpty()) return false;
-  if (text->find(wanted)) return true;
-  // Round to the top once.
-  QTextCursor top = text->textCursor();
-  top.movePosition(QTextCursor::Start);
-  text->setTextCursor(top);
-  const bool found = text->find(wanted);
-  note->setText(found ? QString() : tr("Not found: %1").arg(wanted));
+  const QTextCursor before = text->textCursor();
+  bool found = text->find(wanted);
+  if (!found) {
+    // Round to the top once.
+    QTextCursor top = before;
+    top.movePosition(QTextCursor::Start);
+    text->setTextCursor(top);
+    found = text->find(wanted);
+  }
+  // No match keeps the place the reader was at.
+  if (!found) text->setTextCursor(before);
+  note->setText(found ? sizeNote_ : tr("Not found: %1").arg(wanted));
   return found;
 }

@@ -28,5 +28,8 @@ class TextWindow : public MdiChild {
 
   QPlainTextEdit* text;
   QLineEdit* findBox;
-  QLabel* note;
+  QLabel* note;  // how much of the file shows, or that the last search found nothing
+
+ private:
+  QString sizeNote_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,7 +204,7 @@ TEST(TreeIntegers, ATakenOverWalkEqualsAFreshOne) {
   std::vector<std::vector<Column>> asked;
   std::vector<Column> all;
   for (const ColumnInfo& info : AllColumns()) {
-    if (info.type == ColumnType::Text) continue;
+    if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) continue;
     asked.push_back({info.column});
     all.push_back(info.column);
   }
@@ -222,56 +223,165 @@ TEST(TreeIntegers, ATakenOverWalkEqualsAFreshOne) {
   }
 }
 
-// Threads split a part again; any split and any stops give the tally of one plain walk.
+// The pieces of a split are runs of trees one after another, each sharing its prefix of levels,
+// and the jump from a piece's first tree lands on the next piece's first tree; the changed vertex
+// never lies behind a change of level.
+TEST(FreeTreesPieces, AJumpPassesExactlyOnePiece) {
+  for (int32_t n = 1; n <= 15; ++n) {
+    for (int32_t depth : {2, 3, 5, 8, 12, n}) {
+      auto key = [&](const FreeTrees& t) {
+        std::vector<int32_t> k;
+        for (int32_t v = 1; v <= t.PieceKeyLength(depth); ++v) k.push_back(t.Level(v));
+        return k;
+      };
+      FreeTrees run(n);
+      std::vector<std::vector<int32_t>> heads{key(run)};
+      std::vector<int32_t> before(run.Parents() + 1, run.Parents() + n + 1);
+      int64_t trees = 1;
+      while (run.Next()) {
+        ++trees;
+        const std::vector<int32_t> now(run.Parents() + 1, run.Parents() + n + 1);
+        for (int32_t v = 1; v < run.Changed() && v <= n; ++v)
+          ASSERT_EQ(now[v - 1], before[v - 1]) << n << " vertex " << v;
+        before = now;
+        if (key(run) != heads.back()) heads.push_back(key(run));
+      }
+      ASSERT_EQ(trees, kFreeTreeCounts[n]);
+      // No piece comes back once passed.
+      std::vector<std::vector<int32_t>> sorted = heads;
+      std::sort(sorted.begin(), sorted.end());
+      ASSERT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << n << " depth " << depth;
+      FreeTrees jumps(n);
+      size_t at = 0;
+      do {
+        ASSERT_LT(at, heads.size()) << n << " depth " << depth;
+        ASSERT_EQ(key(jumps), heads[at]) << n << " depth " << depth << " piece " << at;
+        ++at;
+      } while (jumps.NextPiece(depth));
+      EXPECT_EQ(at, heads.size()) << n << " depth " << depth;
+    }
+  }
+}
+
+CensusTally WalkTally(const CensusPlan& plan, int threads, int64_t budget, bool resume) {
+  CensusDealer dealer(static_cast<size_t>(plan.request.maxOrder - plan.request.minOrder + 1));
+  std::vector<std::unique_ptr<CensusWalker>> walkers;
+  for (int t = 0; t < threads; ++t) walkers.push_back(std::make_unique<CensusWalker>(plan, dealer));
+  // The walkers take turns, each stopped every budget trees and, with resume, carried on from its
+  // saved state by a fresh walker.
+  for (bool more = true; more;) {
+    more = false;
+    for (auto& w : walkers) {
+      more |= w->Step(budget);
+      if (!resume) continue;
+      auto next = std::make_unique<CensusWalker>(plan, dealer);
+      EXPECT_TRUE(next->Restore(w->Save()));
+      w = std::move(next);
+    }
+  }
+  CensusTally tally = walkers[0]->Tally();
+  for (size_t t = 1; t < walkers.size(); ++t) MergeTally(tally, walkers[t]->Tally());
+  return tally;
+}
+
+// Parts and threads split the trees; any split, any interleaving of threads and any stops give
+// the tally of one plain walk.
 TEST(CensusWalker, SplitAndResumedWalksGiveOneTally) {
   CensusRequest request;
   request.minOrder = 1;
-  request.maxOrder = 11;
+  request.maxOrder = 14;
   request.columns = {"diameter", "wiener_index"};
   request.pair = {"leaves", "diameter"};
   request.where = "leaves >= 4";
   std::string error;
   auto plan = MakeCensusPlan(request, error);
   ASSERT_TRUE(plan) << error;
-  CensusWalker whole(*plan, 0, 1);
-  while (whole.Step(1000)) {
+  CensusTally whole = WalkTally(*plan, 1, int64_t{1} << 40, false);
+  ASSERT_TRUE(ResolveTreeNumbers(whole, nullptr, error)) << error;
+  struct Split {
+    int64_t parts;
+    int threads;
+    int64_t budget;
+    bool resume;
+  };
+  for (const Split& c : {Split{1, 3, 1000, false}, Split{3, 1, 37, true}, Split{3, 2, 53, true},
+                         Split{7, 4, 101, false}, Split{500, 1, 1 << 20, false}}) {
+    CensusTally split;
+    for (int64_t r = 0; r < c.parts; ++r) {
+      CensusRequest part = request;
+      part.part = r;
+      part.parts = c.parts;
+      auto partPlan = MakeCensusPlan(part, error);
+      ASSERT_TRUE(partPlan) << error;
+      CensusTally tally = WalkTally(*partPlan, c.threads, c.budget, c.resume);
+      if (split.empty())
+        split = tally;
+      else
+        MergeTally(split, tally);
+    }
+    ASSERT_TRUE(ResolveTreeNumbers(split, nullptr, error)) << error;
+    const std::string where = std::to_string(c.parts) + " parts, " + std::to_string(c.threads) + " threads";
+    ASSERT_EQ(split.size(), whole.size());
+    for (size_t i = 0; i < split.size(); ++i) {
+      const OrderTally &a = split[i], &b = whole[i];
+      EXPECT_EQ(a.trees, kFreeTreeCounts[a.order]) << where;
+      EXPECT_EQ(a.trees, b.trees);
+      for (size_t col = 0; col < a.columns.size(); ++col) {
+        EXPECT_EQ(Histogram(a.columns[col]), Histogram(b.columns[col])) << where;
+        EXPECT_EQ(a.columns[col].min, b.columns[col].min);
+        EXPECT_EQ(a.columns[col].minTree.index, b.columns[col].minTree.index) << where;
+        EXPECT_EQ(a.columns[col].maxTree.graph6, b.columns[col].maxTree.graph6) << where;
+      }
+      ASSERT_EQ(a.pair.size(), b.pair.size());
+      for (const auto& [key, cell] : a.pair) {
+        EXPECT_EQ(cell.count, b.pair.at(key).count);
+        EXPECT_EQ(cell.first.index, b.pair.at(key).first.index) << where;
+      }
+      EXPECT_EQ(a.matches, b.matches);
+      ASSERT_EQ(a.firstMatches.size(), b.firstMatches.size());
+      for (size_t k = 0; k < a.firstMatches.size(); ++k)
+        EXPECT_EQ(a.firstMatches[k].index, b.firstMatches[k].index) << where;
+    }
   }
+}
+
+// The witnesses' numbers are those of the plain enumeration.
+TEST(CensusWalker, WitnessesAreNumberedAsTheEnumerationCountsThem) {
+  CensusRequest request;
+  request.minOrder = 10;
+  request.maxOrder = 13;
+  request.columns = {"leaves", "diameter"};
+  request.parts = 5;
+  std::string error;
   CensusTally split;
-  for (int64_t r = 0; r < 3; ++r) {
-    CensusWalker w(*plan, r, 3);
-    // Stopped every 37 trees and carried on from its saved state by a fresh walker.
-    while (!w.Done()) {
-      w.Step(37);
-      CensusWalker next(*plan, r, 3);
-      ASSERT_TRUE(next.Restore(w.Save()));
-      w = std::move(next);
-    }
+  for (int64_t r = 0; r < 5; ++r) {
+    request.part = r;
+    auto plan = MakeCensusPlan(request, error);
+    ASSERT_TRUE(plan) << error;
+    CensusTally tally = WalkTally(*plan, 2, 29, false);
     if (split.empty())
-      split = w.Tally();
+      split = tally;
     else
-      MergeTally(split, w.Tally());
+      MergeTally(split, tally);
   }
-  ASSERT_EQ(split.size(), whole.Tally().size());
-  for (size_t i = 0; i < split.size(); ++i) {
-    const OrderTally &a = split[i], &b = whole.Tally()[i];
-    EXPECT_EQ(a.trees, kFreeTreeCounts[a.order]);
-    EXPECT_EQ(a.trees, b.trees);
-    for (size_t c = 0; c < a.columns.size(); ++c) {
-      EXPECT_EQ(Histogram(a.columns[c]), Histogram(b.columns[c]));
-      EXPECT_EQ(a.columns[c].min, b.columns[c].min);
-      EXPECT_EQ(a.columns[c].minTree.index, b.columns[c].minTree.index);
-      EXPECT_EQ(a.columns[c].maxTree.graph6, b.columns[c].maxTree.graph6);
+  ASSERT_TRUE(ResolveTreeNumbers(split, nullptr, error)) << error;
+  for (const OrderTally& o : split) {
+    std::vector<std::string> trees;
+    FreeTrees t(o.order);
+    do trees.push_back(TreeGraph6(t.Parents(), o.order));
+    while (t.Next());
+    for (const ColumnTally& c : o.columns) {
+      for (const CensusTree* w : {&c.minTree, &c.maxTree}) {
+        ASSERT_GE(w->index, 1);
+        ASSERT_LE(w->index, static_cast<int64_t>(trees.size()));
+        EXPECT_EQ(trees[static_cast<size_t>(w->index - 1)], w->graph6) << o.order;
+      }
     }
-    ASSERT_EQ(a.pair.size(), b.pair.size());
-    for (const auto& [key, cell] : a.pair) {
-      EXPECT_EQ(cell.count, b.pair.at(key).count);
-      EXPECT_EQ(cell.first.index, b.pair.at(key).first.index);
-    }
-    EXPECT_EQ(a.matches, b.matches);
-    ASSERT_EQ(a.firstMatches.size(), b.firstMatches.size());
-    for (size_t k = 0; k < a.firstMatches.size(); ++k)
-      EXPECT_EQ(a.firstMatches[k].index, b.firstMatches[k].index);
   }
+  // A piece missing, or sizes that do not add up, are refused.
+  CensusTally partial = split;
+  partial[2].pieces = {{0, 5}, {2, 6}};
+  EXPECT_FALSE(ResolveTreeNumbers(partial, nullptr, error));
 }
 
 }  // namespace

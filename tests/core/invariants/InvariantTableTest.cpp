@@ -88,4 +88,70 @@ TEST(Scatter, CountsEveryRowAndItsHullHoldsEveryPoint) {
   }
 }
 
+// What a scatter drawing does, recorded: the points' squares, the lines, the texts.
+class RecordingCanvas : public Canvas {
+ public:
+  void FillRect(const PixelRect& rect) override {
+    if (BrushColor().red != 255 || BrushColor().green != 255 || BrushColor().blue != 255)
+      squares.push_back(rect);
+  }
+  void Ellipse(int32_t, int32_t, int32_t, int32_t) override {}
+  void FloodFill(int32_t, int32_t, Color) override {}
+  void TextOut(int32_t x, int32_t y, const std::string& text) override { texts.push_back({x, y, text}); }
+  void DrawLine(PixelPoint from, PixelPoint to) override { lines.push_back({from, to}); }
+
+  struct Text {
+    int32_t x, y;
+    std::string text;
+  };
+  std::vector<PixelRect> squares;
+  std::vector<Text> texts;
+  std::vector<std::pair<PixelPoint, PixelPoint>> lines;
+};
+
+// The plot is readable: points of a single graph are squares of 7 pixels or more, larger for
+// more graphs; none touches an axis, even at the smallest and largest values; every tick value
+// has its tick mark on the axis; both axes are named.
+TEST(Scatter, DrawsPointsClearOfTheAxesWithTicksAndNames) {
+  const std::vector<int64_t> x{0, 10, 10, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+      y{5, 50, 50, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
+  std::vector<int32_t> rows(x.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int32_t>(i);
+  const Scatter s = MakeScatter(x, y, rows);
+  ASSERT_EQ(s.points.size(), 3u);
+  const PlotFrame frame = FrameFor(s, 640, 480);
+  RecordingCanvas canvas;
+  DrawScatter(canvas, s, frame, "diameter", "wiener_index", -1);
+  ASSERT_EQ(canvas.squares.size(), 3u);
+  std::map<int64_t, int32_t> sideByCount;
+  for (size_t i = 0; i < s.points.size(); ++i) {
+    const PixelRect& r = canvas.squares[i];
+    EXPECT_GE(r.right - r.left, 7) << i;
+    EXPECT_EQ(r.right - r.left, r.bottom - r.top) << i;
+    // Clear of both axes and inside the area.
+    EXPECT_GT(r.left, frame.area.left) << i;
+    EXPECT_LT(r.bottom, frame.area.bottom) << i;
+    EXPECT_GT(r.top, frame.area.top) << i;
+    EXPECT_LT(r.right, frame.area.right) << i;
+    sideByCount[s.points[i].count] = r.right - r.left;
+  }
+  EXPECT_GT(sideByCount.at(11), sideByCount.at(1));
+  EXPECT_GE(sideByCount.at(2), sideByCount.at(1));
+  // Tick marks: a short line below the x axis and one left of the y axis at each labelled value.
+  int xTicks = 0, yTicks = 0;
+  for (const auto& [from, to] : canvas.lines) {
+    if (from.x == to.x && from.y == frame.area.bottom && to.y > from.y) ++xTicks;
+    if (from.y == to.y && to.x == frame.area.left && from.x < to.x) ++yTicks;
+  }
+  EXPECT_GE(xTicks, 3);
+  EXPECT_GE(yTicks, 3);
+  bool xName = false, yName = false;
+  for (const RecordingCanvas::Text& t : canvas.texts) {
+    xName |= t.text == "diameter" && t.y > frame.area.bottom;
+    yName |= t.text == "wiener_index" && t.y < frame.area.top;
+  }
+  EXPECT_TRUE(xName);
+  EXPECT_TRUE(yName);
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ std::vector<int32_t> PreorderParents(int32_t n, const Edges& edges, std::mt19937
 std::vector<Column> WholeNumberColumns() {
   std::vector<Column> columns;
   for (const ColumnInfo& info : AllColumns())
-    if (info.type != ColumnType::Text) columns.push_back(info.column);
+    if (info.type == ColumnType::Integer || info.type == ColumnType::Boolean) columns.push_back(info.column);
   return columns;
 }
 
@@ -134,8 +134,10 @@ TEST(Invariants, AgreeWithNetworkx) {
     if (rec["is_tree"].get<bool>()) {
       const std::vector<int32_t> parents = PreorderParents(n, edges, random);
       std::vector<Column> columns = WholeNumberColumns();
-      // The random trees' groups can exceed 64 bits.
-      if (rec["kind"] == "random") std::erase(columns, Column::Automorphisms);
+      // The random trees' groups and counts of independent sets and matchings exceed 64 bits.
+      if (rec["kind"] == "random")
+        for (Column big : {Column::Automorphisms, Column::MerrifieldSimmonsIndex, Column::HosoyaIndex})
+          std::erase(columns, big);
       std::shuffle(columns.begin(), columns.end(), random);
       std::vector<int64_t> together, alone;
       EXPECT_TRUE(ComputeTreeIntegers(parents, columns, together, scratch)) << where;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "plugins/PluginCommand.h"
 #include "support/TempDir.h"
@@ -30,7 +33,9 @@ TEST(PluginCommand, ProgramBelowTheFolderThenPathWordsThenRunArguments) {
   auto c = BuildPluginCommand("/q/app/", "Plugins/Search/", "sub/prog.sh /q", {"/in file.drg", "", "a;$(b)"});
   EXPECT_EQ(c.program, "/q/app/Plugins/Search/sub/prog.sh");
   EXPECT_EQ(c.arguments, (Words{"/q", "/in file.drg", "", "a;$(b)"}));
-  EXPECT_EQ(c.commandLine, "/q/app/Plugins/Search/sub/prog.sh /q \"/in file.drg\" \"\" \"a;\\$(b)\"");
+  // Joined by single blanks, nothing quoted; the shown form quotes what a shell would take apart.
+  EXPECT_EQ(c.commandLine, "/q/app/Plugins/Search/sub/prog.sh /q /in file.drg  a;$(b)");
+  EXPECT_EQ(c.shownLine, "/q/app/Plugins/Search/sub/prog.sh /q '/in file.drg' '' 'a;$(b)'");
 }
 
 TEST(PluginCommand, EmptyPathNamesTheFolderAndPathsLeadWhereTheyLead) {
@@ -66,9 +71,43 @@ TEST(PluginCommand, FileArgumentIsTheFullPathOfAnExistingFileOnly) {
 
 TEST(PluginCommand, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(QuoteWord("plain-word_1.drg"), "plain-word_1.drg");
-  EXPECT_EQ(QuoteWord(""), "\"\"");
-  EXPECT_EQ(QuoteWord("say \"hi\""), "\"say \\\"hi\\\"\"");
-  EXPECT_EQ(QuoteWord("back\\slash"), "\"back\\\\slash\"");
+  EXPECT_EQ(QuoteWord("/q/app/~temp.drg"), "/q/app/~temp.drg");
+  EXPECT_EQ(QuoteWord(""), "''");
+  EXPECT_EQ(QuoteWord("say \"hi\""), "'say \"hi\"'");
+  EXPECT_EQ(QuoteWord("back\\slash"), "'back\\slash'");
+  EXPECT_EQ(QuoteWord("it's"), "'it'\\''s'");
+  EXPECT_EQ(QuoteWord("~root"), "'~root'");
+}
+
+// The shell itself is the oracle: the shown form, run by sh and by an interactive bash (where
+// ! would expand inside double quotes), hands back every word unchanged.
+TEST(PluginCommand, ShownFormGivesAShellTheSameWords) {
+  const Words words{"",           "plain",     "two words", "tab\there", "new\nline",  "a;b&c|d",
+                    "$(touch x)", "`touch y`", "$HOME",     "it's",      "\"quoted\"", "back\\slash",
+                    "wild*?[a]",  "!event",    "~root",     "{a,b}",     "#hash",      "caf\xc3\xa9",
+                    "-n",         "a=b",       "'"};
+  TempDir dir;
+  const PluginCommand c = BuildPluginCommand(dir.Slash(), "", "printf", words);
+  const std::string line = "printf '%s\\0'" + c.shownLine.substr(QuoteWord(c.program).size());
+  for (const std::string shell : {"sh -c", "bash --norc -i -c"}) {
+    const std::string script = dir.Write("run.sh", line);
+    const std::string out = dir.File("out");
+    const std::string command =
+        "cd " + dir.path.string() + " && " + shell + " \"$(cat run.sh)\" > out 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << shell;
+    std::ifstream in(out, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Words back;
+    size_t start = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+      if (got[i] == '\0') {
+        back.push_back(got.substr(start, i - start));
+        start = i + 1;
+      }
+    EXPECT_EQ(back, words) << shell;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "x"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "y"));
+  }
 }
 
 }  // namespace

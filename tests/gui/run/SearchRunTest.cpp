@@ -144,10 +144,15 @@ TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
             (Words{app.path.string(), app.AppDir() + "~temp.drg", app.AppDir() + "~defrep.rep"}));
   EXPECT_FALSE(std::filesystem::exists(app.path / "hacked"));
   EXPECT_FALSE(std::filesystem::exists(app.temp.path / "hacked"));
-  EXPECT_EQ(main->Run().plugins.CommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
-                                                 QuoteWord(app.AppDir() + "~temp.drg") + " " +
-                                                 QuoteWord(app.AppDir() + "~defrep.rep"));
-  EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins.CommandLine);
+  // CommandLine joins the words by single blanks, unquoted; what the frame shows is quoted.
+  EXPECT_EQ(main->Run().plugins.CommandLine, app.AppDir() + "Plugins/Search/embed.sh " + app.AppDir() +
+                                                 "~temp.drg " + app.AppDir() + "~defrep.rep");
+  EXPECT_EQ(main->Run().plugins.ShownCommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
+                                                      QuoteWord(app.AppDir() + "~temp.drg") + " " +
+                                                      QuoteWord(app.AppDir() + "~defrep.rep"));
+  EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins.ShownCommandLine);
+  EXPECT_TRUE(main->Run().LastRunDetails().startsWith(
+      QString::fromStdString("Command: " + main->Run().plugins.ShownCommandLine + "\n")));
   EXPECT_EQ(Bytes("report-size"), "0\n");
   EXPECT_EQ(Bytes("input-seen"), std::string(kP3Text) + kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"),

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -61,8 +62,16 @@ TEST_F(ReportWindowTest, SizesTheGridByTheCount) {
     EXPECT_EQ(report->sgSubsts->ColWidth(0), c.numberWidth) << c.n;
     EXPECT_EQ(report->sgSubsts->height(), c.height) << c.n;
     EXPECT_TRUE(report->sgSubsts->isEnabled());
-    // A short first line: column 1 takes the rest of the grid.
-    EXPECT_EQ(report->sgSubsts->ColWidth(1), report->width() - c.numberWidth) << c.n;
+    // A short first line: column 1 takes the rest of the grid's inside, so that nothing
+    // scrolls sideways and no scroll bar covers the rows.
+    StringGrid& grid = *report->sgSubsts;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.width(), report->width()) << c.n;
+    EXPECT_LE(grid.ColWidth(0) + grid.ColWidth(1), grid.viewport()->width()) << c.n;
+    EXPECT_GE(grid.ColWidth(0) + grid.ColWidth(1), grid.viewport()->width() - 1) << c.n;
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << c.n;
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << c.n;
+    EXPECT_TRUE(grid.Model().index(0, 1).data(Qt::ToolTipRole).isNull()) << c.n;
   }
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -104,6 +113,9 @@ TEST_F(ReportWindowTest, WidensColumnOneForALongFirstLine) {
   ASSERT_NE(report, nullptr);
   EXPECT_GT(1000, report->width());
   EXPECT_EQ(report->sgSubsts->ColWidth(1), 1000);
+  // The grid scrolls sideways: a row's whole text shows in its tool tip.
+  EXPECT_EQ(report->sgSubsts->Model().index(0, 1).data(Qt::ToolTipRole).toString().toStdString(), longLine);
+  EXPECT_EQ(report->sgSubsts->Model().index(1, 1).data(Qt::ToolTipRole).toString(), "short");
 }
 
 TEST_F(ReportWindowTest, ShowsACountOfZeroWithOneUnnumberedRow) {

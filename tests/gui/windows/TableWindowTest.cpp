@@ -2,21 +2,31 @@
 // sort, selection in the library window, save (bytes copied), export, duplicates, cancel, the
 // plot's points and pictures, the text window and where the commands sit in the menus.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
@@ -28,6 +38,7 @@
 #include "support/AppTest.h"
 #include "support/Named.h"
 #include "support/RunProgram.h"
+#include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -187,9 +198,14 @@ TEST_F(TableWindowTest, SelectingARowDrawsTheGraphInItsLibraryWindow) {
   EXPECT_EQ(library->State(), LibraryState::Drawn);
 
   // Ctrl+G in the table: a graph among the rows, then one filtered out.
-  commands->askGraphNumber = [&](QWidget*, int) { return std::optional<int>(table->Shown()[0] + 1); };
+  int startedAt = 0;
+  commands->askGraphNumber = [&](QWidget*, int, int current) {
+    startedAt = current;
+    return std::optional<int>(table->Shown()[0] + 1);
+  };
   for (QAction* a : table->actions())
     if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_G)) a->trigger();
+  EXPECT_EQ(startedAt, graph + 1);  // the box starts at the current row's graph
   EXPECT_EQ(table->view->currentIndex().row(), 0);
   EXPECT_EQ(library->Index().selected, table->Shown()[0] + 1);
   int32_t hidden = 0;
@@ -199,13 +215,182 @@ TEST_F(TableWindowTest, SelectingARowDrawsTheGraphInItsLibraryWindow) {
   EXPECT_EQ(table->view->currentIndex().row(), 0);
 
   // Ctrl+G in the library window.
-  commands->askGraphNumber = [](QWidget*, int count) {
+  commands->askGraphNumber = [&](QWidget*, int count, int current) {
     EXPECT_EQ(count, 53);
+    EXPECT_EQ(current, table->Shown()[0] + 1);  // the library's graph
     return std::optional<int>(52);
   };
   NamedAction(*library, "miGoTo")->trigger();
   EXPECT_EQ(library->Index().selected, 52);
   EXPECT_EQ(library->CurrentGraph()->name, "OneWay");
+}
+
+// The table starts on the library's graph and moves the library only when a row is chosen:
+// neither the focus that makes a current cell nor a filter or a sort moves it.
+TEST_F(TableWindowTest, OpeningTheTableKeepsTheLibrarysGraph) {
+  const std::string path = WriteLibrary(folder, "lib.drg", 40);
+  library = main.OpenLibraryWindow(path);
+  ASSERT_NE(library, nullptr);
+  library->sgList->setCurrentIndex(library->sgList->Model().index(16, 1));
+  ASSERT_EQ(library->Index().selected, 17);
+  const TreeTag* drawn = library->CurrentGraph();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  TableWindow* table = commands->OpenTable(library);
+  ASSERT_NE(table, nullptr);
+  table->view->setFocus();
+  Wait(table);
+  QApplication::processEvents();
+  EXPECT_EQ(library->Index().selected, 17);
+  EXPECT_EQ(library->CurrentGraph(), drawn);
+  EXPECT_EQ(table->view->currentIndex().row(), 16);
+  table->view->sortByColumn(2 + table->Table().Find(Column::Order), Qt::DescendingOrder);
+  EXPECT_EQ(library->Index().selected, 17);
+  ASSERT_GE(table->view->currentIndex().row(), 0);
+  EXPECT_EQ(table->Shown()[static_cast<size_t>(table->view->currentIndex().row())], 16);
+  // A filter that drops the graph leaves the library where it is, and so does the focus.
+  ASSERT_TRUE(table->ApplyFilter("number_of_components == 2"));
+  table->filterBox->setFocus();
+  table->view->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(library->Index().selected, 17);
+  // A row the user picks moves it.
+  ASSERT_TRUE(table->ApplyFilter(""));
+  QTest::keyClick(table->view, Qt::Key_Down);
+  EXPECT_EQ(library->Index().selected,
+            table->Shown()[static_cast<size_t>(table->view->currentIndex().row())] + 1);
+  EXPECT_NE(library->Index().selected, 17);
+}
+
+// "Save gallery..." draws the rows shown, in the order shown: the PDF's labels read back with
+// pdftotext follow the filter and the sort; SVG writes a file a page.
+TEST_F(TableWindowTest, SavesTheShownRowsAsAGallery) {
+  const std::string path = WriteLibrary(folder, "lib.drg", 120);
+  TableWindow* table = OpenTable(path);
+  ASSERT_TRUE(table->ApplyFilter("order >= 8"));
+  table->view->sortByColumn(2 + table->Table().Find(Column::WienerIndex), Qt::DescendingOrder);
+  const std::vector<int32_t> shown = table->Shown();
+  ASSERT_GT(shown.size(), 30u);
+  const std::string pdf = folder.File("shown.pdf");
+  table->chooseSaveFile = [&](const QString&, const QString& filter, const QString& extension) {
+    EXPECT_TRUE(filter.contains("*.pdf"));
+    EXPECT_EQ(extension, "pdf");
+    return QString::fromStdString(pdf);
+  };
+  Named<QPushButton>(*table, "galleryButton")->click();
+  const ProgramRun text = RunProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<int32_t> labelled;
+  // A label is a number and the name T<number>; the pictures' vertex numbers stand around them.
+  std::istringstream words(text.out);
+  std::vector<std::string> tokens{std::istream_iterator<std::string>(words), {}};
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].find_first_not_of("0123456789") == std::string::npos && tokens[i + 1] == "T" + tokens[i])
+      labelled.push_back(std::stoi(tokens[i]) - 1);
+  }
+  EXPECT_EQ(labelled, shown);
+  EXPECT_TRUE(messages.messages.empty());
+
+  ASSERT_TRUE(table->SaveGallery(folder.File("shown.svg")));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("shown-1.svg")));
+  EXPECT_FALSE(table->SaveGallery(folder.File("shown.png")));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Save gallery");
+}
+
+// Number and name columns fit their widest texts, the invariants theirs among the rows the
+// view measures; a long value shows whole in its tool tip.
+TEST_F(TableWindowTest, ColumnsFitTheirContents) {
+  const std::string path = folder.File("wide.drg");
+  LibraryWriter writer;
+  ASSERT_TRUE(writer.Open(path));
+  const int32_t n = 40;
+  std::vector<int32_t> star(n + 1, 1);
+  star[1] = 0;
+  writer.WriteTree("Star", star.data(), n);  // 39! automorphisms: 47 digits
+  const std::string longName(39, 'W');
+  std::vector<int32_t> path3{0, 0, 1, 2};
+  for (int k = 2; k <= 1500; ++k)
+    writer.WriteTree(k == 1400 ? longName : "P" + std::to_string(k), path3.data(), 3);
+  ASSERT_TRUE(writer.Close());
+  TableWindow* table = OpenTable(path);
+  const QFontMetrics metrics(table->view->font());
+  EXPECT_GE(table->view->columnWidth(0), metrics.horizontalAdvance("1500"));
+  EXPECT_GE(table->view->columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(longName)));
+  const int automorphisms = 2 + table->Table().Find(Column::Automorphisms);
+  const QString big = Cell(table, 0, automorphisms);
+  ASSERT_EQ(big.size(), 47);
+  EXPECT_GE(table->view->columnWidth(automorphisms),
+            std::min(metrics.horizontalAdvance(big), TableWindow::kMostColumnWidth));
+  EXPECT_EQ(table->view->model()->index(0, automorphisms).data(Qt::ToolTipRole).toString(), big);
+  EXPECT_EQ(table->view->model()->index(1399, 1).data(Qt::ToolTipRole).toString().toStdString(), longName);
+}
+
+// Windows of our own open inside the visible area, each down and right of the last, and no
+// larger than the area; the frame scrolls to children beyond its edge.
+TEST_F(TableWindowTest, NewWindowsOpenInsideTheFrame) {
+  main.resize(760, 520);
+  QApplication::processEvents();
+  auto* area = main.findChild<QMdiArea*>("mdiArea");
+  ASSERT_NE(area, nullptr);
+  const QRect visible = area->viewport()->rect();
+  ASSERT_LT(visible.width(), 900);
+  const std::string path = WriteLibrary(folder, "lib.drg", 20);
+  TableWindow* table = OpenTable(path);
+  ASSERT_TRUE(table->ApplyFilter(""));
+  table->plotButton->click();
+  const std::string text = folder.Write("facts.txt", "a\nb\n");
+  ASSERT_NE(commands->OpenText(text), nullptr);
+  QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(windows.size(), 4);
+  const int step = windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0]);
+  for (int i = 0; i < windows.size(); ++i) {
+    EXPECT_TRUE(visible.contains(windows[i]->geometry())) << i;
+    if (i > 0 && windows[i]->pos() != QPoint(0, 0)) {
+      EXPECT_EQ(windows[i]->pos(), windows[i - 1]->pos() + QPoint(step, step)) << i;
+    }
+  }
+  EXPECT_NE(windows[1]->pos(), windows[2]->pos());
+
+  // A child moved beyond the edge: the frame shows a scroll bar to reach it.
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  windows[0]->move(0, visible.height() - 40);
+  QApplication::processEvents();
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+// Plot of Invariants without a table opens the active library's table and plots it; with no
+// library window a box says so.
+TEST_F(TableWindowTest, PlotWithoutATableOpensTheLibrarysTable) {
+  NamedAction(main, "miPlot")->trigger();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].caption, "Plot of Invariants");
+  EXPECT_TRUE(main.ChildWindows().isEmpty());
+  messages.messages.clear();
+
+  const std::string path = WriteLibrary(folder, "lib.drg", 200);
+  library = main.OpenLibraryWindow(path);
+  ASSERT_NE(library, nullptr);
+  NamedAction(main, "miPlot")->trigger();
+  auto* table = qobject_cast<TableWindow*>(main.ChildWindows().value(1));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Library(), library);
+  Wait(table);
+  QApplication::processEvents();
+  auto* plot = qobject_cast<PlotWindow*>(main.ChildWindows().value(2));
+  ASSERT_NE(plot, nullptr);
+  int trees = 0;
+  for (int32_t k = 0; k < 203; ++k) {
+    int64_t d = 0;
+    trees += table->Table().Number(k, table->Table().Find(Column::Diameter), d) ? 1 : 0;
+  }
+  int64_t plotted = 0;
+  for (const ScatterPoint& p : plot->Data().points) plotted += p.count;
+  EXPECT_EQ(plotted, trees);
+  EXPECT_GT(trees, 100);
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(TableWindowTest, SavesTheFilteredGraphsByteForByte) {
@@ -401,7 +586,9 @@ TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
     return QString::fromStdString(report);
   };
   NamedAction(main, "miOpenText")->trigger();
-  EXPECT_EQ(asked.initialFolder.toStdString(), report);
+  // In the report's folder, with the report selected.
+  EXPECT_EQ(asked.initialFolder.toStdString(), folder.path.string());
+  EXPECT_EQ(asked.selectedFile, "facts.rep");
   auto* text = qobject_cast<TextWindow*>(main.ChildWindows().back());
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(text->text->isReadOnly());
@@ -411,9 +598,57 @@ TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
   EXPECT_EQ(text->text->textCursor().blockNumber(), 3);
   EXPECT_TRUE(text->Find("Graph"));  // round to the top
   EXPECT_EQ(text->text->textCursor().blockNumber(), 0);
+  EXPECT_TRUE(text->note->text().isEmpty());
+  // No match says so and keeps the place; the next match clears the note.
+  ASSERT_TRUE(text->Find("Diameter"));
+  const QTextCursor at = text->text->textCursor();
   EXPECT_FALSE(text->Find("Radius"));
+  EXPECT_EQ(text->note->text(), "Not found: Radius");
+  EXPECT_EQ(text->text->textCursor().selectionStart(), at.selectionStart());
+  EXPECT_EQ(text->text->textCursor().selectedText(), "Diameter");
+  EXPECT_TRUE(text->Find("S4"));
+  EXPECT_TRUE(text->note->text().isEmpty());
+  // Through the keys as a user finds: Ctrl+F, the text, Enter.
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  text->text->setFocus();
+  QTest::keyClick(text->text, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(text->findBox->isVisible());
+  QTest::keyClicks(text->findBox, "Radius");
+  QTest::keyClick(text->findBox, Qt::Key_Return);
+  EXPECT_EQ(text->note->text(), "Not found: Radius");
+  EXPECT_TRUE(text->note->isVisible());
   EXPECT_EQ(commands->OpenText(folder.File("missing.txt")), nullptr);
   EXPECT_EQ(messages.messages.size(), 1u);
+
+  // A named pipe is refused at once, not read until a writer comes, and a folder too.
+  const std::string pipe = folder.File("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const size_t windows = main.ChildWindows().size();
+  EXPECT_EQ(commands->OpenText(pipe), nullptr);
+  EXPECT_EQ(commands->OpenText(folder.path.string()), nullptr);
+  EXPECT_EQ(messages.messages.size(), 3u);
+  EXPECT_EQ(main.ChildWindows().size(), windows);
+}
+
+// The real dialog of Open Text Result: in the last report's folder, the report selected.
+TEST_F(TableWindowTest, TextResultDialogStartsAtTheLastReport) {
+  const std::string report = folder.Write("last.rep", "1\r\n1->2\r\n");
+  folder.Write("other.txt", "x");
+  main.Run().plugins.ReportPath = report;
+  main.chooseFile = [&](const OpenFileRequest& request) { return ChooseFileToOpen(&main, request); };
+  QString shownFolder;
+  QStringList selected;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownFolder = dialog->directory().absolutePath();
+    selected = dialog->selectedFiles();
+    dialog->reject();
+  });
+  NamedAction(main, "miOpenText")->trigger();
+  EXPECT_EQ(shownFolder.toStdString(), folder.path.string());
+  EXPECT_EQ(selected, QStringList{QString::fromStdString(report)});
 }
 
 TEST_F(TableWindowTest, CensusPlotShowsTheJointHistogramSummedOverOrders) {
