@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gallery/Gallery.h"
 #include "formats/LibraryIndex.h"
+#include "gallery/Gallery.h"
 #include "graph/Graph.h"
 
 enum class GalleryFormat : uint8_t { Pdf, Svg, Tikz };
