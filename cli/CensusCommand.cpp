@@ -118,6 +118,11 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
          command.out = v;
          return Fault();
        }},
+      {"--matches", true,
+       [&](const std::string& v) {
+         run.matches = v;
+         return Fault();
+       }},
       {"--threads", true,
        [&](const std::string& v) {
          auto t = Whole(v);
@@ -137,6 +142,11 @@ std::string ParseCensusArguments(const Args& args, CensusCommand& command) {
       !fault.empty())
     return fault;
   if (every && run.checkpoint.empty()) return "--checkpoint-every needs --checkpoint FILE";
+  if (!run.matches.empty() && run.request.where.empty())
+    return "--matches lists the trees that meet --where EXPR: give the condition";
+  // The matches found before a checkpoint are not in it.
+  if (!run.matches.empty() && !run.checkpoint.empty())
+    return "--matches and --checkpoint cannot be given together";
   if (positional.size() != 2) return "expected the orders N1 N2";
   auto lo = Whole(positional[0]);
   auto hi = Whole(positional[1]);

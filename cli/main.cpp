@@ -31,7 +31,7 @@ const Command kCommands[] = {
     {"census", RunCensus,
      "census N1 N2 [--columns a,b,...] [--where EXPR] [--pair a,b] [--part R/M | --res-mod r/m]\n"
      "                     [--checkpoint FILE [--checkpoint-every SECONDS]] [--out FILE.json] [--progress]\n"
-     "                     [--threads T]"},
+     "                     [--threads T] [--matches FILE]"},
     {"census-merge", RunCensusMerge, "census-merge OUT.json SHARD.json..."},
 };
 

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   GeneratorArguments args = ParseGeneratorArguments(argc, argv, specs, kSizeLimit);
   Filter filter;
   if (args.error.empty()) args.error = ParseFilter(args, filter);
-  if (!args.error.empty()) return RejectArguments("all-trees", args.libraryPath, args.error, kUsage);
+  if (!args.error.empty()) return RejectArguments("all-trees", args.error, kUsage);
 
   LibraryWriter writer;
   if (!writer.Open(args.libraryPath)) {

@@ -146,14 +146,7 @@ GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
   return a;
 }
 
-int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
-                    const char* usage) {
-  if (!libraryPath.empty() && !ParseInteger<int64_t>(libraryPath)) {
-    if (std::FILE* f = std::fopen(libraryPath.c_str(), "wb")) {
-      std::fputs("0\r\n", f);
-      std::fclose(f);
-    }
-  }
+int RejectArguments(const char* program, const std::string& error, const char* usage) {
   std::fprintf(stderr, "%s: %s\nusage: %s\n", program, error.c_str(), usage);
   return 2;
 }

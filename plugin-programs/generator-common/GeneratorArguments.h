@@ -44,8 +44,6 @@ struct GeneratorArguments {
 GeneratorArguments ParseGeneratorArguments(int argc, const char* const* argv,
                                            const std::vector<OptionSpec>& specs, int64_t sizeLimit);
 
-// For invalid arguments: leaves a valid empty library at libraryPath, prints "<program>: <error>"
-// and the usage to stderr, and returns the exit code 2. A libraryPath that is empty or a whole
-// number (a size: the library was left out) is not written, so nothing but a library is.
-int RejectArguments(const char* program, const std::string& libraryPath, const std::string& error,
-                    const char* usage);
+// For invalid arguments: prints "<program>: <error>" and the usage to stderr and returns the exit
+// code 2. Nothing is written: a slip on the command line must not cost a file.
+int RejectArguments(const char* program, const std::string& error, const char* usage);

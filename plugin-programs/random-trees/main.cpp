@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       count > std::numeric_limits<int32_t>::max() / static_cast<int64_t>(args.Sizes().size())) {
     args.error = "more trees than one library can hold";
   }
-  if (!args.error.empty()) return RejectArguments("random-trees", args.libraryPath, args.error, kUsage);
+  if (!args.error.empty()) return RejectArguments("random-trees", args.error, kUsage);
 
   LibraryWriter writer;
   if (!writer.Open(args.libraryPath)) {

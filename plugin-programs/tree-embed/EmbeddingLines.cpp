@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines)
-    : out_(out), patternSize_(patternSize), maxLines_(maxLines) {
+EmbeddingLines::EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines,
+                               uint64_t maxBytes)
+    : out_(out), patternSize_(patternSize), maxLines_(maxLines), maxBytes_(maxBytes) {
   auto add = [&](const std::string& piece) {
     pieces_.push_back({static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(piece.size())});
     text_ += piece;
@@ -64,7 +65,11 @@ bool EmbeddingLines::WriteFrom(int32_t from, const int32_t* image) {
                  kPieceCopy);
   *at++ = '\r';
   *at++ = '\n';
-  out_.Advance(static_cast<size_t>(at - start));
+  const size_t length = static_cast<size_t>(at - start);
+  // A line that would pass the byte bound is left out whole.
+  if (maxBytes_ != 0 && bytes_ + length > maxBytes_) return false;
+  out_.Advance(length);
+  bytes_ += length;
   ++written_;
-  return maxLines_ == 0 || written_ < maxLines_;
+  return (maxLines_ == 0 || written_ < maxLines_) && (maxBytes_ == 0 || bytes_ < maxBytes_);
 }

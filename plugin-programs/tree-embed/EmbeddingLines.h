@@ -11,8 +11,9 @@
 
 class EmbeddingLines {
  public:
-  // maxLines 0: no bound.
-  EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines);
+  // At most maxLines lines and maxBytes bytes of whole lines, line ends included; 0: no bound.
+  EmbeddingLines(ReportWriter& out, int32_t patternSize, int32_t hostSize, uint64_t maxLines,
+                 uint64_t maxBytes);
   // Writes the line for image[0..patternSize-1]; false once no further line is wanted.
   bool Write(const int32_t* image) { return WriteFrom(0, image); }
   // Keeps the text of the images of vertices from .. to - 1 (0-based), after that of those
@@ -26,7 +27,9 @@ class EmbeddingLines {
   ReportWriter& out_;
   int32_t patternSize_;
   uint64_t maxLines_;
+  uint64_t maxBytes_;
   uint64_t written_ = 0;
+  uint64_t bytes_ = 0;
   struct Piece {
     uint32_t start;   // in text_
     uint32_t length;  // at most kPieceCopy

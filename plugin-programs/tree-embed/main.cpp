@@ -18,12 +18,17 @@
 namespace {
 
 const char kUsage[] =
-    "usage: tree-embed [--max-lines N] [--count-only] INPUT REPORT\n"
+    "usage: tree-embed [--max-lines N] [--max-bytes B] [--count-only] INPUT REPORT\n"
     "       tree-embed --batch [--reverse] INPUT LIBRARY RESULTS";
+
+// The report window reads a report's lines into memory (as text and as grid cells): this much
+// of them it reads in seconds.
+constexpr uint64_t kDefaultMaxBytes = uint64_t{256} << 20;
 
 struct Arguments {
   std::string input, report;
   uint64_t maxLines = 1000000;
+  uint64_t maxBytes = kDefaultMaxBytes;
   bool countOnly = false;
   bool haveReport = false;
   std::string error;
@@ -46,9 +51,12 @@ Arguments ParseArguments(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--count-only") {
       a.countOnly = true;
-    } else if (word == "--max-lines" || word.starts_with("--max-lines=")) {
+    } else if (word == "--max-lines" || word.starts_with("--max-lines=") || word == "--max-bytes" ||
+               word.starts_with("--max-bytes=")) {
+      const std::string name = word.substr(0, 11);
       std::string value = word.size() > 11 ? word.substr(12) : (i + 1 < argc ? argv[++i] : "");
-      if (!ParseCount(value, a.maxLines)) a.error = "--max-lines needs a whole number of at least 0";
+      if (!ParseCount(value, name == "--max-lines" ? a.maxLines : a.maxBytes))
+        a.error = name + " needs a whole number of at least 0";
     } else if (word.starts_with("--")) {
       a.error = "unknown option " + word;
     } else {
@@ -65,10 +73,14 @@ Arguments ParseArguments(int argc, char** argv) {
   return a;
 }
 
-// The report for input that cannot be searched: the count 0 alone.
+// The report for input that cannot be searched: the count 0 alone. A usage error (code 2)
+// writes nothing: a slip such as --reverse without --batch makes a library the last word.
 int Fail(const Arguments& a, const std::string& message, int code) {
   std::fprintf(stderr, "tree-embed: %s\n", message.c_str());
-  if (code == 2) std::fprintf(stderr, "%s\n", kUsage);
+  if (code == 2) {
+    std::fprintf(stderr, "%s\n", kUsage);
+    return code;
+  }
   if (a.haveReport && !WriteOneLineReport(a.report, "0"))
     std::fprintf(stderr, "tree-embed: %s: cannot be written\n", a.report.c_str());
   return code;
@@ -98,7 +110,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   // The lines' text of every host number is made only when there are lines to write.
-  auto lines = [&] { return EmbeddingLines(out, pattern.n, host.n, args.maxLines); };
+  auto lines = [&] { return EmbeddingLines(out, pattern.n, host.n, args.maxLines, args.maxBytes); };
   std::unique_ptr<TreeEmbeddings> tree;
   if (IsTree(pattern) && IsForestIgnoringLoops(host)) {
     tree = std::make_unique<TreeEmbeddings>(pattern, host, !args.countOnly);

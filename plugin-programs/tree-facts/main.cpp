@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   if (!files.empty() && files[0] == "--batch") return RunFactsBatch({files.begin() + 1, files.end()});
   if (files.size() != 2 || (!files[0].empty() && files[0].starts_with("--"))) {
     std::fprintf(stderr, "usage: tree-facts INPUT REPORT\n");
-    if (files.size() == 2) WriteOneLineReport(files[1], "Invalid arguments.");
     return 2;
   }
   const std::string& input = files[0];

@@ -99,8 +99,14 @@ def holds(v):
 
 out = f"{scratch}/census-1-12.json"
 subprocess.run([cli, "census", "1", "12", "--columns", ",".join(COLUMNS), "--pair", "diameter,wiener_index",
-                "--where", WHERE, "--threads", "3", "--out", out], check=True)
+                "--where", WHERE, "--threads", "3", "--out", out, "--matches", f"{scratch}/matches.txt"], check=True)
 result = json.load(open(out))
+# Every match, one line each: graph6 and the columns' values, order after order in the census's order.
+matched = {}
+for line in open(f"{scratch}/matches.txt"):
+    text, *values = line.rstrip("\n").split("\t")
+    matched.setdefault(ord(text[0]) - 63, []).append((text, values))
+check(sorted(matched) == sorted(matched, key=lambda n: list(matched).index(n)), "matches out of order")
 check(result["manifest"]["part"] == "1/1", "the part of a whole run")
 for order in result["orders"]:
     n = order["order"]
@@ -138,6 +144,17 @@ for order in result["orders"]:
         check(holds(invariants(g)), f"order {n}: listed tree {index} does not meet the condition")
     indices = [e[0] for e in where["first"]]
     check(indices == sorted(set(indices)), f"order {n}: listed trees out of order")
+    lines = matched.get(n, [])
+    check(len(lines) == len(matching), f"order {n}: {len(lines)} lines of matches, networkx has {len(matching)}")
+    check(len({t for t, _ in lines}) == len(lines), f"order {n}: a match listed twice")
+    check([t for t, _ in lines[:100]] == [t for _, t in where["first"]], f"order {n}: the matches begin otherwise than the listed trees")
+    for text, values in lines:
+        v = invariants(from_graph6(text))
+        check(holds(v), f"order {n}: match {text} does not meet the condition")
+        want = [("true" if v[name] else "false") if name == "is_tree" else str(v[name])
+                for name in COLUMNS if name != "automorphisms"]
+        got = [x for name, x in zip(COLUMNS, values) if name != "automorphisms"]
+        check(len(values) == len(COLUMNS) and got == want, f"order {n}: match {text} has values {values}")
 
 # The counts further up, against nauty's generator (each run checks them against its own table).
 out = f"{scratch}/census-1-20.json"

@@ -75,6 +75,19 @@ echo '{"format": "quenlor-census-checkpoint"' > cut.ckpt
 refused "not a census checkpoint" "$cli" census "${big[@]}" --checkpoint cut.ckpt
 cmp -s bad.ckpt <(sed 's/"index":\([1-9]\)/"index":9\1/' run-copy.ckpt) || fail "a refused checkpoint was changed"
 
+# Matches: the same lines from any number of threads, and from the shards together; a file that
+# cannot be written is refused before the run.
+"$cli" census 10 14 "${options[@]}" --threads 1 --matches m1.txt --out /dev/null
+"$cli" census 10 14 "${options[@]}" --threads 4 --matches m4.txt --out /dev/null
+cmp -s m1.txt m4.txt || fail "four threads list other matches than one"
+[ "$(wc -l < m1.txt)" -gt 1000 ] || fail "too few matches to tell: $(wc -l < m1.txt)"
+for r in 1 2 3; do "$cli" census 10 14 "${options[@]}" --part "$r/3" --matches "mp$r.txt" --out /dev/null; done
+cmp -s <(sort m1.txt) <(sort mp1.txt mp2.txt mp3.txt) || fail "the shards' matches are not the whole run's"
+refused "no/such" "$cli" census 10 22 "${options[@]}" --matches no/such/m.txt --out never.json
+[ ! -e never.json ] || fail "a refused run wrote its result"
+refused "give the condition" "$cli" census 5 6 --matches m.txt
+refused "cannot be given together" "$cli" census 5 6 --where "leaves > 2" --matches m.txt --checkpoint c.ckpt
+
 # Bad arguments.
 refused "orders above 40" "$cli" census 30 41
 refused "unknown column 'girth'" "$cli" census 5 6 --columns diameter,girth

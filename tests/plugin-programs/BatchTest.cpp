@@ -118,6 +118,38 @@ TEST(Batch, RefusesWhatItCannotRun) {
   }
 }
 
+// A slip on the command line of any plug-in (an unknown option, --reverse without --batch, a bad
+// bound, a missing word) is a usage error, status 2, that writes nothing: not the last file
+// word, which may then be a library or the input.
+TEST(Batch, AUsageErrorOfAnyPlugInWritesNothing) {
+  TempDir dir;
+  const std::string pattern = dir.Write("pattern.txt", kPath3);
+  const std::string precious = dir.Write("v.drg", "precious\n");
+  const struct {
+    const char* program;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {TREE_EMBED_PROGRAM, {"--reverse", pattern, precious}},
+      {TREE_EMBED_PROGRAM, {"--bogus", pattern, precious}},
+      {TREE_EMBED_PROGRAM, {"--max-lines", "x", pattern, precious}},
+      {TREE_EMBED_PROGRAM, {"--batch", "--bogus", pattern, pattern, precious}},
+      {TREE_EMBED_PROGRAM, {"--batch", pattern, precious}},
+      {TREE_FACTS_PROGRAM, {"--bogus", precious}},
+      {TREE_FACTS_PROGRAM, {"--batch", pattern, precious}},
+      {ALL_TREES_PROGRAM, {"--bogus", precious, "3", "5", "1"}},
+      {ALL_TREES_PROGRAM, {precious, "5", "3", "1"}},
+      {RANDOM_TREES_PROGRAM, {"--seed", "x", precious, "3", "5", "1"}},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = testing::PrintToString(c.arguments);
+    const ProgramRun run = Start(c.program, c.arguments, dir);
+    EXPECT_EQ(run.status, 2) << c.program << shown;
+    EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(precious), "precious\n") << c.program << shown;
+    EXPECT_EQ(ReadAll(pattern), kPath3) << c.program << shown;
+  }
+}
+
 // The results file is a pipe: the plug-in opens it once it has taken the library's stamp, and
 // blocks on a full pipe until it is read, so the library is rewritten surely between its first
 // look and its last.

@@ -417,7 +417,7 @@ TEST(AllTrees, ResModIsTheZeroBasedPart) {
 
 // ---------------------------------------------------------------- both generators
 
-TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
+TEST(Generators, InvalidArgumentsWriteNothing) {
   TempDir dir;
   const std::string lib = dir.File("bad.drg");
   struct Case {
@@ -465,7 +465,7 @@ TEST(Generators, InvalidArgumentsLeaveAnEmptyLibrary) {
     for (const std::string& a : c.arguments) shown += " " + a;
     EXPECT_NE(run.status, 0) << shown;
     EXPECT_FALSE(run.err.empty()) << shown;
-    EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
+    EXPECT_EQ(ReadAll(lib), "stale content") << shown;  // a usage error writes nothing
   }
   // Without any argument there is no library to write, only the message.
   ProgramRun bare = Start(RANDOM_TREES_PROGRAM, {}, dir);
@@ -502,7 +502,7 @@ TEST(Generators, AnOptionWithoutItsValueTakesNoOtherWord) {
     ProgramRun run = Start(c.program, arguments, dir);
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_NE(run.err.find("needs"), std::string::npos) << shown << ": " << run.err;
-    EXPECT_EQ(ReadAll(lib), "0\r\n") << shown;
+    EXPECT_EQ(ReadAll(lib), "stale content") << shown;  // a usage error writes nothing
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir.path)) files.insert(entry.path().filename().string());
     // The runner keeps the standard streams outside the folder: the library is all there is.

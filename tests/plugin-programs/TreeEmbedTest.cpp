@@ -3,6 +3,8 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -334,6 +336,52 @@ TEST(TreeEmbed, LineBound) {
   EXPECT_EQ(RunEmbed(Path(3), Star(4), {"--count-only", "--max-lines", "1"}, dir).text, "12\r\n");
 }
 
+// Beside the line bound a byte bound: whole lines only, the count on line 1 always whole. Its
+// default keeps the report of a 1000-vertex star in itself (about 8.8 GB of lines below the
+// line bound) within what the report window reads.
+TEST(TreeEmbed, ByteBound) {
+  TempDir dir;
+  const std::string count = "2432902008176640000";  // 20!: the leaves of a star in themselves
+  // The report window reads no lines above its limit: the lines after the count, read here.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> all;
+    for (size_t at = text.find("\r\n") + 2, end; (end = text.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
+      all.push_back(text.substr(at, end - at));
+    return all;
+  };
+  const std::vector<std::string> reference =
+      lines(RunEmbed(Star(20), Star(20), {"--max-lines", "50"}, dir).text);
+  ASSERT_EQ(reference.size(), 50u);
+  for (const int bound : {1, 99, 1000, 4321}) {
+    EmbedRun run = RunEmbed(Star(20), Star(20), {"--max-bytes", std::to_string(bound)}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.report.countText, count);
+    // The oracle: the longest run of the reference's lines that fits, line ends included.
+    std::string expected = count + "\r\n";
+    size_t bytes = 0;
+    for (const std::string& line : reference) {
+      if (bytes + line.size() + 2 > static_cast<size_t>(bound)) break;
+      bytes += line.size() + 2;
+      expected += line + "\r\n";
+    }
+    EXPECT_EQ(run.text, expected) << bound;
+  }
+  EXPECT_EQ(lines(RunEmbed(Star(20), Star(20), {"--max-bytes=0", "--max-lines", "3"}, dir).text).size(), 3u);
+
+  const std::string in = dir.File("star.txt"), rep = dir.File("star.rep");
+  { std::ofstream(in, std::ios::binary) << GraphText(Star(999)) + GraphText(Star(999)); }
+  const ProgramRun big = Start(TREE_EMBED_PROGRAM, {in, rep}, dir);
+  ASSERT_EQ(big.status, 0) << big.err;
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(rep));
+  EXPECT_LE(size, (int64_t{256} << 20) + 2600);  // the count line: 999! has 2565 digits
+  EXPECT_GT(size, (int64_t{255} << 20));
+  std::ifstream head(rep, std::ios::binary);
+  std::string first;
+  std::getline(head, first);
+  EXPECT_EQ(first.size(), 2565u + 1);  // 999! and the CR
+}
+
 // A whole report: the path 1-2-3 in the star with centre 1.
 TEST(TreeEmbed, ReportOfPathInStar) {
   TempDir dir;
@@ -421,20 +469,23 @@ TEST(TreeEmbed, BadCommandLines) {
     std::vector<std::string> arguments;
     bool reportWritten;
   };
+  // Input that cannot be searched gets the report "0"; a usage error (status 2) writes nothing.
   const Case cases[] = {
       {"empty input argument (no such file)", {"", rep}, true},
       {"missing input file", {dir.File("none.drg"), rep}, true},
-      {"bound without a number", {"--max-lines", "x", dir.File("none.drg"), rep}, true},
-      {"negative bound", {"--max-lines", "-1", dir.File("none.drg"), rep}, true},
-      {"unknown option", {"--fast", dir.File("none.drg"), rep}, true},
+      {"bound without a number", {"--max-lines", "x", dir.File("none.drg"), rep}, false},
+      {"negative bound", {"--max-lines", "-1", dir.File("none.drg"), rep}, false},
+      {"unknown option", {"--fast", dir.File("none.drg"), rep}, false},
+      {"--reverse without --batch", {"--reverse", dir.File("none.drg"), rep}, false},
       {"no report file", {dir.File("none.drg")}, false},
   };
   for (const Case& c : cases) {
-    { std::ofstream(rep, std::ios::binary); }
+    { std::ofstream(rep, std::ios::binary) << "precious\n"; }
     ProgramRun run = Start(TREE_EMBED_PROGRAM, c.arguments, dir);
     EXPECT_NE(run.status, 0) << c.what;
+    EXPECT_EQ(run.status == 2, !c.reportWritten) << c.what;
     EXPECT_FALSE(run.err.empty()) << c.what;
-    EXPECT_EQ(ReadAll(rep), c.reportWritten ? "0\r\n" : "") << c.what;
+    EXPECT_EQ(ReadAll(rep), c.reportWritten ? "0\r\n" : "precious\n") << c.what;
   }
 }
 

@@ -326,6 +326,23 @@ void CensusWalker::Measure(const FreeTrees& t) {
     }
     holds = plan_->where->Matches(whereValues_);
   }
+  if (holds && spill_) {
+    line_ = TreeGraph6(parent, n);
+    for (size_t c = 0; c < plan_->columns.size(); ++c) {
+      const int32_t at = plan_->columns[c];
+      line_ += '\t';
+      if (InfoOf(plan_->computed[at]).type == ColumnType::Boolean)
+        line_ += row_[at] != 0 ? "true" : "false";
+      else
+        line_ += std::to_string(row_[at]);
+    }
+    line_ += '\n';
+    if (runs_.empty() || runs_.back().order != order_ || runs_.back().piece != piece_)
+      runs_.push_back({order_, piece_, spilled_, spilled_});
+    spillFailed_ |= std::fwrite(line_.data(), 1, line_.size(), spill_) != line_.size();
+    spilled_ += static_cast<int64_t>(line_.size());
+    runs_.back().end = spilled_;
+  }
   if (holds) {
     ++o.matches;
     if (o.firstMatches.size() < kCensusMatchesKept)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,6 +136,17 @@ class alignas(64) CensusWalker {
   const CensusTally& Tally() const { return tally_; }
   int64_t Measured() const { return measured_; }  // trees of this walker's class so far
 
+  // Every tree that meets the condition goes to spill as a line: its graph6 text and the
+  // request's columns, tab-separated. The lines of one piece are one run of bytes there.
+  struct MatchRun {
+    int32_t order = 0;
+    int64_t piece = 0;
+    int64_t begin = 0, end = 0;  // bytes of spill
+  };
+  void SpillMatches(std::FILE* spill) { spill_ = spill; }
+  const std::vector<MatchRun>& MatchRuns() const { return runs_; }
+  bool SpillFailed() const { return spillFailed_; }
+
   struct Saved {
     int32_t order = 0;     // the order being walked; past maxOrder when done
     bool started = false;  // the order's walk has begun: the fields below hold
@@ -169,4 +181,9 @@ class alignas(64) CensusWalker {
   std::vector<Value> whereValues_;
   std::vector<int64_t> row_;
   std::unique_ptr<InvariantScratch> scratch_;
+  std::FILE* spill_ = nullptr;
+  std::vector<MatchRun> runs_;
+  int64_t spilled_ = 0;
+  bool spillFailed_ = false;
+  std::string line_;
 };

@@ -1,8 +1,14 @@
 #include "census/CensusRun.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -17,6 +23,42 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The walkers' runs of matches, piece after piece, into the matches file.
+bool WriteMatches(const std::vector<std::unique_ptr<CensusWalker>>& walkers,
+                  const std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>>& spills, ResultFile& out,
+                  const std::string& path, std::string& error) {
+  struct Run {
+    CensusWalker::MatchRun run;
+    std::FILE* spill;
+  };
+  std::vector<Run> runs;
+  for (size_t w = 0; w < walkers.size(); ++w) {
+    if (walkers[w]->SpillFailed() || std::fflush(spills[w].get()) != 0) {
+      error = "writing the matches to a temporary file failed; " + path + " was left as it was";
+      return false;
+    }
+    for (const CensusWalker::MatchRun& r : walkers[w]->MatchRuns()) runs.push_back({r, spills[w].get()});
+  }
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+    return a.run.order != b.run.order ? a.run.order < b.run.order : a.run.piece < b.run.piece;
+  });
+  std::vector<char> buffer(size_t{1} << 16);
+  for (const Run& r : runs) {
+    for (int64_t at = r.run.begin; at < r.run.end;) {
+      const size_t want =
+          static_cast<size_t>(std::min<int64_t>(r.run.end - at, static_cast<int64_t>(buffer.size())));
+      const ssize_t got = ::pread(::fileno(r.spill), buffer.data(), want, at);
+      if (got <= 0) {
+        error = "reading the matches back from a temporary file failed; " + path + " was left as it was";
+        return false;
+      }
+      out.Stream().write(buffer.data(), got);
+      at += got;
+    }
+  }
+  return out.Finish(error);
+}
 
 }  // namespace
 
@@ -47,6 +89,20 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
   std::vector<std::unique_ptr<CensusWalker>> walkers;
   for (int t = 0; t < threads; ++t) walkers.push_back(std::make_unique<CensusWalker>(*plan, dealer));
   const CheckpointHead head{request, threads, options.version};
+  // The matches go to a spill file of each walker, and into the result in order at the end.
+  ResultFile matches;
+  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> spills;
+  if (!options.matches.empty()) {
+    if (!matches.Open(options.matches, error)) return false;
+    for (auto& w : walkers) {
+      spills.emplace_back(std::tmpfile(), &std::fclose);
+      if (!spills.back()) {
+        error = "no temporary file for the matches: " + std::string(std::strerror(errno));
+        return false;
+      }
+      w->SpillMatches(spills.back().get());
+    }
+  }
   double earlier = 0;
   std::error_code ec;
   if (!options.checkpoint.empty() && std::filesystem::exists(options.checkpoint, ec)) {
@@ -177,7 +233,9 @@ bool TakeCensus(const CensusRunOptions& options, CensusResult& result, std::stri
     error += ": the enumeration is at fault, and no result is written";
     return false;
   }
-  return CheckCensusCounts(request, result.tally, error);
+  if (!CheckCensusCounts(request, result.tally, error)) return false;
+  if (!options.matches.empty()) return WriteMatches(walkers, spills, matches, options.matches, error);
+  return true;
 }
 
 bool MergeCensusResults(const std::vector<std::string>& paths, CensusResult& merged, std::string& error) {

@@ -21,6 +21,9 @@ struct CensusRunOptions {
   std::string version;     // the program's, recorded in the result and the checkpoint
   std::string checkpoint;  // empty: none; resumed from when it exists
   double checkpointSeconds = 5;
+  // Where every tree that meets the condition is listed (CensusWalker::SpillMatches), in the
+  // enumeration's order of its part; empty: nowhere. Opened before the first tree is walked.
+  std::string matches;
   // About once a second while the run goes on, when set.
   std::function<void(const CensusProgress&)> progress;
   // A checkpoint that could not be written; the run goes on without it (told once).
