@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "program/ProgramArguments.h"
+#include "widgets/DialogParent.h"
 #include "widgets/MessageBox.h"
 #include "windows/About.h"
 #include "windows/FileDrop.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Quenlor MDI Version");
   QApplication::setWindowIcon(ProgramIconPixmap(64));
   InstallMessageBoxes();
+  InstallFocusMarks();
   TfmMain main;
   new TableCommands(main);
   main.showMaximized();

@@ -159,14 +159,15 @@ TEST_F(PluginFaultsTest, LibraryDeletedBeforeTheCompletion) {
   ExpectResponsive();
 }
 
-// The user picks an open library as the generator's new library: the window's index then
-// names places the new file does not have.
-TEST_F(PluginFaultsTest, GeneratorReplacesALibraryWhoseWindowIsOpen) {
+// An open library replaced under its window (the generator refuses to, but another program
+// may): the window's index then names places the new file does not have.
+TEST_F(PluginFaultsTest, ALibraryReplacedUnderItsOpenWindowStaysSafe) {
   TfmLibrary* trees = OpenLibrary("trees.drg");
   ASSERT_NE(trees, nullptr);
   const int rows = trees->Index().count;
-  Generate("All trees", "trees.drg", "10", "10");
+  Generate("All trees", "fresh.drg", "10", "10");
   AwaitCompletion();
+  fs::rename(workspace.Path("data/fresh.drg"), workspace.Path("data/trees.drg"));
   for (int row = 1; row <= rows; ++row) {
     trees->sgListSelectCell(0, row);
     ASSERT_NE(trees->CurrentGraph(), nullptr);
@@ -291,6 +292,57 @@ TEST_F(PluginFaultsTest, GeneratorRefusesAPluginsFileAsItsNewLibrary) {
               (std::vector<Message>{{"Error", "The new library would replace a file of the plug-ins."}}));
   }
   EXPECT_EQ(workspace.Checksums(), before);
+}
+
+// The file of an open library window, by whatever name it is reached (itself, another path to
+// it, a hard link), is no new library: "Brouse" refuses it with a box and nothing changes. Any
+// other existing library is still taken, and so is a symbolic link to the open one, which the
+// run replaces without touching the library.
+TEST_F(PluginFaultsTest, GeneratorRefusesTheFileOfAnOpenLibraryWindow) {
+  ASSERT_NE(OpenLibrary("trees.drg"), nullptr);
+  fs::create_hard_link(workspace.Path("data/trees.drg"), workspace.Path("data/same.drg"));
+  fs::create_symlink(workspace.Path("data/trees.drg"), workspace.Path("data/link.drg"));
+  const auto before = workspace.Checksums();
+  main->Run().plugins.InputPath = "unchanged";
+  for (const char* name : {"trees.drg", "same.drg", "./../data/trees.drg"}) {
+    SCOPED_TRACE(name);
+    messages.messages.clear();
+    main->chooseFile = [&](const OpenFileRequest&) {
+      return QString::fromStdString(workspace.Path(std::string("data/") + name));
+    };
+    bool chosen = true, ok = true;
+    OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
+      d->bBrouse->click();
+      chosen = d->libraryChosen();
+      ok = d->bOK->isEnabled();
+      d->bCancel->click();
+    });
+    Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
+    EXPECT_FALSE(chosen);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(
+        messages.messages,
+        (std::vector<Message>{{"Error", "The new library would replace the library of an open window."}}));
+    EXPECT_EQ(main->Run().plugins.InputPath, "unchanged");
+  }
+  EXPECT_EQ(workspace.Checksums(), before);
+  workspace.Write("data/other.drg", workspace.Bytes("data/examples.drg"));
+  for (const char* name : {"other.drg", "link.drg"}) {
+    SCOPED_TRACE(name);
+    messages.messages.clear();
+    main->chooseFile = [&](const OpenFileRequest&) {
+      return QString::fromStdString(workspace.Path(std::string("data/") + name));
+    };
+    bool chosen = false;
+    OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
+      d->bBrouse->click();
+      chosen = d->libraryChosen();
+      d->bCancel->click();
+    });
+    Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(messages.messages.empty());
+  }
 }
 
 // A chosen tree whose library cannot be read any more stops the run before it starts.

@@ -104,7 +104,8 @@ class RoadTest : public testing::Test {
       d->eMinNum->setText(min);
       d->eMaxNum->setText(max);
       d->bBrouse->click();
-      d->bOK->click();
+      // A refused library leaves OK disabled: the dialog is cancelled rather than left waiting.
+      (d->bOK->isEnabled() ? d->bOK : d->bCancel)->click();
     });
     Entry(NamedMenu(*main, "miGenerate"), caption)->trigger();
   }

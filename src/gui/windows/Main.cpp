@@ -1,5 +1,7 @@
 #include "windows/Main.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -473,9 +475,25 @@ void TfmMain::RunGeneratorPlugin(int entry) {
   TfmCreateLib dialog(FromPath(appDir_), this);
   dialog.chooseFile = chooseFile;
   dialog.acceptLibrary = [this](const QString& path) {
-    if (!IsPluginFile(appDir_, run_->plugins, ToPath(path))) return true;
-    ShowMessage({.caption = "Error", .text = "The new library would replace a file of the plug-ins."});
-    return false;
+    if (IsPluginFile(appDir_, run_->plugins, ToPath(path))) {
+      ShowMessage({.caption = "Error", .text = "The new library would replace a file of the plug-ins."});
+      return false;
+    }
+    // The run empties the new library: an open window's library would be lost under it, the
+    // window's index then pointing into the plug-in's new file. Matched by device and inode; a
+    // link at the chosen name is replaced by the run, not followed, so it is the link's own.
+    struct stat chosen {};
+    if (::lstat(ToPath(path).c_str(), &chosen) != 0) return true;
+    for (const TfmLibrary* library : LibraryWindows()) {
+      struct stat open {};
+      if (::stat(library->FileName().c_str(), &open) != 0 || open.st_dev != chosen.st_dev ||
+          open.st_ino != chosen.st_ino)
+        continue;
+      ShowMessage(
+          {.caption = "Error", .text = "The new library would replace the library of an open window."});
+      return false;
+    }
+    return true;
   };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   if (dialog.libraryChosen()) session.InputPath = ToPath(dialog.libraryPath());

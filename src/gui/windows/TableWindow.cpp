@@ -261,6 +261,18 @@ void TableWindow::Cancel() { cancel_ = true; }
 
 TfmLibrary* TableWindow::Library() const { return library_; }
 
+double TableWindow::BytesPerGraph() const {
+  const size_t count = index_.entries.size();
+  if (count == 0) return 0;
+  size_t names = 0;
+  for (size_t k = 0; k < count; ++k) names += index_.entries.Name(k).size();
+  const size_t entry = sizeof(size_t) + sizeof(int64_t) + sizeof(int32_t);  // name end, offset, size
+  const size_t rows =
+      sizeof(int32_t) * (shown_.capacity() + filtered_.capacity() + duplicateClass_.capacity());
+  return static_cast<double>(table_.BytesPerRow()) +
+         static_cast<double>(names + entry * count + rows) / static_cast<double>(count);
+}
+
 void TableWindow::WorkEnded() {
   poll_->stop();
   worker_.join();

@@ -50,6 +50,9 @@ class TableWindow : public MdiChild {
   // The rows shown (0-based graph positions), in the order shown.
   const std::vector<int32_t>& Shown() const { return shown_; }
   TfmLibrary* Library() const;
+  // What the window holds per graph: the columns' arrays, its own copy of the library's index
+  // (names, offsets, sizes) and its lists of rows; the graphs' long numbers come on top.
+  double BytesPerGraph() const;
 
   // Applies a condition (blank: every graph); false, with the message shown under the box and
   // the rows as they were, when it does not compile.

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -260,6 +261,30 @@ TEST_F(TableWindowTest, OpeningTheTableKeepsTheLibrarysGraph) {
   EXPECT_EQ(library->Index().selected,
             table->Shown()[static_cast<size_t>(table->view->currentIndex().row())] + 1);
   EXPECT_NE(library->Index().selected, 17);
+}
+
+// What the README says the table holds per graph is what it holds: measured on graphs named as
+// nauty's files are (G1, G2, ...), with the default columns.
+TEST_F(TableWindowTest, HoldsWhatTheReadmeSaysPerGraph) {
+  const std::string path = folder.File("g.drg");
+  LibraryWriter writer;
+  ASSERT_TRUE(writer.Open(path));
+  std::vector<int32_t> parents{0, 0, 1, 2, 2, 1};
+  for (int k = 1; k <= 200000; ++k) writer.WriteTree("G" + std::to_string(k), parents.data(), 5);
+  ASSERT_TRUE(writer.Close());
+  TableWindow* table = OpenTable(path);
+  std::ifstream readme(std::string(QUENLOR_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << readme.rdbuf();
+  const std::string said = text.str();
+  const std::string marker = "The table window holds about ";
+  const size_t at = said.find(marker);
+  const double held = table->BytesPerGraph();
+  std::cout << "the table holds " << held << " bytes per graph (" << table->Table().BytesPerRow()
+            << " in the columns)\n";
+  ASSERT_NE(at, std::string::npos) << "the README no longer says what the table holds";
+  const double stated = std::stod(said.substr(at + marker.size()));
+  EXPECT_NEAR(held, stated, stated * 0.1);
 }
 
 // "Save gallery..." draws the rows shown, in the order shown: the PDF's labels read back with
