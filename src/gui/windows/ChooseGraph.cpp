@@ -178,11 +178,13 @@ QString TfmChoose::DefaultReportPath() const { return appDir_ + "~defrep.rep"; }
 
 void TfmChoose::AddLibrary(int n, MdiChild* window, const LibraryIndex* index) {
   const int width = cbLib2->width() - cbLib1->height() - (13 * n) / 10;
+  // Measured in the font the box draws its items with; the whole path is the item's tool tip.
   const QString text =
-      QString::number(n) + ": " + MinimizeName(window->windowTitle(), lbRepPath->fontMetrics(), width);
+      QString::number(n) + ": " + MinimizeName(window->windowTitle(), cbLib1->fontMetrics(), width);
   libraries_.append({n, window, index});
   for (QComboBox* box : {cbLib1, cbLib2}) {
     box->addItem(text);
+    box->setItemData(box->count() - 1, window->windowTitle(), Qt::ToolTipRole);
     box->setCurrentIndex(-1);  // no choice shown until the user makes one
   }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +182,34 @@ TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) 
 
   OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
   EXPECT_FALSE(ChooseBatch(*main, ""));
+}
+
+// A long library path is shortened to the width w in the font the library box draws with
+// (here larger than the label's), and the whole path is the item's tool tip.
+TEST_F(ChooserTest, LibraryNamesFitTheBoxInItsOwnFont) {
+  const QFont before = QApplication::font("QComboBox");
+  QFont large = before;
+  large.setPointSizeF(before.pointSizeF() * 1.5);
+  QApplication::setFont(large, "QComboBox");
+  LibraryIndex index;
+  index.count = 1;
+  index.entries.push_back({"T1", 1, 1});
+  MdiChild window;
+  const QString path = "/home/someone/projects/graphs/collections/of/trees/data/trees20.drg";
+  window.setWindowTitle(path);
+  TfmChoose d("/q/", ChooseMode::Pair, ReportOptions::Offered, nullptr);
+  d.show();
+  ASSERT_GT(d.cbLib1->font().pointSizeF(), d.lbRepPath->font().pointSizeF());
+  d.AddLibrary(1, &window, &index);
+  const int w = d.cbLib2->width() - d.cbLib1->height() - 13 / 10;
+  for (QComboBox* box : {d.cbLib1, d.cbLib2}) {
+    const QString text = box->itemText(0);
+    ASSERT_TRUE(text.startsWith("1: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("...")) << text.toStdString();
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(text.mid(3)), w) << text.toStdString();
+    EXPECT_EQ(box->itemData(0, Qt::ToolTipRole).toString(), path);
+  }
+  QApplication::setFont(before, "QComboBox");
 }
 
 // The tree box drops a list of a few rows below itself, as a drop-down list does: a list over
