@@ -67,3 +67,14 @@ void LibraryEntries::reserve(std::size_t count, std::size_t nameBytes) {
   offsets_.reserve(count);
   sizes_.reserve(count);
 }
+
+std::string LibraryNotes::Summary(const std::string& path) const {
+  std::string text = path + ": " + std::to_string(skippedCount) +
+                     (skippedCount == 1 ? " line holds" : " lines hold") + " no graph and " +
+                     (skippedCount == 1 ? "was" : "were") + " skipped:";
+  for (const std::string& note : skipped) text += "\n" + note;
+  if (skippedCount > static_cast<int64_t>(skipped.size())) {
+    text += "\nand " + std::to_string(skippedCount - static_cast<int64_t>(skipped.size())) + " more";
+  }
+  return text;
+}

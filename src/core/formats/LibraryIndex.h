@@ -1,6 +1,7 @@
 #pragma once
 // The index of a library: each graph's name, where its record starts and the vertex count the
-// file states, kept compactly for millions of graphs; and one graph named by its file and place.
+// file states, kept compactly for millions of graphs; what reading it skipped; and one graph
+// named by its file and place.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,4 +105,21 @@ struct LibraryIndex {
 struct RunningProcDataTag {
   std::string fileName;
   int64_t offset = 0;
+};
+
+// Graph names are one word, of which this many characters are kept.
+constexpr std::size_t kMaxNameLength = 39;
+
+// What opening a library skipped, for the reader to show once: one text per skipped line
+// of the file ("line 7: ..."), at most kMaxNotes of them, and how many there were in all.
+struct LibraryNotes {
+  static constexpr std::size_t kMaxNotes = 10;
+  std::vector<std::string> skipped;
+  int64_t skippedCount = 0;
+  void Add(std::string note) {
+    if (skipped.size() < kMaxNotes) skipped.push_back(std::move(note));
+    ++skippedCount;
+  }
+  // "path: N lines hold no graph and were skipped:" and the notes, one a line.
+  std::string Summary(const std::string& path) const;
 };
