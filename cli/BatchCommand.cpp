@@ -2,9 +2,7 @@
 // Counts the embeddings of graph K of PATTERN_LIB in every graph of LIB (with --reverse: of
 // every tree of LIB in graph K) with the shipped tree-embed's batch mode, on all cores. The
 // results file is TSV with a header; without --out it goes to standard output.
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +13,9 @@
 #include "Commands.h"
 #include "GraphArgument.h"
 #include "Options.h"
+#include "ProcessRunner.h"
 #include "formats/LibraryFile.h"
 #include "plugins/PluginSession.h"
-
-extern char** environ;
 
 namespace {
 
@@ -99,19 +96,17 @@ int RunBatch(const Args& args) {
     return BatchFail("graph " + positional[1] + " of " + positional[0] + " cannot be read", 1);
   }
   const std::string program = TreeEmbedProgram();
-  std::vector<std::string> words{program, "--batch"};
-  if (reverse) words.push_back("--reverse");
-  words.insert(words.end(), {input.path, positional[2], out.empty() ? results.path : out});
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    return BatchFail("cannot start " + program, 1);
+  std::vector<std::string> arguments{"--batch"};
+  if (reverse) arguments.push_back("--reverse");
+  arguments.insert(arguments.end(), {input.path, positional[2], out.empty() ? results.path : out});
+  // The plug-in's messages reach the user as it writes them.
+  ProcessRunner runner;
+  runner.SetErrorStream(ProcessRunner::ErrorStream::Inherited);
+  if (const std::string error = runner.Start(program, arguments, {}); !error.empty()) {
+    return BatchFail("cannot start " + program + ": " + error, 1);
   }
-  int wait = 0;
-  waitpid(pid, &wait, 0);
-  const int status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+  const ProcessRunner::Ending ending = runner.WaitForEnd();
+  const int status = ending.bySignal ? 128 + ending.code : ending.code;
   if (out.empty()) {
     std::ifstream in(results.path, std::ios::binary);
     std::cout << in.rdbuf();

@@ -33,6 +33,7 @@
 #include "formats/LibraryFile.h"
 #include "formats/LibraryWriter.h"
 #include "widgets/Grid.h"
+#include "windows/BatchCommands.h"
 #include "windows/BatchResults.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
@@ -305,6 +306,7 @@ void BM_BatchResultsArrive(benchmark::State& state) {
     const std::filesystem::path was = std::filesystem::current_path();
     std::filesystem::current_path(dir.toStdString());
     auto* window = new TfmMain;
+    new BatchCommands(*window);
     std::filesystem::current_path(was);
     window->resize(1200, 900);
     window->show();
@@ -315,7 +317,7 @@ void BM_BatchResultsArrive(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    run.StartBatch(run.batchPlugins.at(0), library, kLines);
+    run.StartBatch(run.batchPlugins().at(0), std::nullopt, library, kLines);
     open += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     auto* results = main->findChild<TfmBatchResults*>("batchResults");
     if (!run.IsRunning() || !results) {

@@ -12,9 +12,9 @@
 #include <QSignalSpy>
 #include <string>
 
+#include "ProcessRunner.h"
 #include "formats/IniFile.h"
 #include "widgets/MdiChild.h"
-#include "widgets/ProcessRunner.h"
 #include "windows/ChooseGraph.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "widgets/DialogParent.h"
 #include "widgets/MessageBox.h"
 #include "windows/About.h"
+#include "windows/BatchCommands.h"
 #include "windows/FileDrop.h"
 #include "windows/TableCommands.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   InstallFocusMarks();
   TfmMain main;
   new TableCommands(main);
+  new BatchCommands(main);
   main.showMaximized();
   new FileDropFilter(&main, [&main](const FileToOpen& file) { OpenFileInWindow(main, file); });
   for (const FileToOpen& file : arguments.files) {

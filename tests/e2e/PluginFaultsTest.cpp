@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "RoadTest.h"
+#include "support/RunStaging.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class PluginFaultsTest : public RoadTest {
   void ExpectResponsive() {
     SCOPED_TRACE("the next real search");
     ASSERT_TRUE(MenusEnabled());
-    ASSERT_EQ(main->Run().processHandle, nullptr);
+    ASSERT_EQ(main->Run().processHandle(), nullptr);
     const size_t reports = ReportWindows().size();
     Search("Embeddings", 0, 0, 1);
     AwaitCompletion();
@@ -54,7 +55,7 @@ class PluginFaultsTest : public RoadTest {
   // Runs a fault entry on P3 and S4 to its completion; returns the report's bytes.
   std::string RunFault(const QString& caption) {
     Search(caption, 0, 0, 1);
-    EXPECT_NE(main->Run().processHandle, nullptr);
+    EXPECT_NE(main->Run().processHandle(), nullptr);
     AwaitCompletion();
     EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
     return workspace.Bytes("~defrep.rep");
@@ -74,13 +75,13 @@ TEST_F(PluginFaultsTest, CrashKeepsWhatWasWrittenAndCompletes) {
 
 TEST_F(PluginFaultsTest, KilledBySignalCompletes) {
   Search("Sleeper", 0, 0, 1);
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   EXPECT_FALSE(MenusEnabled());
   QTest::qWait(100);
-  EXPECT_NE(main->Run().processHandle, nullptr);  // still running, the window still answers
+  EXPECT_NE(main->Run().processHandle(), nullptr);  // still running, the window still answers
   library->sgListSelectCell(0, 2);
   EXPECT_EQ(library->CurrentGraph()->name, "S4");
-  kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
+  kill(static_cast<pid_t>(main->Run().processHandle()->ProcessId()), SIGKILL);
   AwaitCompletion();
   EXPECT_EQ(workspace.Bytes("~defrep.rep"), "1\r\nslept\r\n\r\n" + kData);
   ExpectResponsive();
@@ -90,10 +91,10 @@ TEST_F(PluginFaultsTest, ProgramThatNeverStartsChangesNothing) {
   for (const char* caption : {"Missing", "Not executable"}) {
     SCOPED_TRACE(caption);
     messages.messages.clear();
-    const int32_t count = main->Run().processCount;
+    const int32_t count = main->Run().processCount();
     Search(caption, 0, 0, 1);
-    EXPECT_EQ(main->Run().processHandle, nullptr);
-    EXPECT_EQ(main->Run().processCount, count);
+    EXPECT_EQ(main->Run().processHandle(), nullptr);
+    EXPECT_EQ(main->Run().processCount(), count);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Error");
     EXPECT_FALSE(messages.messages[0].text.empty());
@@ -202,7 +203,7 @@ TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryTheInputOrAPluginIsRefuse
       d->bCancel->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
-    EXPECT_EQ(main->Run().processHandle, nullptr);
+    EXPECT_EQ(main->Run().processHandle(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Error");
   }
@@ -303,7 +304,7 @@ TEST_F(PluginFaultsTest, GeneratorRefusesTheFileOfAnOpenLibraryWindow) {
   fs::create_hard_link(workspace.Path("data/trees.drg"), workspace.Path("data/same.drg"));
   fs::create_symlink(workspace.Path("data/trees.drg"), workspace.Path("data/link.drg"));
   const auto before = workspace.Checksums();
-  main->Run().plugins.InputPath = "unchanged";
+  PluginRunStaging::plugins(main->Run()).InputPath = "unchanged";
   for (const char* name : {"trees.drg", "same.drg", "./../data/trees.drg"}) {
     SCOPED_TRACE(name);
     messages.messages.clear();
@@ -323,7 +324,7 @@ TEST_F(PluginFaultsTest, GeneratorRefusesTheFileOfAnOpenLibraryWindow) {
     EXPECT_EQ(
         messages.messages,
         (std::vector<Message>{{"Error", "The new library would replace the library of an open window."}}));
-    EXPECT_EQ(main->Run().plugins.InputPath, "unchanged");
+    EXPECT_EQ(main->Run().plugins().InputPath, "unchanged");
   }
   EXPECT_EQ(workspace.Checksums(), before);
   workspace.Write("data/other.drg", workspace.Bytes("data/examples.drg"));
@@ -353,7 +354,7 @@ TEST_F(PluginFaultsTest, UnreadableChosenTreeStopsTheRunWithABox) {
     workspace.Write("data/doomed.drg", workspace.Bytes("data/examples.drg"));
     TfmLibrary* doomed = OpenLibrary("doomed.drg");
     ASSERT_NE(doomed, nullptr);
-    const int32_t count = main->Run().processCount;
+    const int32_t count = main->Run().processCount();
     OnModal<TfmChoose>([&](TfmChoose* d) {
       const int doomedItem = d->cbLib1->count() - 1;
       Choose(d->cbLib1, which == 1 ? doomedItem : 0);
@@ -364,8 +365,8 @@ TEST_F(PluginFaultsTest, UnreadableChosenTreeStopsTheRunWithABox) {
       d->bOK->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
-    EXPECT_EQ(main->Run().processHandle, nullptr);
-    EXPECT_EQ(main->Run().processCount, count);
+    EXPECT_EQ(main->Run().processHandle(), nullptr);
+    EXPECT_EQ(main->Run().processCount(), count);
     EXPECT_EQ(messages.messages,
               (std::vector<Message>{{"Error", "A chosen tree cannot be read from its library."}}));
     EXPECT_EQ(workspace.Bytes("~temp.drg"), "");  // never one graph where two belong

@@ -23,7 +23,7 @@ TEST_F(RoadTest, SearchThenGeneratorFromTheMenus) {
   EXPECT_EQ(library->State(), LibraryState::Drawn);
 
   Search("Embeddings", 0, 0, 1);
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   EXPECT_EQ(main->statusBar()->currentMessage(), "Embeddings");
   EXPECT_EQ(AwaitCompletion(), "1");
   EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");

@@ -15,11 +15,12 @@
 #include <QStatusBar>
 #include <memory>
 
+#include "ProcessRunner.h"
 #include "Workspace.h"
 #include "support/MessageRecorder.h"
 #include "support/Named.h"
 #include "widgets/Grid.h"
-#include "widgets/ProcessRunner.h"
+#include "windows/BatchCommands.h"
 #include "windows/ChooseGraph.h"
 #include "windows/CreateLib.h"
 #include "windows/Library.h"
@@ -36,13 +37,14 @@ class RoadTest : public testing::Test {
       workspace.Write("Plugins/Search/Search.ini",
                       workspace.Bytes("Plugins/Search/Search.ini") + extraSearchSections);
     main = std::make_unique<TfmMain>();
+    new BatchCommands(*main);
     main->resize(1000, 800);
     main->show();
   }
 
   void TearDown() override {
-    if (main && main->Run().processHandle) {
-      kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
+    if (main && main->Run().processHandle()) {
+      kill(static_cast<pid_t>(main->Run().processHandle()->ProcessId()), SIGKILL);
       AwaitCompletion();
     }
   }
@@ -120,7 +122,7 @@ class RoadTest : public testing::Test {
       shown = true;
       Named<QPushButton>(*stat, "bClose")->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !main->Run().processHandle; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !main->Run().processHandle(); }, 60000));
     return count;
   }
 

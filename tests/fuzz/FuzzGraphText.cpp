@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SimpleGraph& host = parsed.graphs[1];
   ReportWriter out;
   if (!out.Open("/dev/null")) return 0;
-  EmbeddingLines lines(out, pattern.n, host.n, 1000);
+  EmbeddingLines lines(out, pattern.n, host.n, 1000, 0);
   GeneralEmbeddings general(pattern, host);
   const mpz_class count = general.Count();
   general.List(lines);

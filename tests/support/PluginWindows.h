@@ -51,6 +51,14 @@ inline void Choose(QComboBox* box, int item) {
   emit box->activated(item);
 }
 
+// The chooser of a search as the frame runs it: confirmed, the run takes the choice and
+// writes the report and input files; none when cancelled or when the run refuses the choice.
+inline std::optional<ChosenTrees> ChooseForSearch(TfmMain& main, ChooseMode mode, ReportOptions options) {
+  std::optional<ChosenTrees> chosen = main.ChooseTrees(mode, options);
+  if (chosen && !main.Run().PrepareSearch(*chosen)) return std::nullopt;
+  return chosen;
+}
+
 // An AppDir in a temporary folder, made the working directory while it lives.
 class AppDirFixture {
  public:

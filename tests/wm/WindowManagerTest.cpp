@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "formats/LibraryFile.h"
+#include "graph/Messages.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
+#include "widgets/MessageBox.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/View.h"
@@ -123,6 +127,34 @@ TEST_F(WindowManagerTest, CascadeFromTheMenuLeavesTheViewAPicture) {
   EXPECT_GE(view->width(), 320);
   EXPECT_GE(view->height(), 200);
   EXPECT_EQ(view->imView->size(), view->size());
+}
+
+// A message box under the window manager is wide enough for its caption in openbox's title
+// font (its default theme: sans, 8 points, bold) beside the icon and the three buttons it draws,
+// so the caption shows whole; the texts are the program's own.
+TEST_F(WindowManagerTest, MessageBoxesShowTheirCaptionsWhole) {
+  Settle();
+  InstallMessageBoxes();
+  QFont title("Sans", 8, QFont::Bold);
+  const QFontMetrics metrics(title);
+  for (const char* caption : {"Error in data", "error in report", "Can't create out file"}) {
+    int width = 0, frame = 0;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+      QTest::qWait(300);
+      width = box->width();
+      frame = box->frameGeometry().width();
+      shown = box->windowTitle();
+      box->accept();
+    });
+    ShowMessage({.caption = caption, .text = "Error"});
+    EXPECT_EQ(shown, caption);
+    const int buttons = 4 * 22 + 16;  // icon, iconify, maximise, close, and the padding
+    EXPECT_GE(std::max(width, frame), metrics.horizontalAdvance(caption) + buttons) << caption;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
-#include <QShowEvent>
 #include <QStyle>
 
 #include "graph/Messages.h"
@@ -12,16 +12,20 @@ namespace {
 
 // A message box at least as wide as its caption needs in the title bar, beside the window
 // manager's buttons: a short text under a long caption would otherwise leave the caption cut.
-// The box sizes itself when it shows; the width is raised after that, the texts stay as given.
+// The box sizes itself when it shows and again at each layout request; the width is raised
+// after each, the texts stay as given.
 class CaptionedBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
  protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    const int width = CaptionWidth(windowTitle());
-    if (this->width() < width) setFixedWidth(width);
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+      const int width = CaptionWidth(windowTitle());
+      if (this->width() < width) setFixedWidth(width);
+    }
+    return handled;
   }
 };
 

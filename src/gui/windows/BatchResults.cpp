@@ -222,7 +222,7 @@ TfmBatchResults::TfmBatchResults(const std::string& caption, const std::string& 
   table_->verticalHeader()->hide();
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (current.isValid()) emit graphChosen(FromPath(libraryPath_), model_->GraphAt(current.row()));
+            if (current.isValid()) emit graphChosen(model_->GraphAt(current.row()));
           });
 
   minimum_ = new QLineEdit;

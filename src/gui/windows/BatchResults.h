@@ -106,7 +106,7 @@ class TfmBatchResults : public MdiChild {
 
  signals:
   // A row was chosen: graph number (from 1) of the library at LibraryPath().
-  void graphChosen(const QString& libraryPath, int graph);
+  void graphChosen(int graph);
 
  private:
   void UpdateTexts();

@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "FileNames.h"
-#include "formats/FileWriting.h"
 #include "formats/LibraryFile.h"
 #include "graph/Messages.h"
 #include "text/Text.h"
@@ -20,7 +19,6 @@
 #include "widgets/MdiChild.h"
 #include "widgets/MinimizeName.h"
 #include "windows/Library.h"
-#include "windows/Main.h"
 
 namespace {
 
@@ -73,13 +71,13 @@ void FocusIfEnabled(QWidget* widget) {
 // Whether a report chosen at path may replace what stands there: never a file of the
 // plug-ins, the input file or the file of an open library window; another file that is no
 // report only when the user says so.
-bool ReportMayReplace(const TfmMain& main, const std::string& path) {
-  if (IsPluginFile(main.AppDir(), main.Run().plugins, path)) {
+bool ReportMayReplace(const PluginRun& run, const QList<OfferedLibrary>& libraries, const std::string& path) {
+  if (IsPluginFile(run.AppDir(), run.plugins(), path)) {
     ShowMessage({.caption = "Error", .text = "The report file would replace a file of the plug-ins."});
     return false;
   }
-  bool read = SameFile(path, main.AppDir() + "~temp.drg");
-  for (const TfmLibrary* library : main.LibraryWindows()) read = read || SameFile(path, library->FileName());
+  bool read = SameFile(path, run.InputFile());
+  for (const OfferedLibrary& library : libraries) read = read || SameFile(path, library.window->FileName());
   if (read) {
     ShowMessage(
         {.caption = "Error", .text = "The report file would replace the input file or an open library."});
@@ -311,27 +309,23 @@ MdiChild* TfmChoose::BatchLibrary() const {
 
 namespace {
 
-// Offers main's library windows in the chooser's library boxes, numbered as the children are.
-void AddLibraryWindows(TfmMain& main, TfmChoose& dialog) {
-  const QList<MdiChild*> children = main.ChildWindows();
-  for (int n = 1; n <= children.size(); ++n) {
-    MdiChild* child = children[n - 1];
-    auto* library = qobject_cast<TfmLibrary*>(child);
-    if (child->Tag() != kLibraryWindowTag || !library) continue;
-    dialog.AddLibrary(n, child, &library->Index());
-  }
+void AddLibraryWindows(const QList<OfferedLibrary>& libraries, TfmChoose& dialog) {
+  for (const OfferedLibrary& library : libraries)
+    dialog.AddLibrary(library.number, library.window, &library.window->Index());
 }
 
 }  // namespace
 
-std::optional<ChosenTrees> ChooseTrees(TfmMain& main, ChooseMode mode, WriteInput writeInput,
-                                       ReportOptions reportOptions) {
-  PluginRun& run = main.Run();
-  const QString appDir = FromPath(main.AppDir());
-  TfmChoose dialog(appDir, mode, reportOptions, &main);
-  dialog.chooseFile = main.chooseFile;
-  dialog.acceptReport = [&main](const QString& path) { return ReportMayReplace(main, ToPath(path)); };
-  AddLibraryWindows(main, dialog);
+std::optional<ChosenTrees> ChooseTrees(QWidget* parent, const PluginRun& run,
+                                       const QList<OfferedLibrary>& libraries, ChooseMode mode,
+                                       ReportOptions reportOptions,
+                                       const std::function<QString(const OpenFileRequest&)>& chooseFile) {
+  TfmChoose dialog(FromPath(run.AppDir()), mode, reportOptions, parent);
+  dialog.chooseFile = chooseFile;
+  dialog.acceptReport = [&run, &libraries](const QString& path) {
+    return ReportMayReplace(run, libraries, ToPath(path));
+  };
+  AddLibraryWindows(libraries, dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
 
   const bool pair = mode == ChooseMode::Pair;
@@ -339,42 +333,15 @@ std::optional<ChosenTrees> ChooseTrees(TfmMain& main, ChooseMode mode, WriteInpu
   const std::optional<RunningProcDataTag> second = dialog.SecondGraph();
   // A window that closed meanwhile leaves nothing to hand over.
   if (!first || (pair && !second)) return std::nullopt;
-
-  PluginSession& session = run.plugins;
-  // Draw during a run leaves the run's report option alone, as it leaves its graphs.
-  if (writeInput == WriteInput::Yes || !run.IsRunning()) session.ShowReport = dialog.cbShowRep->isChecked();
-  ChosenTrees chosen{*first, pair ? *second : RunningProcDataTag{}};
-  if (writeInput == WriteInput::Yes) {
-    // Emptied now, whether or not the plug-in then starts; not checked.
-    session.ReportPath = ToPath(dialog.lbRepPath->text());
-    WriteReplacing(session.ReportPath, {});
-    session.InputPath = main.AppDir() + "~temp.drg";
-    if (!WriteReplacing(session.InputPath, {})) {
-      // This box words its caption as a text and its text as a caption.
-      ShowMessage({.caption = "Can't create out file", .text = "Error"});
-      return chosen;  // the plug-in gets an empty first argument
-    }
-    const InputWrite written =
-        !pair ? WriteSingleInput(chosen.first.fileName, chosen.first.offset, session.InputPath)
-              : WritePairInput(chosen.first.fileName, chosen.first.offset, chosen.second.fileName,
-                               chosen.second.offset, session.InputPath);
-    // Never a run on a wrong input: it stops as a cancelled chooser does.
-    if (written == InputWrite::GraphUnreadable) {
-      ShowMessage({.caption = "Error", .text = "A chosen tree cannot be read from its library."});
-      return std::nullopt;
-    }
-    if (written == InputWrite::NotWritten) {
-      ShowMessage({.caption = "Error", .text = "The input file cannot be written."});
-      return std::nullopt;
-    }
-  }
-  return chosen;
+  return ChosenTrees{*first, pair ? *second : RunningProcDataTag{}, pair, dialog.cbShowRep->isChecked(),
+                     ToPath(dialog.lbRepPath->text())};
 }
 
-std::optional<BatchChoice> ChooseBatch(TfmMain& main, const QString& treeTitle) {
-  TfmChoose dialog(FromPath(main.AppDir()), ChooseMode::Batch, ReportOptions::Hidden, &main);
+std::optional<BatchChoice> ChooseBatch(QWidget* parent, const QList<OfferedLibrary>& libraries,
+                                       const QString& treeTitle) {
+  TfmChoose dialog({}, ChooseMode::Batch, ReportOptions::Hidden, parent);
   dialog.SetBatchTree(treeTitle);
-  AddLibraryWindows(main, dialog);
+  AddLibraryWindows(libraries, dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   auto* library = qobject_cast<TfmLibrary*>(dialog.BatchLibrary());
   const std::optional<RunningProcDataTag> tree = dialog.FirstGraph();

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "PluginRun.h"
 #include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
-#include "run/PluginRun.h"
 #include "widgets/FileDialog.h"
 
 class MdiChild;
@@ -20,13 +20,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TfmLibrary;
-class TfmMain;
 
 // What the chooser is for: one tree, two trees (the values are the classic mode numbers), or
 // a batch run's tree and library, the second group offering its library box alone.
 enum class ChooseMode : int32_t { Single = 1, Pair = 2, Batch = 3 };
-// Whether a confirmed chooser empties the report and writes the plug-in's input file.
-enum class WriteInput : bool { No, Yes };
 // Whether the report options can be changed.
 enum class ReportOptions : bool { Hidden, Offered };
 
@@ -111,12 +108,19 @@ class TfmChoose : public QDialog {
   bool batchTree_ = true;  // batch mode: a tree is chosen besides the library
 };
 
-// Runs the chooser over main's library windows (single or pair mode). On confirmation sets
-// ShowReport and, with writeInput, empties the report file, writes AppDir + "~temp.drg" and
-// sets ReportPath and InputPath; returns the chosen graphs. The caller stores them in the run
-// slot (Draw must not replace a running search's graph). Cancelled: nothing changes.
-std::optional<ChosenTrees> ChooseTrees(TfmMain& main, ChooseMode mode, WriteInput writeInput,
-                                       ReportOptions reportOptions);
+// A library window the chooser offers, with its number among all the frame's child windows.
+struct OfferedLibrary {
+  int number;
+  TfmLibrary* window;
+};
+
+// Runs the chooser (single or pair mode) over the library windows offered; run tells which
+// files a report may not replace. Confirmed: the chosen graphs and report options, which the
+// caller hands to the run (Draw must not replace a running search's graph). Writes nothing.
+std::optional<ChosenTrees> ChooseTrees(QWidget* parent, const PluginRun& run,
+                                       const QList<OfferedLibrary>& libraries, ChooseMode mode,
+                                       ReportOptions reportOptions,
+                                       const std::function<QString(const OpenFileRequest&)>& chooseFile);
 
 // A batch run's choice: the tree (none for an entry that takes none) and the library window.
 struct BatchChoice {
@@ -124,6 +128,7 @@ struct BatchChoice {
   TfmLibrary* library;
 };
 
-// Runs the chooser in batch mode over main's library windows; treeTitle names the tree's group,
-// empty for an entry that takes no tree. Cancelled or a window gone meanwhile: none.
-std::optional<BatchChoice> ChooseBatch(TfmMain& main, const QString& treeTitle);
+// Runs the chooser in batch mode over the library windows offered; treeTitle names the tree's
+// group, empty for an entry that takes no tree. Cancelled or a window gone meanwhile: none.
+std::optional<BatchChoice> ChooseBatch(QWidget* parent, const QList<OfferedLibrary>& libraries,
+                                       const QString& treeTitle);

@@ -88,6 +88,7 @@ TfmLibrary::~TfmLibrary() { delete imView; }
 
 bool TfmLibrary::Fill() {
   const std::string path = index_.fileName;
+  identity_ = IdentityOf(path);
   LibraryNotes notes;
   ReadLibraryIndex(path, index_, &notes);
   // Shown once, as the window opens: a .drg library has nothing to skip.
@@ -107,6 +108,12 @@ bool TfmLibrary::Fill() {
           [this](const QModelIndex& current) { sgListSelectCell(current.column(), current.row() + 1); });
   sgListSelectCell(1, 1);
   return true;
+}
+
+void TfmLibrary::SelectGraph(int graph) {
+  const QModelIndex at = sgList->Model().index(graph - 1, 1);
+  sgList->setCurrentIndex(at);
+  sgList->scrollTo(at);
 }
 
 void TfmLibrary::sgListSelectCell(int /*column*/, int row) {

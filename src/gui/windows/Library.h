@@ -10,6 +10,7 @@
 
 #include "PictureExport.h"
 #include "draw/Render.h"
+#include "formats/FileStamp.h"
 #include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
@@ -54,6 +55,10 @@ class TfmLibrary : public MdiChild {
 
   const LibraryIndex& Index() const { return index_; }
   const std::string& FileName() const { return index_.fileName; }
+  // The file as Fill found it: a window is found by its file, whatever name reaches it.
+  const FileIdentity& Identity() const { return identity_; }
+  // Makes graph (from 1) the current row, shown in the list, and draws it.
+  void SelectGraph(int graph);
   LibraryState State() const { return state_; }
   // The graph loaded for the selected row; null before the first selection.
   const TreeTag* CurrentGraph() const { return current_.get(); }
@@ -89,6 +94,7 @@ class TfmLibrary : public MdiChild {
   void Redraw();
 
   LibraryIndex index_;
+  FileIdentity identity_;
   std::shared_ptr<TreeTag> current_;
   // The graph the picture shows: the current one, or the last drawn while the
   // current one is refused. The picture is repainted from it when scrolled.

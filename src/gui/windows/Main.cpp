@@ -11,8 +11,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -26,13 +24,9 @@
 #include "graph/Messages.h"
 #include "plugins/DateTime.h"
 #include "plugins/PluginSession.h"
-#include "text/Text.h"
 #include "widgets/Grid.h"
 #include "widgets/MdiChild.h"
-#include "widgets/ProcessRunner.h"
 #include "windows/About.h"
-#include "windows/BatchResults.h"
-#include "windows/ChooseGraph.h"
 #include "windows/CreateLib.h"
 #include "windows/Library.h"
 #include "windows/Report.h"
@@ -94,14 +88,12 @@ void TfmMain::BuildMenus() {
   miTools = NamedMenu(menuBar()->addMenu(tr("&Tools")), "miTools");
   SetHint(miTools->menuAction(), tr("Work Commands"));
   miRunSearch = NamedMenu(miTools->addMenu(tr("&Run Search")), "miRunSearch");
-  miRunBatch = Named(miTools->addAction(tr("Run &Batch")), "miRunBatch");
   miGenerate = NamedMenu(miTools->addMenu(tr("&Generate")), "miGenerate");
   miDraw = Named(miTools->addAction(tr("&Draw"), this, &TfmMain::miDrawClick), "miDraw");
   miStat = Named(miTools->addAction(tr("&Statistics"), this, &TfmMain::miStatClick), "miStat");
   miTools->setDefaultAction(miStat);
   // The plug-in menus stay disabled until plug-ins are registered in them.
   miRunSearch->menuAction()->setEnabled(false);
-  miRunBatch->setEnabled(false);
   miGenerate->menuAction()->setEnabled(false);
   miDraw->setEnabled(false);
 
@@ -129,9 +121,6 @@ void TfmMain::BuildMenus() {
   connect(miGraphInfo, &QAction::triggered, this, &TfmMain::miGraphInfoClick);
   AddExtrasCommand(miGraphInfo);
 
-  miBatchEntries = new QMenu(this);
-  miBatchEntries->setObjectName("miBatchEntries");
-  miRunBatch->setMenu(miBatchEntries);
   miCancelRun = Named(new QAction(tr("Cancel Run"), this), "miCancelRun");
   miCancelRun->setEnabled(false);
   connect(miCancelRun, &QAction::triggered, this, [this] { run_->Cancel(); });
@@ -155,14 +144,6 @@ void TfmMain::BuildMenus() {
     details->show();
   });
   AddExtrasCommand(miLastRun);
-
-  batchProgress_ = Named(new QProgressBar(this), "batchProgress");
-  batchCancel_ = Named(new QPushButton(tr("Cancel"), this), "batchCancel");
-  connect(batchCancel_, &QPushButton::clicked, this, [this] { run_->Cancel(); });
-  sbBar->addPermanentWidget(batchProgress_);
-  sbBar->addPermanentWidget(batchCancel_);
-  batchProgress_->hide();
-  batchCancel_->hide();
 }
 
 void TfmMain::BuildChildKeys() {
@@ -205,19 +186,10 @@ void TfmMain::FormCreate() {
   run_->setObjectName("pluginRun");
   connect(run_, &PluginRun::started, this, &TfmMain::RunStarted);
   connect(run_, &PluginRun::finished, this, &TfmMain::RunFinished);
-  connect(run_, &PluginRun::batchProgress, this, &TfmMain::BatchProgress);
   connect(miCaptureErrors, &QAction::toggled, run_, &PluginRun::SetCaptureDiagnostics);
   run_->LoadPlugins();
-  LoadPluginMenu(miRunSearch, run_->plugins.SearchPlugins, &TfmMain::RunSearchPlugin);
-  LoadPluginMenu(miGenerate, run_->plugins.GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
-  std::vector<std::string> batchCaptions;
-  for (const BatchItemTag& d : run_->batchPlugins) batchCaptions.push_back(d.caption);
-  int batchEntry = 0;
-  for (const std::string& caption : WithAccessKeys(batchCaptions)) {
-    QAction* item = miBatchEntries->addAction(QString::fromStdString(caption));
-    connect(item, &QAction::triggered, this, [this, batchEntry] { RunBatchPlugin(batchEntry); });
-    ++batchEntry;
-  }
+  LoadPluginMenu(miRunSearch, run_->plugins().SearchPlugins, &TfmMain::RunSearchPlugin);
+  LoadPluginMenu(miGenerate, run_->plugins().GeneratorPlugins, &TfmMain::RunGeneratorPlugin);
   sessionStart_ = NowDateTime();
 }
 
@@ -242,6 +214,28 @@ QList<TfmLibrary*> TfmMain::LibraryWindows() const {
     if (auto* library = qobject_cast<TfmLibrary*>(child)) libraries.append(library);
   }
   return libraries;
+}
+
+QList<OfferedLibrary> TfmMain::OfferedLibraries() const {
+  QList<OfferedLibrary> offered;
+  const QList<MdiChild*> children = ChildWindows();
+  for (int n = 1; n <= children.size(); ++n) {
+    MdiChild* child = children[n - 1];
+    auto* library = qobject_cast<TfmLibrary*>(child);
+    if (child->Tag() == kLibraryWindowTag && library) offered.append({n, library});
+  }
+  return offered;
+}
+
+TfmLibrary* TfmMain::LibraryWindowOf(const FileIdentity& file) const {
+  for (TfmLibrary* library : LibraryWindows()) {
+    if (library->Identity() == file) return library;
+  }
+  return nullptr;
+}
+
+std::optional<ChosenTrees> TfmMain::ChooseTrees(ChooseMode mode, ReportOptions reportOptions) {
+  return ::ChooseTrees(this, *run_, OfferedLibraries(), mode, reportOptions, chooseFile);
 }
 
 QMdiSubWindow* TfmMain::AddChildWindow(MdiChild* form, QSize size) {
@@ -329,28 +323,25 @@ void TfmMain::UpdateTools(ToolsEvent event) {
   switch (event) {
     case ToolsEvent::LibraryChosen:
       miDraw->setEnabled(true);
-      if (!run_->IsRunning()) {
-        miRunSearch->menuAction()->setEnabled(true);
-        miRunBatch->setEnabled(true);
-      }
+      if (!run_->IsRunning()) miRunSearch->menuAction()->setEnabled(true);
       break;
     case ToolsEvent::LastLibraryClosed:
       miRunSearch->menuAction()->setEnabled(false);
-      miRunBatch->setEnabled(false);
       miDraw->setEnabled(false);
       break;
     case ToolsEvent::PluginStarted:
       miRunSearch->menuAction()->setEnabled(false);
-      miRunBatch->setEnabled(false);
       miGenerate->menuAction()->setEnabled(false);
       break;
     case ToolsEvent::PluginCompleted:
       miRunSearch->menuAction()->setEnabled(true);
-      miRunBatch->setEnabled(true);
       miGenerate->menuAction()->setEnabled(true);
       break;
   }
+  emit toolsEvent(event);
 }
+
+void TfmMain::AddToolsCommand(QAction* command) { miTools->insertAction(miGenerate->menuAction(), command); }
 
 void TfmMain::ShowStatusText(const QString& text) { sbBar->showMessage(text); }
 
@@ -410,29 +401,17 @@ void TfmMain::miAboutClick() {
 }
 
 void TfmMain::miStatClick() {
-  const PluginRun& run = *run_;
-  TfmStat stat(run.IsRunning() ? TfmStat::Clock::Running : TfmStat::Clock::Stopped, sessionStart_,
-               run.processStart, this);
+  TfmStat stat(*run_, sessionStart_, TfmStat::Opener::Menu, this);
   menuStatWindow_ = &stat;
-  if (!run.IsRunning()) {
-    stat.Fill(run.processCount, tr("None."), "0:0:0::0", TfmStat::Labels::Greyed);
-  } else {
-    stat.currentTime = NowDateTime();
-    stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(TimeText(stat.currentTime - run.processStart)),
-              TfmStat::Labels::Enabled);
-  }
   stat.exec();
   menuStatWindow_ = nullptr;
 }
 
 void TfmMain::miDrawClick() {
-  const std::optional<ChosenTrees> chosen =
-      ChooseTrees(*this, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
-  ++run_->processCount;
+  const std::optional<ChosenTrees> chosen = ChooseTrees(ChooseMode::Single, ReportOptions::Hidden);
+  run_->CountDraw(chosen);
   if (!chosen) return;
-  // A running search keeps its graph; the view needs the reference only to load.
-  if (!run_->IsRunning()) run_->firstGraph = chosen->first;
+  // The view needs the reference only to load.
   auto* view = new TfmView;
   AddChildWindow(view, {696, 480})->showMaximized();
   view->OpenGraph(chosen->first);
@@ -464,18 +443,19 @@ void TfmMain::LoadPluginMenu(QMenu* submenu, const std::vector<MenuItemDescrTag>
 }
 
 void TfmMain::RunSearchPlugin(int entry) {
-  const MenuItemDescrTag d = run_->plugins.SearchPlugins[static_cast<size_t>(entry)];
-  const ChooseMode mode = d.inType == InType::Pair ? ChooseMode::Pair : ChooseMode::Single;
-  run_->StartSearch(d, ChooseTrees(*this, mode, WriteInput::Yes, ReportOptions::Offered));
+  const MenuItemDescrTag d = run_->plugins().SearchPlugins[static_cast<size_t>(entry)];
+  std::optional<ChosenTrees> chosen =
+      ChooseTrees(d.inType == InType::Pair ? ChooseMode::Pair : ChooseMode::Single, ReportOptions::Offered);
+  if (chosen && !run_->PrepareSearch(*chosen)) chosen.reset();
+  run_->StartSearch(d, chosen);
 }
 
 void TfmMain::RunGeneratorPlugin(int entry) {
-  const MenuItemDescrTag d = run_->plugins.GeneratorPlugins[static_cast<size_t>(entry)];
-  PluginSession& session = run_->plugins;
+  const MenuItemDescrTag d = run_->plugins().GeneratorPlugins[static_cast<size_t>(entry)];
   TfmCreateLib dialog(FromPath(appDir_), this);
   dialog.chooseFile = chooseFile;
   dialog.acceptLibrary = [this](const QString& path) {
-    if (IsPluginFile(appDir_, run_->plugins, ToPath(path))) {
+    if (IsPluginFile(appDir_, run_->plugins(), ToPath(path))) {
       ShowMessage({.caption = "Error", .text = "The new library would replace a file of the plug-ins."});
       return false;
     }
@@ -496,73 +476,20 @@ void TfmMain::RunGeneratorPlugin(int entry) {
     return true;
   };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
-  if (dialog.libraryChosen()) session.InputPath = ToPath(dialog.libraryPath());
-
   long long min = 0, max = 0, step = 0;
   const bool goAhead = confirmed && TfmCreateLib::ReadNumber(dialog.eMinNum, min) && min != 0 &&
                        TfmCreateLib::ReadNumber(dialog.eMaxNum, max) && max != 0 &&
                        TfmCreateLib::ReadNumber(dialog.eStep, step) && step != 0 && dialog.libraryChosen();
+  run_->CloseGeneratorDialog(dialog.libraryChosen() ? std::optional(ToPath(dialog.libraryPath()))
+                                                    : std::nullopt);
   if (goAhead) {
     run_->StartGenerator(d, dialog.eMinNum->text().toStdString(), dialog.eMaxNum->text().toStdString(),
                          dialog.eStep->text().toStdString());
   }
-  session.ShowReport = false;
-}
-
-void TfmMain::RunBatchPlugin(int entry) {
-  const BatchItemTag d = run_->batchPlugins[static_cast<size_t>(entry)];
-  const QString treeTitle = d.inType == BatchInType::Hosts      ? tr("Pattern Tree")
-                            : d.inType == BatchInType::Patterns ? tr("Host Tree")
-                                                                : QString();
-  const std::optional<BatchChoice> chosen = ChooseBatch(*this, treeTitle);
-  if (!chosen) return;
-  if (chosen->tree) {
-    run_->plugins.InputPath = appDir_ + "~temp.drg";
-    if (WriteSingleInput(chosen->tree->fileName, chosen->tree->offset, run_->plugins.InputPath) !=
-        InputWrite::Written) {
-      // This box words its caption as a text and its text as a caption.
-      ShowMessage({.caption = "Can't create out file", .text = "Error"});
-      return;
-    }
-  }
-  run_->StartBatch(d, chosen->library->FileName(), chosen->library->Index().count);
-}
-
-void TfmMain::BatchProgress(int done, int total) {
-  std::vector<BatchResultRow> rows = run_->TakeBatchRows();
-  if (batchResults_) batchResults_->AddLines(run_->batch.header, std::move(rows));
-  const double seconds = std::max<qint64>(batchClock_.elapsed(), 1) / 1000.0;
-  const double rate = done / seconds;
-  batchProgress_->setMaximum(std::max(total, 1));
-  batchProgress_->setValue(done);
-  const QString left = rate > 0 ? tr("%1 s left").arg(static_cast<qint64>((total - done) / rate)) : tr("?");
-  batchProgress_->setFormat(tr("%1 of %2, %3/s, %4")
-                                .arg(done)
-                                .arg(QString::fromStdString(CountOf(total, "graph")))
-                                .arg(static_cast<qint64>(rate))
-                                .arg(left));
 }
 
 void TfmMain::RunStarted(const QString& caption, const QString& commandLine) {
   miCancelRun->setEnabled(true);
-  if (run_->runKind == RunKind::Batch) {
-    const PluginRun::BatchOutcome& b = run_->batch;
-    // Open at once and filled as the lines arrive.
-    batchResults_ = new TfmBatchResults(b.caption, b.libraryPath, b.total);
-    batchResults_->setObjectName("batchResults");
-    connect(batchResults_, &TfmBatchResults::graphChosen, this, [this](const QString& path, int graph) {
-      for (TfmLibrary* library : LibraryWindows()) {
-        if (library->windowTitle() != path) continue;
-        library->sgList->setCurrentIndex(library->sgList->model()->index(graph - 1, 0));
-        return;
-      }
-    });
-    OpenChildWindow(batchResults_, {696, 480});
-    batchClock_.start();
-    BatchProgress(0, b.total);
-    batchProgress_->show();
-    batchCancel_->show();
-  }
   UpdateTools(ToolsEvent::PluginStarted);
   SetAutoHint(false);
   ShowStatusText(caption);
@@ -575,26 +502,18 @@ void TfmMain::RunFinished() {
   miCancelRun->setEnabled(false);
   UpdateTools(ToolsEvent::PluginCompleted);
   ShowStatusText(tr("Done!!!"));
-  if (run.runKind == RunKind::Batch) {
-    batchProgress_->hide();
-    batchCancel_->hide();
-    if (batchResults_) batchResults_->Finish(run.batch.incomplete, run.batch.libraryChanged);
-    return;
-  }
+  // A batch shows its results in its own window.
+  if (run.runKind() == RunKind::Batch) return;
 
   // The statistics window opened from the menu closes once the new one has been dismissed.
   QPointer<TfmStat> menuStat = menuStatWindow_;
   {
-    TfmStat stat(TfmStat::Clock::Stopped, sessionStart_, run.processStart, this);
-    stat.currentTime = NowDateTime();
-    stat.Fill(run.processCount, QString::fromStdString(run.processName),
-              QString::fromStdString(ElapsedText(stat.currentTime - run.processStart)),
-              TfmStat::Labels::Enabled);
+    TfmStat stat(run, sessionStart_, TfmStat::Opener::RunEnd, this);
     stat.exec();
   }
   if (menuStat) menuStat->done(QDialog::Accepted);
 
-  if (run.ReportWanted()) OpenReportWindow(run.plugins.ReportPath);
+  if (run.ReportWanted()) OpenReportWindow(run.plugins().ReportPath);
 }
 
 void TfmMain::miWindowPopup() {

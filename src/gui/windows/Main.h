@@ -3,27 +3,25 @@
 // its own; children use the small interface below, and the plug-in run is an object of its
 // own that the frame connects to. Tests find the menus by their object names.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "PluginRun.h"
+#include "formats/FileStamp.h"
 #include "graph/Graph.h"
 #include "plugins/PluginRegistry.h"
-#include "run/PluginRun.h"
 #include "widgets/FileDialog.h"
+#include "windows/ChooseGraph.h"
 
 class MdiChild;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QStatusBar;
-class TfmBatchResults;
 class TfmLibrary;
 class TfmReport;
 class TfmStat;
@@ -51,6 +49,12 @@ class TfmMain : public QMainWindow {
   QList<MdiChild*> ChildWindows() const;
   // The child windows whose tag marks them as library windows, in the same order.
   QList<TfmLibrary*> LibraryWindows() const;
+  // The same with their numbers among all child windows, as the tree chooser offers them.
+  QList<OfferedLibrary> OfferedLibraries() const;
+  // The library window that shows the file of this identity, or null.
+  TfmLibrary* LibraryWindowOf(const FileIdentity& file) const;
+  // The tree chooser over the library windows (single or pair mode); it writes nothing.
+  std::optional<ChosenTrees> ChooseTrees(ChooseMode mode, ReportOptions reportOptions);
   // Adds form to the frame as a child window of the given outer size and shows it.
   QMdiSubWindow* AddChildWindow(MdiChild* form, QSize size);
   // The same, placed as library windows are: inside the visible area (no larger than it),
@@ -64,8 +68,11 @@ class TfmMain : public QMainWindow {
   // "Error" first and, like one whose first line holds no count, fills with the count 0.
   TfmReport* OpenReportWindow(const std::string& path);
 
-  // The one place where the Tools entries change their enabled state.
+  // The one place where the Tools entries change their enabled state; the commands that
+  // others add to Tools follow toolsEvent.
   void UpdateTools(ToolsEvent event);
+  // Inserts command into "&Tools" after "&Run Search".
+  void AddToolsCommand(QAction* command);
   // The status bar shows menu hints while this is on (it is at start).
   void SetAutoHint(bool on) { autoHint_ = on; }
   void ShowStatusText(const QString& text);
@@ -91,6 +98,8 @@ class TfmMain : public QMainWindow {
  signals:
   // A library window has been opened and filled.
   void LibraryWindowOpened(TfmLibrary* window);
+  // The Tools entries have changed their enabled state for event.
+  void toolsEvent(ToolsEvent event);
 
  public slots:
   void miLibraryClick();
@@ -125,8 +134,6 @@ class TfmMain : public QMainWindow {
                       void (TfmMain::*handler)(int entry));
   void RunSearchPlugin(int entry);
   void RunGeneratorPlugin(int entry);
-  void RunBatchPlugin(int entry);
-  void BatchProgress(int done, int total);
   // As the platform's default position does: down and right of the last window placed so by a
   // title bar's height, and back at the top left corner where it would leave the visible area.
   // With fit, also no larger than that area, and a little smaller rather than back at the corner.
@@ -142,7 +149,6 @@ class TfmMain : public QMainWindow {
   QAction* miExit;
   QMenu* miTools;
   QMenu* miRunSearch;
-  QAction* miRunBatch;
   QMenu* miGenerate;
   QAction* miDraw;
   QAction* miStat;
@@ -152,14 +158,9 @@ class TfmMain : public QMainWindow {
   QMenu* miHelp;
   QAction* miAbout;
   QMenu* miExtras;
-  QMenu* miBatchEntries;         // the batch entries under "Run &Batch"
-  QAction* miCancelRun;          // Extras > Cancel Run, while a plug-in runs
-  QAction* miCaptureErrors;      // Extras > Capture plug-in diagnostics
-  QAction* miLastRun;            // Extras > Last Run Details
-  QProgressBar* batchProgress_;  // in the status bar while a batch runs
-  QPushButton* batchCancel_;
-  QElapsedTimer batchClock_;
-  QPointer<TfmBatchResults> batchResults_;  // of the running or last batch, while open
+  QAction* miCancelRun;      // Extras > Cancel Run, while a plug-in runs
+  QAction* miCaptureErrors;  // Extras > Capture plug-in diagnostics
+  QAction* miLastRun;        // Extras > Last Run Details
   QAction* miGraphInfo;
   QStatusBar* sbBar;
   QMdiArea* mdiArea;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "PluginRun.h"
 #include "plugins/DateTime.h"
 
 TfmStat::TfmStat(Clock clock, double sessionStart, double processStart, QWidget* parent)
@@ -71,6 +72,24 @@ TfmStat::TfmStat(Clock clock, double sessionStart, double processStart, QWidget*
   tTotal->start(1000);
   timeInWork_ = NowDateTime() - sessionStart;
   lbWTime->setText(QString::fromStdString(WorkTimeText(timeInWork_)));
+}
+
+TfmStat::TfmStat(const PluginRun& run, double sessionStart, Opener opener, QWidget* parent)
+    : TfmStat(opener == Opener::Menu && run.IsRunning() ? Clock::Running : Clock::Stopped, sessionStart,
+              run.processStart(), parent) {
+  const QString name = QString::fromStdString(run.processName());
+  if (opener == Opener::RunEnd) {
+    currentTime = NowDateTime();
+    Fill(run.processCount(), name, QString::fromStdString(ElapsedText(currentTime - run.processStart())),
+         Labels::Enabled);
+  } else if (!run.IsRunning()) {
+    Fill(run.processCount(), tr("None."), "0:0:0::0", Labels::Greyed);
+  } else {
+    // The time part alone, which the first tick replaces.
+    currentTime = NowDateTime();
+    Fill(run.processCount(), name, QString::fromStdString(TimeText(currentTime - run.processStart())),
+         Labels::Enabled);
+  }
 }
 
 void TfmStat::Fill(int count, const QString& process, const QString& elapsed, Labels labels) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class PluginRun;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -16,6 +17,12 @@ class TfmStat : public QDialog {
   enum class Clock { Running, Stopped };
   // The times are date-times of the main window.
   TfmStat(Clock clock, double sessionStart, double processStart, QWidget* parent = nullptr);
+
+  // Who opens the window: Tools > Statistics, or the end of a run.
+  enum class Opener { Menu, RunEnd };
+  // The window as its opener fills it, with the figures read from run as it opens; it is
+  // not updated afterwards.
+  TfmStat(const PluginRun& run, double sessionStart, Opener opener, QWidget* parent = nullptr);
 
   // The elapsed labels as the opener leaves them.
   enum class Labels { Enabled, Greyed };

@@ -58,11 +58,8 @@ void TableCommands::AttachTo(TfmLibrary* library) {
   connect(goTo, &QAction::triggered, this, [this, library] {
     const int count = static_cast<int>(library->Index().entries.size());
     const int current = std::max(library->Index().selected, 1);
-    if (const std::optional<int> k = askGraphNumber(library, count, current); k && *k >= 1 && *k <= count) {
-      const QModelIndex at = library->sgList->Model().index(*k - 1, 1);
-      library->sgList->setCurrentIndex(at);
-      library->sgList->scrollTo(at);
-    }
+    if (const std::optional<int> k = askGraphNumber(library, count, current); k && *k >= 1 && *k <= count)
+      library->SelectGraph(*k);
   });
   // On the list's own context menu: the picture keeps its menu.
   library->sgList->addAction(table);
@@ -148,7 +145,7 @@ void TableCommands::miPlotClick() {
 
 void TableCommands::miOpenTextClick() {
   // In the folder of the last run's report, with the report selected.
-  const std::string& last = main_.Run().plugins.ReportPath;
+  const std::string& last = main_.Run().plugins().ReportPath;
   std::error_code error;
   const bool lastThere = !last.empty() && std::filesystem::is_regular_file(last, error);
   const QFileInfo report(FromPath(last));

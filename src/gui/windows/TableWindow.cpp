@@ -418,9 +418,7 @@ void TableWindow::ShowDuplicates(bool on) {
 
 void TableWindow::SelectRow(int viewRow) {
   if (viewRow < 0 || viewRow >= static_cast<int>(shown_.size()) || !library_) return;
-  const QModelIndex at = library_->sgList->Model().index(shown_[static_cast<size_t>(viewRow)], 1);
-  library_->sgList->setCurrentIndex(at);
-  library_->sgList->scrollTo(at);
+  library_->SelectGraph(shown_[static_cast<size_t>(viewRow)] + 1);
 }
 
 bool TableWindow::GoToGraph(int k) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/PluginWindows.h"
+#include "support/RunStaging.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Report.h"
 #include "windows/View.h"
@@ -41,7 +42,7 @@ TEST_F(ChooserTest, ALibraryWhoseNameIsNotUtf8ReachesThePluginInputAndTheView) {
     d->bOK->click();
   });
   const std::optional<ChosenTrees> chosen =
-      ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered);
+      ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.fileName, latin1);
   EXPECT_EQ(Bytes("~temp.drg"), "T2\r\n2\r\n2 0 \r\n1 0 \r\n*\r\n");
@@ -78,8 +79,7 @@ TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  const std::optional<ChosenTrees> chosen =
-      ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
+  const std::optional<ChosenTrees> chosen = main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.fileName, second);
   EXPECT_EQ(chosen->first.offset, 1);
@@ -106,15 +106,14 @@ TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
     EXPECT_TRUE(d->bOK->isEnabled());
     d->bOK->click();
   });
-  const std::optional<ChosenTrees> chosen =
-      ChooseTrees(*main, ChooseMode::Pair, WriteInput::Yes, ReportOptions::Offered);
+  const std::optional<ChosenTrees> chosen = ChooseForSearch(*main, ChooseMode::Pair, ReportOptions::Offered);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->first.offset, 52);
   EXPECT_EQ(chosen->second.offset, 52);
   EXPECT_EQ(Bytes("~temp.drg"), std::string(kS4Text) + kS4Text);
-  EXPECT_EQ(main->Run().plugins.InputPath, app.AppDir() + "~temp.drg");
-  EXPECT_EQ(main->Run().plugins.ReportPath, app.AppDir() + "~defrep.rep");
-  EXPECT_TRUE(main->Run().plugins.ShowReport);
+  EXPECT_EQ(main->Run().plugins().InputPath, app.AppDir() + "~temp.drg");
+  EXPECT_EQ(main->Run().plugins().ReportPath, app.AppDir() + "~defrep.rep");
+  EXPECT_TRUE(main->Run().plugins().ShowReport);
 }
 
 TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
@@ -128,9 +127,9 @@ TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
     d->cbShowRep->setChecked(false);
     d->bOK->click();
   });
-  ASSERT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
+  ASSERT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
-  EXPECT_FALSE(main->Run().plugins.ShowReport);
+  EXPECT_FALSE(main->Run().plugins().ShowReport);
 }
 
 // A batch takes the classic tree group (or none) and a second group with its library box
@@ -168,7 +167,8 @@ TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) 
       EXPECT_TRUE(d->bOK->isEnabled());
       d->bOK->click();
     });
-    const std::optional<BatchChoice> chosen = ChooseBatch(*main, withTree ? "Pattern Tree" : "");
+    const std::optional<BatchChoice> chosen =
+        ChooseBatch(main.get(), main->OfferedLibraries(), withTree ? "Pattern Tree" : "");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->library, second);
     ASSERT_EQ(chosen->tree.has_value(), withTree);
@@ -181,7 +181,7 @@ TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) 
   EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
 
   OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
-  EXPECT_FALSE(ChooseBatch(*main, ""));
+  EXPECT_FALSE(ChooseBatch(main.get(), main->OfferedLibraries(), ""));
 }
 
 // A long library path is shortened to the width w in the font the library box draws with
@@ -361,26 +361,26 @@ TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  ASSERT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
+  ASSERT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
   EXPECT_EQ(asked.title, "Select the report path and name");
   EXPECT_TRUE(asked.folderMustExist);
-  EXPECT_EQ(main->Run().plugins.ReportPath, own);
+  EXPECT_EQ(main->Run().plugins().ReportPath, own);
   EXPECT_EQ(ReadBytes(own), "");
 }
 
 TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
   std::ofstream(app.path / "~defrep.rep") << "old report";
   std::ofstream(app.path / "~temp.drg") << "old input";
-  main->Run().plugins.ShowReport = false;
-  main->Run().plugins.ReportPath = "before";
+  PluginRunStaging::plugins(main->Run()).ShowReport = false;
+  PluginRunStaging::plugins(main->Run()).ReportPath = "before";
   OnModal<TfmChoose>([](TfmChoose* d) {
     EXPECT_EQ(d->cbLib1->count(), 0);
     EXPECT_EQ(d->cbLib2->count(), 0);
     EXPECT_FALSE(d->bOK->isEnabled());
     QTest::keyClick(d, Qt::Key_Escape);
   });
-  EXPECT_FALSE(ChooseTrees(*main, ChooseMode::Pair, WriteInput::Yes, ReportOptions::Offered));
+  EXPECT_FALSE(ChooseForSearch(*main, ChooseMode::Pair, ReportOptions::Offered));
 
   ASSERT_TRUE(Open(app.Library()));
   OnModal<TfmChoose>([](TfmChoose* d) {
@@ -388,12 +388,12 @@ TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
     Choose(d->cbTree1, 0);
     d->bCancel->click();
   });
-  EXPECT_FALSE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
+  EXPECT_FALSE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~defrep.rep"), "old report");
   EXPECT_EQ(Bytes("~temp.drg"), "old input");
-  EXPECT_FALSE(main->Run().plugins.ShowReport);
-  EXPECT_EQ(main->Run().plugins.ReportPath, "before");
-  EXPECT_EQ(main->Run().firstGraph.fileName, "");
+  EXPECT_FALSE(main->Run().plugins().ShowReport);
+  EXPECT_EQ(main->Run().plugins().ReportPath, "before");
+  EXPECT_EQ(main->Run().firstGraph().fileName, "");
 }
 
 TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
@@ -404,7 +404,7 @@ TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  EXPECT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::Yes, ReportOptions::Offered));
+  EXPECT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/Named.h"
 #include "support/PluginWindows.h"
+#include "support/RunStaging.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Main.h"
 #include "windows/View.h"
@@ -51,11 +52,11 @@ class DrawCommand : public testing::Test {
 
 TEST_F(DrawCommand, EveryDrawCountsAsARunConfirmedOrNot) {
   for (int i = 0; i < 3; ++i) Draw(-1);
-  EXPECT_EQ(main->Run().processCount, 3);
+  EXPECT_EQ(main->Run().processCount(), 3);
   EXPECT_TRUE(Views().isEmpty());
-  EXPECT_TRUE(main->Run().firstGraph.fileName.empty());
+  EXPECT_TRUE(main->Run().firstGraph().fileName.empty());
   Draw(1);
-  EXPECT_EQ(main->Run().processCount, 4);
+  EXPECT_EQ(main->Run().processCount(), 4);
 }
 
 TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
@@ -66,8 +67,8 @@ TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
   EXPECT_TRUE(main->findChild<QMdiArea*>()->subWindowList().back()->isMaximized());
   EXPECT_EQ(view->State(), ViewState::Animating);
   EXPECT_EQ(view->Graph().name, "S4");
-  EXPECT_EQ(main->Run().firstGraph.fileName, app.Library());
-  EXPECT_EQ(main->Run().firstGraph.offset, 52);
+  EXPECT_EQ(main->Run().firstGraph().fileName, app.Library());
+  EXPECT_EQ(main->Run().firstGraph().offset, 52);
 
   int offered = -1;
   OnModal<TfmChoose>([&offered](TfmChoose* d) {
@@ -79,12 +80,12 @@ TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
 }
 
 TEST_F(DrawCommand, DuringARunTheRunKeepsItsGraph) {
-  main->Run().firstGraph = {"run.drg", 7};
-  main->Run().processHandle = main->Run().pluginProcess;
+  PluginRunStaging::firstGraph(main->Run()) = {"run.drg", 7};
+  PluginRunStaging::processHandle(main->Run()) = PluginRunStaging::pluginProcess(main->Run());
   Draw(0);
-  main->Run().processHandle = nullptr;
-  EXPECT_EQ(main->Run().firstGraph.fileName, "run.drg");
-  EXPECT_EQ(main->Run().firstGraph.offset, 7);
+  PluginRunStaging::processHandle(main->Run()) = nullptr;
+  EXPECT_EQ(main->Run().firstGraph().fileName, "run.drg");
+  EXPECT_EQ(main->Run().firstGraph().offset, 7);
   ASSERT_EQ(Views().size(), 1);
   EXPECT_EQ(Views().front()->Graph().name, "P3");
 }

@@ -31,6 +31,7 @@
 #include "text/Text.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
+#include "windows/BatchCommands.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/PictureCommands.h"
@@ -83,6 +84,7 @@ class LibraryWindowTest : public testing::Test {
   MessageRecorder messages;
   TempDir folder;
   TfmMain main;
+  BatchCommands* batchCommands = new BatchCommands(main);
   OpenFileRequest asked;
 };
 

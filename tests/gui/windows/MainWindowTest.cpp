@@ -15,12 +15,14 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "ProcessRunner.h"
 #include "plugins/DateTime.h"
 #include "support/AppTest.h"
 #include "support/Named.h"
+#include "support/RunStaging.h"
 #include "widgets/MdiChild.h"
-#include "widgets/ProcessRunner.h"
 #include "windows/About.h"
+#include "windows/BatchCommands.h"
 #include "windows/Main.h"
 
 namespace {
@@ -36,6 +38,7 @@ QStringList Captions(const QList<QAction*>& actions) {
 
 TEST(MainWindowTest, BuildsTheMenuTree) {
   TfmMain main;
+  new BatchCommands(main);
   EXPECT_EQ(main.windowTitle(), " Quenlor (MDI Version)");
   EXPECT_EQ(Captions(main.menuBar()->actions()),
             (QStringList{"&File", "&Tools", "&Window", "&Help", "&Extras"}));
@@ -115,6 +118,7 @@ ToolsState Tools(const TfmMain& main) {
 
 TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
   TfmMain main;
+  new BatchCommands(main);
   // No plug-ins registered yet: both plug-in menus start disabled.
   EXPECT_EQ(Tools(main), (ToolsState{false, false, false, false}));
   EXPECT_TRUE(NamedAction(main, "miStat")->isEnabled());
@@ -130,10 +134,10 @@ TEST(MainWindowTest, SetsTheToolsEntriesByEvent) {
 
   // During a run a chosen library enables only Draw.
   ProcessRunner running;
-  main.Run().processHandle = &running;
+  PluginRunStaging::processHandle(main.Run()) = &running;
   main.UpdateTools(ToolsEvent::LibraryChosen);
   EXPECT_EQ(Tools(main), (ToolsState{false, false, false, true}));
-  main.Run().processHandle = nullptr;
+  PluginRunStaging::processHandle(main.Run()) = nullptr;
 }
 
 TEST(MainWindowTest, TakesTheWholeWorkingDirectory) {

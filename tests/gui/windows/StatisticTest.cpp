@@ -6,9 +6,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "ProcessRunner.h"
 #include "plugins/DateTime.h"
 #include "support/Named.h"
-#include "widgets/ProcessRunner.h"
+#include "support/RunStaging.h"
 #include "windows/Main.h"
 #include "windows/Statistic.h"
 
@@ -48,7 +49,7 @@ Seen OpenFromMenu(TfmMain& main) {
 TEST(StatisticTest, ShowsNoneWithoutARun) {
   TfmMain main;
   main.show();
-  main.Run().processCount = 3;
+  PluginRunStaging::processCount(main.Run()) = 3;
   const Seen seen = OpenFromMenu(main);
   EXPECT_TRUE(seen.remembered);
   EXPECT_EQ(seen.title, "Processes Information");
@@ -67,12 +68,12 @@ TEST(StatisticTest, ShowsTheRunningPlugin) {
   TfmMain main;
   main.show();
   ProcessRunner running;
-  main.Run().processHandle = &running;
-  main.Run().processCount = 1;
-  main.Run().processName = "Embeddings";
-  main.Run().processStart = NowDateTime() - 5.2 * kOneSecond;
+  PluginRunStaging::processHandle(main.Run()) = &running;
+  PluginRunStaging::processCount(main.Run()) = 1;
+  PluginRunStaging::processName(main.Run()) = "Embeddings";
+  PluginRunStaging::processStart(main.Run()) = NowDateTime() - 5.2 * kOneSecond;
   const Seen seen = OpenFromMenu(main);
-  main.Run().processHandle = nullptr;
+  PluginRunStaging::processHandle(main.Run()) = nullptr;
   EXPECT_EQ(seen.count, "1");
   EXPECT_EQ(seen.process, "Embeddings");
   // The time part alone until the first tick.

@@ -39,6 +39,7 @@
 #include "support/AppTest.h"
 #include "support/Named.h"
 #include "support/RunProgram.h"
+#include "support/RunStaging.h"
 #include "widgets/FileDialog.h"
 #include "widgets/Grid.h"
 #include "windows/Library.h"
@@ -604,7 +605,7 @@ TEST_F(TableWindowTest, PlotsExactCountsAndChoosesTheGraphsOfAPoint) {
 TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
   const std::string report =
       folder.Write("facts.rep", "Graph: P3\r\nVertices: 3\r\nDiameter: 2\r\nGraph: S4\r\n");
-  main.Run().plugins.ReportPath = report;
+  PluginRunStaging::plugins(main.Run()).ReportPath = report;
   OpenFileRequest asked;
   main.chooseFile = [&](const OpenFileRequest& request) {
     asked = request;
@@ -660,7 +661,7 @@ TEST_F(TableWindowTest, TextResultOpensReadOnlyWithFind) {
 TEST_F(TableWindowTest, TextResultDialogStartsAtTheLastReport) {
   const std::string report = folder.Write("last.rep", "1\r\n1->2\r\n");
   folder.Write("other.txt", "x");
-  main.Run().plugins.ReportPath = report;
+  PluginRunStaging::plugins(main.Run()).ReportPath = report;
   main.chooseFile = [&](const OpenFileRequest& request) { return ChooseFileToOpen(&main, request); };
   QString shownFolder;
   QStringList selected;

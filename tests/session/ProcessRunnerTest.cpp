@@ -3,9 +3,9 @@
 
 #include <QSignalSpy>
 
+#include "ProcessRunner.h"
 #include "support/FakePlugin.h"
 #include "support/TempDir.h"
-#include "widgets/ProcessRunner.h"
 
 namespace {
 

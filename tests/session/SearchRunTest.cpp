@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include "ProcessRunner.h"
 #include "plugins/PluginCommand.h"
 #include "support/Named.h"
 #include "support/PluginWindows.h"
-#include "widgets/ProcessRunner.h"
+#include "support/RunStaging.h"
+#include "windows/BatchCommands.h"
 #include "windows/ChooseGraph.h"
 #include "windows/CreateLib.h"
 #include "windows/Report.h"
@@ -63,12 +65,13 @@ class SearchRunTest : public testing::Test {
                 std::string(kRecordArguments) + "printf '1\\r\\nshared' > \"$3\"");
     WriteScript(search + "waiter.sh", "while [ ! -e go ]; do sleep 0.02; done\nprintf '1\\r\\nx' > \"$2\"");
     main = std::make_unique<TfmMain>();
+    new BatchCommands(*main);
     ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
   }
 
   void TearDown() override {
-    if (!main->Run().processHandle) return;
-    kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
+    if (!main->Run().processHandle()) return;
+    kill(static_cast<pid_t>(main->Run().processHandle()->ProcessId()), SIGKILL);
     Complete();
   }
 
@@ -101,7 +104,7 @@ class SearchRunTest : public testing::Test {
       seen = true;
       Named<QPushButton>(*stat, "bClose")->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !main->Run().processHandle; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !main->Run().processHandle(); }, 20000));
     return figures;
   }
 
@@ -131,11 +134,11 @@ class SearchRunTest : public testing::Test {
 TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
   EXPECT_EQ(MenuState(), (Menus{true, false, true}));
   Start(0);
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   EXPECT_EQ(main->statusBar()->currentMessage(), "Embeddings");
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
-  EXPECT_EQ(main->Run().processCount, 1);
-  EXPECT_EQ(main->Run().processName, "Embeddings");
+  EXPECT_EQ(main->Run().processCount(), 1);
+  EXPECT_EQ(main->Run().processName(), "Embeddings");
 
   const StatFigures stat = Complete();
   EXPECT_TRUE(messages.messages.empty());
@@ -145,14 +148,14 @@ TEST_F(SearchRunTest, PairRunFromStartToReportWindow) {
   EXPECT_FALSE(std::filesystem::exists(app.path / "hacked"));
   EXPECT_FALSE(std::filesystem::exists(app.temp.path / "hacked"));
   // CommandLine joins the words by single blanks, unquoted; what the frame shows is quoted.
-  EXPECT_EQ(main->Run().plugins.CommandLine, app.AppDir() + "Plugins/Search/embed.sh " + app.AppDir() +
-                                                 "~temp.drg " + app.AppDir() + "~defrep.rep");
-  EXPECT_EQ(main->Run().plugins.ShownCommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") + " " +
-                                                      QuoteWord(app.AppDir() + "~temp.drg") + " " +
-                                                      QuoteWord(app.AppDir() + "~defrep.rep"));
-  EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins.ShownCommandLine);
+  EXPECT_EQ(main->Run().plugins().CommandLine, app.AppDir() + "Plugins/Search/embed.sh " + app.AppDir() +
+                                                   "~temp.drg " + app.AppDir() + "~defrep.rep");
+  EXPECT_EQ(main->Run().plugins().ShownCommandLine, QuoteWord(app.AppDir() + "Plugins/Search/embed.sh") +
+                                                        " " + QuoteWord(app.AppDir() + "~temp.drg") + " " +
+                                                        QuoteWord(app.AppDir() + "~defrep.rep"));
+  EXPECT_EQ(main->statusBar()->toolTip().toStdString(), main->Run().plugins().ShownCommandLine);
   EXPECT_TRUE(main->Run().LastRunDetails().startsWith(
-      QString::fromStdString("Command: " + main->Run().plugins.ShownCommandLine + "\n")));
+      QString::fromStdString("Command: " + main->Run().plugins().ShownCommandLine + "\n")));
   EXPECT_EQ(Bytes("report-size"), "0\n");
   EXPECT_EQ(Bytes("input-seen"), std::string(kP3Text) + kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"),
@@ -185,7 +188,7 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
   EXPECT_EQ(Bytes("input-seen"), kS4Text);
   EXPECT_EQ(Bytes("~defrep.rep"), std::string("S4: a star\r\n\r\n[Data]\r\n") + kS4Text);
   EXPECT_EQ(ReportWindows(), 0);  // a Text plug-in's report is never shown
-  EXPECT_EQ(main->Run().processCount, 3);
+  EXPECT_EQ(main->Run().processCount(), 3);
   EXPECT_EQ(stat.count, "3");
   EXPECT_EQ(stat.process, "Tree facts");
 }
@@ -198,17 +201,17 @@ TEST_F(SearchRunTest, EveryEndOfThePluginCompletesTheRun) {
     EXPECT_EQ(Bytes("~defrep.rep"), std::string("1\r\nx\r\n[Data]\r\n") + kP3Text + kS4Text) << k;
     EXPECT_EQ(MenuState(), (Menus{true, true, true}));
   }
-  EXPECT_EQ(main->Run().processCount, 2);
+  EXPECT_EQ(main->Run().processCount(), 2);
   EXPECT_EQ(ReportWindows(), 2);
 }
 
 TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
   Start(6);
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "No such file or directory"}}));
-  EXPECT_EQ(main->Run().processHandle, nullptr);
-  EXPECT_EQ(main->Run().processCount, 0);
+  EXPECT_EQ(main->Run().processHandle(), nullptr);
+  EXPECT_EQ(main->Run().processCount(), 0);
   EXPECT_EQ(MenuState(), (Menus{true, false, true}));
-  EXPECT_NE(main->statusBar()->currentMessage(), QString::fromStdString(main->Run().processName));
+  EXPECT_NE(main->statusBar()->currentMessage(), QString::fromStdString(main->Run().processName()));
   EXPECT_EQ(Bytes("~temp.drg"), std::string(kP3Text) + kS4Text);  // the chooser's files stay
 }
 
@@ -216,7 +219,7 @@ TEST_F(SearchRunTest, FailedStartShowsTheReasonAndChangesNothingElse) {
 // that leads out of the plug-in folder starts what it names.
 TEST_F(SearchRunTest, PathOutsideThePluginFolderStartsAsGiven) {
   Start(7);
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   Complete();
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(RecordedCall(app.path),
@@ -227,8 +230,8 @@ TEST_F(SearchRunTest, PathOutsideThePluginFolderStartsAsGiven) {
 TEST_F(SearchRunTest, CancelledChooserStartsNothing) {
   OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
   Entry(0)->trigger();
-  EXPECT_EQ(main->Run().processHandle, nullptr);
-  EXPECT_EQ(main->Run().processCount, 0);
+  EXPECT_EQ(main->Run().processHandle(), nullptr);
+  EXPECT_EQ(main->Run().processCount(), 0);
   EXPECT_EQ(MenuState(), (Menus{true, false, true}));
   EXPECT_FALSE(std::filesystem::exists(app.path / "~temp.drg"));
   EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
@@ -236,16 +239,16 @@ TEST_F(SearchRunTest, CancelledChooserStartsNothing) {
 
 TEST_F(SearchRunTest, WindowStaysResponsiveAndCompletionClosesTheMenuStatistics) {
   Start(4);  // never exits by itself
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   bool timerRan = false;
   QTimer::singleShot(0, [&] { timerRan = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return timerRan; }, 5000));
-  EXPECT_NE(main->Run().processHandle, nullptr);
+  EXPECT_NE(main->Run().processHandle(), nullptr);
   main->UpdateTools(ToolsEvent::LibraryChosen);  // a library opened meanwhile leaves the menus off
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
 
   // Statistics from the menu during the run; the plug-in ends while it shows.
-  const qint64 pid = main->Run().processHandle->ProcessId();
+  const qint64 pid = main->Run().processHandle()->ProcessId();
   QString menuProcess, completionCount;
   OnModal<TfmStat>([&](TfmStat* menuStat) {
     menuProcess = Named<QLabel>(*menuStat, "lbCurProc")->text();
@@ -261,14 +264,14 @@ TEST_F(SearchRunTest, WindowStaysResponsiveAndCompletionClosesTheMenuStatistics)
   main->miStatClick();
   EXPECT_EQ(menuProcess, "Forever");
   EXPECT_EQ(completionCount, "1");
-  EXPECT_EQ(main->Run().processHandle, nullptr);
+  EXPECT_EQ(main->Run().processHandle(), nullptr);
   EXPECT_EQ(main->MenuStatWindow(), nullptr);
   EXPECT_EQ(main->statusBar()->currentMessage(), "Done!!!");
 }
 
 TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
   Start(5);  // waits for the file "go"
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   const std::string input = Bytes("~temp.drg");
   std::optional<ChosenTrees> drawn;
   OnModal<TfmChoose>([&](TfmChoose* d) {
@@ -283,14 +286,14 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
     Choose(d->cbTree1, 1);
     d->bOK->click();
   });
-  drawn = ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden);
+  drawn = main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden);
   ASSERT_TRUE(drawn);
   EXPECT_EQ(drawn->first.fileName, app.Library());
   EXPECT_EQ(drawn->first.offset, 52);
-  EXPECT_EQ(main->Run().firstGraph.offset, 1);  // the run's graphs
+  EXPECT_EQ(main->Run().firstGraph().offset, 1);  // the run's graphs
   EXPECT_EQ(Bytes("~defrep.rep"), std::string("1\r\nx\r\n[Data]\r\n") + kP3Text + kS4Text);
   EXPECT_EQ(Bytes("~temp.drg"), input);
-  EXPECT_EQ(main->Run().plugins.ReportPath, app.AppDir() + "~defrep.rep");
+  EXPECT_EQ(main->Run().plugins().ReportPath, app.AppDir() + "~defrep.rep");
 }
 
 TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
@@ -300,8 +303,8 @@ TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
     Choose(d->cbTree1, 0);
     d->bOK->click();
   });
-  EXPECT_TRUE(ChooseTrees(*main, ChooseMode::Single, WriteInput::No, ReportOptions::Hidden));
-  EXPECT_FALSE(main->Run().plugins.ShowReport);
+  EXPECT_TRUE(main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden));
+  EXPECT_FALSE(main->Run().plugins().ShowReport);
 }
 
 TEST_F(SearchRunTest, MenusFollowTheIniFiles) {
@@ -310,9 +313,9 @@ TEST_F(SearchRunTest, MenusFollowTheIniFiles) {
   EXPECT_EQ(captions, (QStringList{"&Embeddings", "&Tree facts", "&Crash", "C&hatty", "&Forever", "&Waiter",
                                    "&Missing", "&Outside"}));
   EXPECT_EQ(NamedMenu(*main, "miGenerate")->actions().size(), 2);
-  EXPECT_EQ(main->Run().plugins.SearchPlugins.size(), 8u);
-  EXPECT_EQ(main->Run().plugins.SearchPlugins[1].inType, InType::Single);
-  EXPECT_EQ(main->Run().plugins.SearchPlugins[1].outType, OutType::Text);
+  EXPECT_EQ(main->Run().plugins().SearchPlugins.size(), 8u);
+  EXPECT_EQ(main->Run().plugins().SearchPlugins[1].inType, InType::Single);
+  EXPECT_EQ(main->Run().plugins().SearchPlugins[1].outType, OutType::Text);
 
   // Without INI files both submenus are empty; a library enables "&Run Search" all the same.
   std::filesystem::remove(app.path / "Plugins/Search/Search.ini");
@@ -338,18 +341,18 @@ class GeneratorRunTest : public SearchRunTest {
 TEST_F(GeneratorRunTest, RunWritesTheNewLibraryWhichThenOpens) {
   std::ofstream(newLibrary) << "old library";
   main->chooseFile = [this](const OpenFileRequest&) { return QString::fromStdString(newLibrary); };
-  main->Run().plugins.ShowReport = true;
+  PluginRunStaging::plugins(main->Run()).ShowReport = true;
   Generate(0, [](TfmCreateLib* d) {
     d->eMinNum->setText("50");  // typed values are not compared with each other
     d->bBrouse->click();
     d->bOK->click();
   });
-  EXPECT_FALSE(main->Run().plugins.ShowReport);
-  ASSERT_NE(main->Run().processHandle, nullptr);
+  EXPECT_FALSE(main->Run().plugins().ShowReport);
+  ASSERT_NE(main->Run().processHandle(), nullptr);
   EXPECT_EQ(main->statusBar()->currentMessage(), "Trees");
   EXPECT_EQ(MenuState(), (Menus{false, false, false}));
-  EXPECT_EQ(main->Run().runKind, RunKind::Generator);
-  EXPECT_EQ(main->Run().plugins.InputPath, newLibrary);
+  EXPECT_EQ(main->Run().runKind(), RunKind::Generator);
+  EXPECT_EQ(main->Run().plugins().InputPath, newLibrary);
 
   const StatFigures stat = Complete();
   EXPECT_EQ(RecordedCall(app.path), (Words{app.path.string(), newLibrary, "50", "20", "1"}));
@@ -403,11 +406,11 @@ TEST_F(GeneratorRunTest, NothingStartsWithoutOKAndWholeNonZeroValues) {
   };
   for (const Case& c : cases) {
     messages.messages.clear();
-    main->Run().plugins.ShowReport = true;
+    PluginRunStaging::plugins(main->Run()).ShowReport = true;
     Generate(0, c.fill);
-    EXPECT_EQ(main->Run().processHandle, nullptr) << c.name;
-    EXPECT_EQ(main->Run().processCount, 0) << c.name;
-    EXPECT_FALSE(main->Run().plugins.ShowReport) << c.name;
+    EXPECT_EQ(main->Run().processHandle(), nullptr) << c.name;
+    EXPECT_EQ(main->Run().processCount(), 0) << c.name;
+    EXPECT_FALSE(main->Run().plugins().ShowReport) << c.name;
     EXPECT_EQ(messages.messages, c.boxes) << c.name;
     EXPECT_FALSE(std::filesystem::exists(newLibrary)) << c.name;
   }
@@ -432,8 +435,8 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
     d->bOK->click();
   });
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "Permission denied"}}));
-  EXPECT_EQ(main->Run().processCount, 1);
-  EXPECT_EQ(main->Run().processName, "Nowhere");
+  EXPECT_EQ(main->Run().processCount(), 1);
+  EXPECT_EQ(main->Run().processName(), "Nowhere");
   EXPECT_EQ(ReadBytes(newLibrary), "");  // the emptied library stays
 }
 

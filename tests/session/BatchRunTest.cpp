@@ -16,10 +16,11 @@
 #include <fstream>
 #include <random>
 
+#include "ProcessRunner.h"
 #include "support/Named.h"
 #include "support/PluginWindows.h"
 #include "widgets/Grid.h"
-#include "widgets/ProcessRunner.h"
+#include "windows/BatchCommands.h"
 #include "windows/BatchResults.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Statistic.h"
@@ -71,13 +72,14 @@ class BatchRunTest : public testing::Test {
               "[Stubborn]\nPath=stubborn.sh\nInType=Single\nOutType=Text\n"
               "[Chatty]\nPath=chatty.sh\nInType=Single\nOutType=Text\n");
     main = std::make_unique<TfmMain>();
+    new BatchCommands(*main);
     ASSERT_TRUE(main->OpenLibraryWindow(app.Library()));
     ASSERT_TRUE(hosts = main->OpenLibraryWindow(app.AppDir() + "data/hosts.drg"));
     main->UpdateTools(ToolsEvent::LibraryChosen);
   }
 
   void TearDown() override {
-    if (main->Run().IsRunning()) kill(static_cast<pid_t>(main->Run().processHandle->ProcessId()), SIGKILL);
+    if (main->Run().IsRunning()) kill(static_cast<pid_t>(main->Run().processHandle()->ProcessId()), SIGKILL);
   }
 
   // Chooses graph (0-based) of the first library in the tree chooser that opens.
@@ -350,7 +352,7 @@ TEST_F(BatchRunTest, CancelOfARealBatchHalfWayKeepsTheLinesWritten) {
   });
   NamedMenu(*main, "miBatchEntries")->actions()[0]->trigger();
   ASSERT_TRUE(main->Run().IsRunning());
-  const pid_t pid = static_cast<pid_t>(main->Run().processHandle->ProcessId());
+  const pid_t pid = static_cast<pid_t>(main->Run().processHandle()->ProcessId());
   const std::string path = app.AppDir() + "~batch.tsv";
   QElapsedTimer clock;
   clock.start();
@@ -400,7 +402,7 @@ TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns
   NamedMenu(*main, "miRunSearch")->actions()[0]->trigger();
   ASSERT_TRUE(main->Run().IsRunning());
   EXPECT_TRUE(cancel->isEnabled());
-  const pid_t pid = static_cast<pid_t>(main->Run().processHandle->ProcessId());
+  const pid_t pid = static_cast<pid_t>(main->Run().processHandle()->ProcessId());
   ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(app.path / "ready"); }, 10000));
   bool statShown = false;
   OnModal<TfmStat>([&](TfmStat* stat) {
@@ -411,7 +413,7 @@ TEST_F(BatchRunTest, CancelStopsAPluginThatIgnoresTheRequestAndTheCompletionRuns
   WaitForTheEnd();
   EXPECT_TRUE(statShown);
   EXPECT_NE(kill(pid, 0), 0) << "the plug-in is still there";
-  EXPECT_EQ(main->Run().processCount, 1);
+  EXPECT_EQ(main->Run().processCount(), 1);
   EXPECT_NE(ReadBytes(app.AppDir() + "~defrep.rep").find("[Data]"), std::string::npos);
   EXPECT_FALSE(cancel->isEnabled());
   EXPECT_TRUE(main->Run().LastRunDetails().contains("Ended by signal 9"))
@@ -429,7 +431,7 @@ TEST_F(BatchRunTest, DiagnosticsAreCapturedOnlyWhenSwitchedOnAndKeepTheirEnd) {
     WaitForTheEnd();
     const QString details = main->Run().LastRunDetails();
     EXPECT_TRUE(details.contains("Exited with status 3")) << details.toStdString();
-    const QByteArray& captured = main->Run().pluginProcess->CapturedErrors();
+    const QByteArray& captured = main->Run().pluginProcess()->CapturedErrors();
     if (!on) {
       EXPECT_TRUE(captured.isEmpty());
       continue;

@@ -1,4 +1,4 @@
-#include "widgets/ProcessRunner.h"
+#include "ProcessRunner.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -70,7 +70,9 @@ std::string ProcessRunner::Start(const std::string& program, const std::vector<s
   for (const std::string& a : arguments) args << QString::fromStdString(a);
   process_->setWorkingDirectory(QString::fromStdString(workingDirectory));
   // An empty name gives the child a pipe to read from instead of the null device.
-  process_->setStandardErrorFile(captureErrors_ ? QString() : QProcess::nullDevice());
+  process_->setStandardErrorFile(errorStream_ == ErrorStream::Discarded ? QProcess::nullDevice() : QString());
+  process_->setProcessChannelMode(errorStream_ == ErrorStream::Inherited ? QProcess::ForwardedErrorChannel
+                                                                         : QProcess::SeparateChannels);
   captured_.clear();
   ending_ = {};
   process_->start(QString::fromStdString(program), args);
@@ -81,3 +83,8 @@ std::string ProcessRunner::Start(const std::string& program, const std::vector<s
 bool ProcessRunner::IsRunning() const { return process_->state() != QProcess::NotRunning; }
 
 qint64 ProcessRunner::ProcessId() const { return process_->processId(); }
+
+ProcessRunner::Ending ProcessRunner::WaitForEnd() {
+  if (IsRunning()) process_->waitForFinished(-1);
+  return ending_;
+}

@@ -1,11 +1,13 @@
 #pragma once
-// The one place that starts child processes. A child is started from a program and an
-// argument list (never through a shell), at normal priority, with its standard streams on
-// the null device (standard error may be captured); its end in any way (exit with any code, death by a
-// signal) is reported by the signal Finished, delivered by the event loop, also inside modal loops.
+// The one place that starts child processes, for the windows and for quenlor-cli. A child is
+// started from a program and an argument list (never through a shell), at normal priority,
+// with its standard input and output on the null device (standard error as SetErrorStream
+// says); its end in any way (exit with any code, death by a signal) is reported by the signal
+// Finished, delivered by the event loop, also inside modal loops, or within WaitForEnd.
 
 #include <QObject>
 #include <QProcess>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,11 @@ class ProcessRunner : public QObject {
   bool IsRunning() const;
   qint64 ProcessId() const;
 
-  // From the next start on: on, the child's standard error is read as it comes into a ring
-  // buffer of its last kCaptureLimit bytes, so a chatty child never stalls; off (at first), it
-  // goes to the null device.
-  void SetCaptureErrors(bool on) { captureErrors_ = on; }
+  // Where the child's standard error goes, from the next start on: the null device (at first);
+  // Captured, read as it comes into a ring buffer of its last kCaptureLimit bytes, so that a
+  // chatty child never stalls; Inherited, this process's own.
+  enum class ErrorStream : uint8_t { Discarded, Captured, Inherited };
+  void SetErrorStream(ErrorStream stream) { errorStream_ = stream; }
   static constexpr qsizetype kCaptureLimit = 64 * 1024;
   // What the last child wrote to standard error, as far as it was captured.
   const QByteArray& CapturedErrors() const { return captured_; }
@@ -44,6 +47,10 @@ class ProcessRunner : public QObject {
   };
   Ending LastEnding() const { return ending_; }
 
+  // Blocks until the child has ended (Finished is emitted within), for a caller without an
+  // event loop; returns how it ended.
+  Ending WaitForEnd();
+
  signals:
   void Finished();
 
@@ -51,7 +58,7 @@ class ProcessRunner : public QObject {
   void ReadErrors();
 
   QProcess* process_;
-  bool captureErrors_ = false;
+  ErrorStream errorStream_ = ErrorStream::Discarded;
   QByteArray captured_;
   Ending ending_;
 };
