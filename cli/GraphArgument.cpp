@@ -4,8 +4,6 @@
 #include <iostream>
 
 #include "formats/LibraryFile.h"
-#include "formats/LibraryReader.h"
-#include "formats/NautyLibrary.h"
 #include "text/Text.h"
 
 bool ReadGraphArgument(const std::string& library, const std::string& number, RunningProcDataTag& graph) {
@@ -36,10 +34,7 @@ void PrintNotes(const std::string& library, const LibraryNotes& notes) {
 }
 
 void LoadGraphAt(const RunningProcDataTag& graph, TreeTag& g) {
-  if (IsNautyLibrary(graph.fileName)) return LoadNautyGraph(graph.fileName, graph.offset, "", g);
-  g = TreeTag{};
-  LibraryReader in;
-  if (in.Open(graph.fileName)) LoadGraph(in, graph.offset, g);
+  LibraryAt(graph.fileName)->Load(graph.offset, "", g);
 }
 
 bool PrintJson(const nlohmann::ordered_json& document) {

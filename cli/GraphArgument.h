@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/LibraryFile.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 
 // Finds graph number text (from 1) of library, reading the library's index only up to it.

@@ -50,8 +50,11 @@ GraphTexts ReadGraphTexts(const std::string& path) {
     in.SkipLine();
     SimpleGraph g;
     MakeSimple(ViewOf(record), g);
-    if (const int32_t v = g.symmetric ? -1 : FirstAsymmetric(g); v >= 0) {
-      result.error = Place(index, v + 1) + "a neighbour does not list this vertex back (asymmetric lists)";
+    if (!g.symmetric) {
+      const std::optional<Asymmetry> first = FirstAsymmetry({g.n, g.offsets.data(), g.neighbours.data(), 0},
+                                                            ListMatch::Presence, AsymmetryOrder::List);
+      result.error =
+          Place(index, first->lister + 1) + "a neighbour does not list this vertex back (asymmetric lists)";
       return result;
     }
     result.names.push_back(std::move(record.name));

@@ -12,8 +12,8 @@
 #include "FileNames.h"
 #include "GraphExport.h"
 #include "RasterCanvas.h"
-#include "VectorCanvas.h"
-#include "draw/SvgCanvas.h"
+#include "VectorPaint.h"
+#include "draw/VectorCanvas.h"
 #include "formats/FileWriting.h"
 #include "text/Text.h"
 
@@ -58,11 +58,10 @@ class PageText {
     if (request_.format == GalleryFormat::Svg) {
       text_ += "<g class=\"graph\" id=\"graph-" + std::to_string(item.position + 1) + "\">\n";
       if (item.drawn) {
-        const QFont font = RasterCanvas::TextFont();
-        SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+        VectorCanvas canvas(RasterCanvas::MeasureText);
         item.Paint(canvas);
         std::ostringstream elements;
-        canvas.WriteElements(elements);
+        WriteSvgElements(elements, canvas);
         text_ += "<g transform=\"translate(" + Number(fit.left) + " " + Number(fit.top) + ") scale(" +
                  Number(fit.scale) + ")\">\n" + elements.str() + "</g>\n";
       }
@@ -208,12 +207,13 @@ bool WriteGallery(const GalleryRequest& request, std::vector<std::string>& files
         const GalleryGeometry::Box box = geometry.Picture(i);
         if (item.drawn) {
           const GalleryFit fit = FitIntoBox(item.surface.Width(), item.surface.Height(), box);
-          VectorCanvas canvas({0, 0, item.surface.Width(), item.surface.Height()});
+          VectorCanvas canvas(RasterCanvas::MeasureText,
+                              PixelRect{0, 0, item.surface.Width(), item.surface.Height()});
           item.Paint(canvas);
           painter.save();
           painter.translate(fit.left, fit.top);
           painter.scale(fit.scale, fit.scale);
-          canvas.Paint(painter);
+          PaintVectors(painter, canvas);
           painter.restore();
         }
         painter.setFont(labelFont);

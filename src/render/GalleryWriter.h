@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "gallery/Gallery.h"
 #include "graph/Graph.h"
 

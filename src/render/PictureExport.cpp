@@ -4,7 +4,7 @@
 
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
-#include "draw/SvgCanvas.h"
+#include "draw/VectorCanvas.h"
 #include "formats/FileWriting.h"
 #include "text/Text.h"
 
@@ -77,9 +77,9 @@ ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, c
   if (!file.Open(path, error)) return ExportOutcome::NotWritten;
   if (format == PictureFormat::Svg) {
     const QFont font = RasterCanvas::TextFont();
-    SvgCanvas canvas(RasterCanvas::MeasureText, font.family().toStdString(), font.pixelSize());
+    VectorCanvas canvas(RasterCanvas::MeasureText);
     source.paint(canvas);
-    canvas.Write(file.Stream(), source.width, source.height);
+    WriteSvg(file.Stream(), canvas, source.width, source.height, font.family().toStdString(), font.pixelSize());
   } else if (format == PictureFormat::Tikz) {
     WriteTikzPicture(file.Stream(), source.parts, source.width, source.height, widthCm);
   } else if (format == PictureFormat::Graphml) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/FileStamp.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "plugins/BatchResultsFile.h"
 #include "plugins/PluginSession.h"

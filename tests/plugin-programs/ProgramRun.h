@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/LibraryFile.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"

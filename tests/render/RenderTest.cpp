@@ -5,7 +5,7 @@
 
 #include "ImageSurface.h"
 #include "draw/Render.h"
-#include "draw/SvgCanvas.h"
+#include "draw/VectorCanvas.h"
 #include "support/TreeFixtures.h"
 
 namespace {
@@ -186,9 +186,9 @@ TEST(ImageSurface, SaysWhenAPictureIsTooLargeForOneImage) {
 
 class SvgSurface : public SizedSurface {
  public:
-  SvgSurface() : SizedSurface(2500, 2500), canvas_(RasterCanvas::MeasureText, "DejaVu Sans", 11) {}
+  SvgSurface() : SizedSurface(2500, 2500), canvas_(RasterCanvas::MeasureText) {}
   Canvas& CanvasForDrawing() override { return canvas_; }
-  SvgCanvas canvas_;
+  VectorCanvas canvas_;
 };
 
 TEST(SvgCanvas, HoldsTheSameDrawingAsVectors) {
@@ -197,7 +197,7 @@ TEST(SvgCanvas, HoldsTheSameDrawingAsVectors) {
   DrawStateTag state;
   DrawTree(state, t, surface);
   std::ostringstream out;
-  surface.canvas_.Write(out, surface.Width(), surface.Height());
+  WriteSvg(out, surface.canvas_, surface.Width(), surface.Height(), "DejaVu Sans", 11);
   const std::string svg = out.str();
   auto count = [&](const std::string& what) {
     size_t n = 0;

@@ -2,7 +2,7 @@
 // The canvas the drawing code paints on: pen and brush colours, a pen position
 // with move-to and line-to, filled rectangles, ellipses, flood fill to a border
 // colour and opaque text. No Qt here: the raster canvas (RasterCanvas.h) and
-// the vector writer (draw/SvgCanvas.h) implement it.
+// the vector canvas (draw/VectorCanvas.h) implement it.
 //
 // Coordinates are pixels of the whole picture, x to the right, y downwards.
 // Lines and outlines are one pixel wide and solid, without antialiasing.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/Messages.h"
+#include "graph/SimpleGraph.h"
 
 namespace {
 
@@ -68,27 +69,6 @@ void DescribePictures(const TreeTag& g, GraphKind kind, std::string& picture, st
 
 }  // namespace
 
-std::optional<UnansweredEntry> FirstUnansweredEntry(const TreeTag& g) {
-  std::vector<std::pair<int32_t, int32_t>> listed;
-  try {
-    listed.reserve(g.neighbours.size());
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  }
-  for (int32_t v = 1; v <= g.vertexCount; ++v) {
-    for (int32_t p = g.offsets[v - 1]; p < g.offsets[v]; ++p) listed.emplace_back(v, g.neighbours[p]);
-  }
-  std::sort(listed.begin(), listed.end());
-  for (int32_t v = 1; v <= g.vertexCount; ++v) {
-    for (int32_t p = g.offsets[v - 1]; p < g.offsets[v]; ++p) {
-      const int32_t u = g.neighbours[p];
-      if (!std::binary_search(listed.begin(), listed.end(), std::make_pair(u, v)))
-        return UnansweredEntry{v, u};
-    }
-  }
-  return std::nullopt;
-}
-
 int32_t ReachableFromVertex1(const TreeTag& g) {
   const int32_t n = g.vertexCount;
   if (n <= 0) return 0;
@@ -117,11 +97,16 @@ std::string GraphInfoText(const GraphInfoSubject& subject) {
   text += "Graph " + Number(subject.selected) + ": " + g.name + "\n";
   text += "Vertices: " + Number(g.vertexCount) + "\n";
   if (subject.kind == GraphKind::Asymmetric) {
-    const std::optional<UnansweredEntry> entry = FirstUnansweredEntry(g);
+    std::optional<Asymmetry> entry;
+    try {
+      entry = FirstAsymmetry(ViewOf(g), ListMatch::Presence, AsymmetryOrder::List);
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
+    }
     text += "Lists: not symmetric";
     if (entry) {
-      text += ": vertex " + Number(entry->vertex) + " lists " + Number(entry->listed) +
-              ", which does not list " + Number(entry->vertex);
+      text += ": vertex " + Number(entry->lister) + " lists " + Number(entry->listed) +
+              ", which does not list " + Number(entry->lister);
     }
     text += "\nEdges, components, tree: not examined, as the lists are not symmetric\n";
     text += "Picture: not drawn; ";

@@ -9,16 +9,6 @@
 #include "draw/SelectedGraph.h"
 #include "graph/Graph.h"
 
-// Vertex `vertex` lists `listed`, which does not list it back.
-struct UnansweredEntry {
-  int32_t vertex = 0;
-  int32_t listed = 0;
-  bool operator==(const UnansweredEntry&) const = default;
-};
-
-// The first such entry in list order; none when the lists are symmetric. O(m log m).
-std::optional<UnansweredEntry> FirstUnansweredEntry(const TreeTag& g);
-
 // The vertices reachable from vertex 1, itself included: what a drawing from vertex 1 shows.
 // 0 for a graph without vertices.
 int32_t ReachableFromVertex1(const TreeTag& g);

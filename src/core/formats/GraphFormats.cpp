@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "graph/SimpleGraph.h"
 #include "text/Text.h"
 
 namespace {
@@ -539,113 +540,15 @@ bool FormatFromPath(const std::string& path, GraphFormat& format) {
 
 namespace {
 
-// Whether the lists (n + 1 offsets) are complete, every entry names a vertex and every pair is
-// listed at both ends equally often: each run of a larger neighbour w in v's list is counted
-// against w's list.
-// When all agree and the entries towards larger ends are as many as those towards smaller
-// ones, no entry is left without its partner. Short lists are counted where they stand, long
-// ones sorted into scratch first, so that a vertex of high degree costs no more than its sort.
-bool CountsAgree(const TreeTag& g) {
-  constexpr int32_t kShort = 16;
-  const int32_t n = g.vertexCount;
-  const int32_t* const offsets = g.offsets.data();
-  const int32_t* const lists = g.neighbours.data();
-  // A small graph whose lists repeat no vertex: symmetric when its rows of bits are.
-  if (uint64_t rows[kMostRowVertices]; n <= kMostRowVertices && RowsOf(g, rows)) {
-    uint64_t lacking = 0;
-    for (int32_t v = 0; v < n; ++v)
-      for (uint64_t row = rows[v]; row != 0; row &= row - 1) lacking |= ~rows[std::countr_zero(row)] >> v & 1;
-    return lacking == 0;
-  }
-  for (int32_t v = 1; v <= n; ++v) {
-    if (offsets[v - 1] < 0 || offsets[v - 1] > offsets[v] ||
-        offsets[v] > static_cast<int32_t>(g.neighbours.size()))
-      return false;
-  }
-  thread_local std::vector<int32_t> sorted;
-  bool sortedFilled = false;
-  for (int32_t v = 1; v <= n; ++v) {
-    if (offsets[v] - offsets[v - 1] <= kShort) continue;
-    if (!sortedFilled) sorted.resize(g.neighbours.size());
-    sortedFilled = true;
-    std::copy(lists + offsets[v - 1], lists + offsets[v], sorted.data() + offsets[v - 1]);
-    std::sort(sorted.data() + offsets[v - 1], sorted.data() + offsets[v]);
-  }
-  int64_t towardsLarger = 0, towardsSmaller = 0;
-  if (!sortedFilled) {
-    // All lists short (most graphs): each entry towards a larger end counted at both ends.
-    for (int32_t v = 1; v <= n; ++v) {
-      const int32_t* const first = lists + offsets[v - 1];
-      const int32_t* const last = lists + offsets[v];
-      for (const int32_t* p = first; p < last; ++p) {
-        const int32_t w = *p;
-        if (w < 1 || w > n) return false;
-        towardsSmaller += w < v;
-        if (w <= v) continue;
-        int32_t here = 0, there = 0;
-        for (const int32_t* q = first; q < last; ++q) here += *q == w;
-        for (const int32_t* q = lists + offsets[w - 1]; q < lists + offsets[w]; ++q) there += *q == v;
-        if (here != there) return false;
-        ++towardsLarger;
-      }
-    }
-    return towardsLarger == towardsSmaller;
-  }
-  // How often u lists x.
-  auto count = [&](int32_t u, int32_t x) -> int32_t {
-    const int32_t first = offsets[u - 1], last = offsets[u];
-    if (last - first > kShort) {
-      const auto [from, to] = std::equal_range(sorted.data() + first, sorted.data() + last, x);
-      return static_cast<int32_t>(to - from);
-    }
-    int32_t c = 0;
-    for (int32_t i = first; i < last; ++i) c += lists[i] == x;
-    return c;
-  };
-  for (int32_t v = 1; v <= n; ++v) {
-    const int32_t first = offsets[v - 1], last = offsets[v];
-    const int32_t* const list = last - first > kShort ? sorted.data() : lists;
-    for (int32_t i = first; i < last; ++i) {
-      const int32_t w = list[i];
-      if (w < 1 || w > n) return false;
-      if (w < v) ++towardsSmaller;
-      if (w <= v) continue;
-      // A sorted list's runs are counted once, at their start; a short list's entries each.
-      int32_t here = 1;
-      if (list == lists) {
-        here = count(v, w);
-      } else {
-        if (i > first && list[i - 1] == w) continue;
-        for (int32_t j = i + 1; j < last && list[j] == w; ++j) ++here;
-      }
-      if (count(w, v) != here) return false;
-      towardsLarger += list == lists ? 1 : here;
-    }
-  }
-  return towardsLarger == towardsSmaller;
-}
-
-// "vertex u lists v but v does not list u as often" for the first difference of the sorted
-// pairs (u, v) that smaller ends list and (u, v) whose larger end lists the smaller.
-std::string FirstAsymmetry(const TreeTag& g) {
-  std::vector<std::pair<int32_t, int32_t>> fromSmaller, fromLarger;
-  for (int32_t u = 1; u <= g.vertexCount; ++u) {
-    for (int32_t i = g.offsets[u - 1]; i < g.offsets[u]; ++i) {
-      const int32_t v = g.neighbours[i];
-      if (v > u) fromSmaller.emplace_back(u, v);
-      if (v < u) fromLarger.emplace_back(v, u);
-    }
-  }
-  std::sort(fromSmaller.begin(), fromSmaller.end());
-  std::sort(fromLarger.begin(), fromLarger.end());
-  const auto [s, l] =
-      std::mismatch(fromSmaller.begin(), fromSmaller.end(), fromLarger.begin(), fromLarger.end());
-  // The side whose pair comes first, or the only side left, lists a pair the other lacks.
-  const bool largerLists = s == fromSmaller.end() || (l != fromLarger.end() && *l < *s);
-  const auto [a, b] = largerLists ? *l : *s;
-  const int32_t lister = largerLists ? b : a, listed = largerLists ? a : b;
-  return "vertex " + std::to_string(lister) + " lists " + std::to_string(listed) + " but " +
-         std::to_string(listed) + " does not list " + std::to_string(lister) + " as often";
+// A graph of at most 64 vertices whose lists are complete, name only its vertices and repeat
+// none: symmetric when its rows of bits are (most graphs, checked without a sort).
+bool SymmetricRows(const TreeTag& g) {
+  uint64_t rows[kMostRowVertices];
+  if (g.vertexCount > kMostRowVertices || !RowsOf(g, rows)) return false;
+  uint64_t lacking = 0;
+  for (int32_t v = 0; v < g.vertexCount; ++v)
+    for (uint64_t row = rows[v]; row != 0; row &= row - 1) lacking |= ~rows[std::countr_zero(row)] >> v & 1;
+  return lacking == 0;
 }
 
 }  // namespace
@@ -656,18 +559,15 @@ bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
     error = "the adjacency lists are incomplete";
     return false;
   }
-  auto complete = [&](int32_t u) {
-    const int32_t first = g.offsets[u - 1], last = g.offsets[u];
-    return first >= 0 && first <= last && last <= static_cast<int32_t>(g.neighbours.size());
-  };
-  if (CountsAgree(g)) return true;
+  if (SymmetricRows(g)) return true;
   // What is wrong, in the order of the lists.
   for (int32_t u = 1; u <= n; ++u) {
-    if (!complete(u)) {
+    const int32_t first = g.offsets[u - 1], last = g.offsets[u];
+    if (!(first >= 0 && first <= last && last <= static_cast<int32_t>(g.neighbours.size()))) {
       error = "the adjacency list of vertex " + std::to_string(u) + " is incomplete";
       return false;
     }
-    for (int32_t i = g.offsets[u - 1]; i < g.offsets[u]; ++i) {
+    for (int32_t i = first; i < last; ++i) {
       const int32_t v = g.neighbours[i];
       if (v < 1 || v > n) {
         error = "vertex " + std::to_string(u) + " lists " + std::to_string(v) + ", outside 1.." +
@@ -676,6 +576,11 @@ bool CheckSymmetricLists(const TreeTag& g, std::string& error) {
       }
     }
   }
-  error = "the adjacency lists are not symmetric: " + FirstAsymmetry(g);
+  // The first pair whose ends list it unequally often, and the end that lists it more.
+  const std::optional<Asymmetry> a = FirstAsymmetry(ViewOf(g), ListMatch::Count, AsymmetryOrder::Pair);
+  if (!a) return true;
+  error = "the adjacency lists are not symmetric: vertex " + std::to_string(a->lister) + " lists " +
+          std::to_string(a->listed) + " but " + std::to_string(a->listed) + " does not list " +
+          std::to_string(a->lister) + " as often";
   return false;
 }

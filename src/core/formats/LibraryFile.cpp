@@ -116,17 +116,6 @@ RecordRead ReadGraphRecord(LibraryReader& in, TreeTag& g) {
   return g.vertexCount < n ? RecordRead::CutShort : RecordRead::Whole;
 }
 
-std::string LibraryNotes::Summary(const std::string& path) const {
-  std::string text = path + ": " + std::to_string(skippedCount) +
-                     (skippedCount == 1 ? " line holds" : " lines hold") + " no graph and " +
-                     (skippedCount == 1 ? "was" : "were") + " skipped:";
-  for (const std::string& note : skipped) text += "\n" + note;
-  if (skippedCount > static_cast<int64_t>(skipped.size())) {
-    text += "\nand " + std::to_string(skippedCount - static_cast<int64_t>(skipped.size())) + " more";
-  }
-  return text;
-}
-
 LibraryIndexReader::LibraryIndexReader() = default;
 LibraryIndexReader::~LibraryIndexReader() = default;
 
@@ -136,17 +125,9 @@ const LibraryNotes& LibraryIndexReader::Notes() const {
 }
 
 bool LibraryIndexReader::Open(const std::string& path) {
+  in_.reset();
   nauty_.reset();
-  if (IsNautyLibrary(path)) {
-    nauty_ = std::make_unique<NautyIndexReader>();
-    return nauty_->Open(path);
-  }
-  in_ = std::make_unique<LibraryReader>();
-  read_ = 0;
-  stated_ = 0;
-  if (!in_->Open(path)) return false;
-  if (!in_->ReadInt(stated_) || stated_ < 0) stated_ = 0;
-  return true;
+  return LibraryAt(path)->OpenIndex(*this);
 }
 
 int64_t LibraryIndexReader::FileSize() const {
@@ -293,48 +274,117 @@ int64_t WalkLibrary(const std::string& path, LibraryReader& in, int32_t stated, 
 
 }  // namespace
 
-bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& notes, int pieces) {
-  count = 0;
-  if (IsNautyLibrary(path)) {
+class DrgLibrary final : public Library {
+ public:
+  using Library::Library;
+
+  bool CountGraphs(int32_t& count, LibraryNotes& notes, int pieces) const override {
+    count = 0;
+    notes = LibraryNotes{};
+    LibraryReader in;
+    if (!in.Open(Path())) return false;
+    int32_t stated = 0;
+    if (in.ReadInt(stated) && stated > 0) {
+      count =
+          static_cast<int32_t>(std::min<int64_t>(WalkLibrary(Path(), in, stated, pieces, nullptr), stated));
+    }
+    return true;
+  }
+
+  bool ReadIndex(LibraryIndex& index, LibraryNotes* notes, int pieces) const override {
+    LibraryReader in;
+    if (!in.Open(Path())) return false;
+    int32_t stated = 0;
+    if (in.ReadInt(stated) && stated > 0) {
+      ReserveRecords(index.entries, in.Size(), stated);
+      WalkLibrary(Path(), in, stated, pieces, &index.entries);
+      index.entries.Truncate(static_cast<std::size_t>(stated));
+    }
+    if (notes) *notes = LibraryNotes{};
+    return true;
+  }
+
+  void Load(int64_t offset, std::string_view, TreeTag& g) const override {
+    g = TreeTag{};
+    LibraryReader in;
+    if (in.Open(Path())) LoadGraph(in, offset, g);
+  }
+
+  void Load(LibraryReader& in, int64_t offset, std::string_view, TreeTag& g) const override {
+    LoadGraph(in, offset, g);
+  }
+
+  bool CopyText(int64_t offset, std::string& out) const override {
+    LibraryReader in;
+    return in.Open(Path()) && in.Seek(offset) && CopyGraphText(in, out);
+  }
+
+  bool OpenIndex(LibraryIndexReader& reader) const override {
+    reader.in_ = std::make_unique<LibraryReader>();
+    reader.read_ = 0;
+    reader.stated_ = 0;
+    if (!reader.in_->Open(Path())) return false;
+    if (!reader.in_->ReadInt(reader.stated_) || reader.stated_ < 0) reader.stated_ = 0;
+    return true;
+  }
+};
+
+class NautyFileLibrary final : public Library {
+ public:
+  using Library::Library;
+
+  bool CountGraphs(int32_t& count, LibraryNotes& notes, int) const override {
+    count = 0;
     LibraryIndexReader in;
-    if (!in.Open(path)) return false;
+    if (!OpenIndex(in)) return false;
     while (in.Next()) ++count;
     notes = in.Notes();
     return true;
   }
-  notes = LibraryNotes{};
-  LibraryReader in;
-  if (!in.Open(path)) return false;
-  int32_t stated = 0;
-  if (in.ReadInt(stated) && stated > 0) {
-    count = static_cast<int32_t>(std::min<int64_t>(WalkLibrary(path, in, stated, pieces, nullptr), stated));
+
+  bool ReadIndex(LibraryIndex& index, LibraryNotes* notes, int) const override {
+    LibraryIndexReader in;
+    if (!OpenIndex(in)) return false;
+    const int64_t records = in.MostRecords();
+    index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
+                                                                 records * kMaxNameLength, in.FileSize())));
+    while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
+    if (notes) *notes = in.Notes();
+    return true;
   }
-  return true;
+
+  void Load(int64_t offset, std::string_view name, TreeTag& g) const override {
+    LoadNautyGraph(Path(), offset, std::string(name), g);
+  }
+
+  void Load(LibraryReader& in, int64_t offset, std::string_view name, TreeTag& g) const override {
+    LoadNautyGraph(in, Path(), offset, std::string(name), g);
+  }
+
+  bool CopyText(int64_t offset, std::string& out) const override {
+    return CopyNautyGraphText(Path(), offset, out);
+  }
+
+  bool OpenIndex(LibraryIndexReader& reader) const override {
+    reader.nauty_ = std::make_unique<NautyIndexReader>();
+    return reader.nauty_->Open(Path());
+  }
+};
+
+std::unique_ptr<Library> LibraryAt(const std::string& path) {
+  if (IsNautyLibrary(path)) return std::make_unique<NautyFileLibrary>(path);
+  return std::make_unique<DrgLibrary>(path);
+}
+
+bool CountLibraryGraphs(const std::string& path, int32_t& count, LibraryNotes& notes, int pieces) {
+  return LibraryAt(path)->CountGraphs(count, notes, pieces);
 }
 
 bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes* notes, int pieces) {
   index = LibraryIndex{};
   index.fileName = path;
   try {
-    if (IsNautyLibrary(path)) {
-      LibraryIndexReader in;
-      if (!in.Open(path)) return false;
-      const int64_t records = in.MostRecords();
-      index.entries.reserve(static_cast<std::size_t>(records), static_cast<std::size_t>(std::min<int64_t>(
-                                                                   records * kMaxNameLength, in.FileSize())));
-      while (in.Next()) index.entries.Append(in.Name(), in.Offset(), in.Size());
-      if (notes) *notes = in.Notes();
-    } else {
-      LibraryReader in;
-      if (!in.Open(path)) return false;
-      int32_t stated = 0;
-      if (in.ReadInt(stated) && stated > 0) {
-        ReserveRecords(index.entries, in.Size(), stated);
-        WalkLibrary(path, in, stated, pieces, &index.entries);
-        index.entries.Truncate(static_cast<std::size_t>(stated));
-      }
-      if (notes) *notes = LibraryNotes{};
-    }
+    if (!LibraryAt(path)->ReadIndex(index, notes, pieces)) return false;
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -345,12 +395,8 @@ bool ReadLibraryIndex(const std::string& path, LibraryIndex& index, LibraryNotes
 void LoadGraph(TreeTag& g, const LibraryEntries& entries, int /*count*/, int k, const std::string& path) {
   g = TreeTag{};
   if (k < 1 || static_cast<std::size_t>(k) > entries.size()) return;
-  if (IsNautyLibrary(path)) {
-    const std::size_t i = static_cast<std::size_t>(k) - 1;
-    return LoadNautyGraph(path, entries.Offset(i), std::string(entries.Name(i)), g);
-  }
-  LibraryReader in;
-  if (in.Open(path)) LoadGraph(in, entries.Offset(static_cast<std::size_t>(k) - 1), g);
+  const std::size_t i = static_cast<std::size_t>(k) - 1;
+  LibraryAt(path)->Load(entries.Offset(i), entries.Name(i), g);
 }
 
 void LoadGraph(LibraryReader& in, int64_t offset, TreeTag& g) {
@@ -390,9 +436,7 @@ bool CopyGraphText(LibraryReader& in, std::string& out) {
 }
 
 bool CopyGraphText(const std::string& path, int64_t offset, std::string& out) {
-  if (IsNautyLibrary(path)) return CopyNautyGraphText(path, offset, out);
-  LibraryReader in;
-  return in.Open(path) && in.Seek(offset) && CopyGraphText(in, out);
+  return LibraryAt(path)->CopyText(offset, out);
 }
 
 InputWrite WritePairInput(const std::string& path1, int64_t offset1, const std::string& path2,

@@ -1,7 +1,8 @@
 #pragma once
-// The .drg library format: index reader, graph loader, graph-text writer and
-// the plug-in input files. Positions are byte offsets into the file; every reader
-// stops at the end of data or at the first malformed number and keeps what it read.
+// A library as an object (Library: the .drg format here, nauty's files in NautyLibrary.h),
+// the .drg format's index reader, graph loader and graph-text writer, and the plug-in input
+// files. Positions are byte offsets into the file; every reader stops at the end of data or at
+// the first malformed number and keeps what it read.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,30 +11,44 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 
+class LibraryIndexReader;
 class LibraryReader;
 class NautyIndexReader;
 
-// Graph names are one word, of which this many characters are kept.
-constexpr std::size_t kMaxNameLength = 39;
+// A library file of a format the program opens in place, named by its path. Each operation
+// opens what it reads and closes it before it returns, so the object keeps no file handle or
+// mapping: a file moved or replaced meanwhile is read as it then stands.
+class Library {
+ public:
+  explicit Library(std::string path) : path_(std::move(path)) {}
+  virtual ~Library() = default;
+  const std::string& Path() const { return path_; }
 
-// What opening a library skipped, for the reader to show once: one text per skipped line
-// of the file ("line 7: ..."), at most kMaxNotes of them, and how many there were in all.
-struct LibraryNotes {
-  static constexpr std::size_t kMaxNotes = 10;
-  std::vector<std::string> skipped;
-  int64_t skippedCount = 0;
-  void Add(std::string note) {
-    if (skipped.size() < kMaxNotes) skipped.push_back(std::move(note));
-    ++skippedCount;
-  }
-  // "path: N lines hold no graph and were skipped:" and the notes, one a line.
-  std::string Summary(const std::string& path) const;
+  // As CountLibraryGraphs and ReadLibraryIndex below.
+  virtual bool CountGraphs(int32_t& count, LibraryNotes& notes, int pieces) const = 0;
+  virtual bool ReadIndex(LibraryIndex& index, LibraryNotes* notes, int pieces) const = 0;
+  // The graph whose record starts at offset, named name (a nauty file's graph by its place in
+  // the file when name is empty); through in, open on the path, when many are read.
+  virtual void Load(int64_t offset, std::string_view name, TreeTag& g) const = 0;
+  virtual void Load(LibraryReader& in, int64_t offset, std::string_view name, TreeTag& g) const = 0;
+  // As CopyGraphText(path, offset, out) below.
+  virtual bool CopyText(int64_t offset, std::string& out) const = 0;
+  // Opens reader on the file's index; false when the file cannot be opened.
+  virtual bool OpenIndex(LibraryIndexReader& reader) const = 0;
+
+ private:
+  std::string path_;
 };
 
-// The library functions below take every format the program opens in place: a .g6, .s6 or
-// .edges path is read as NautyLibrary.h describes, any other as a .drg library.
+// The library at path, its format decided here once for every window and command: a .g6, .s6
+// or .edges path (any letter case) is read as NautyLibrary.h describes, any other as a .drg
+// library.
+std::unique_ptr<Library> LibraryAt(const std::string& path);
+
+// The library functions below take every format, through LibraryAt.
 
 // The index read one graph at a time in file order, without keeping it: `quenlor-cli index`
 // prints it as it goes.
@@ -57,6 +72,8 @@ class LibraryIndexReader {
   const LibraryNotes& Notes() const;
 
  private:
+  friend class DrgLibrary;
+  friend class NautyFileLibrary;
   std::unique_ptr<LibraryReader> in_;
   std::unique_ptr<NautyIndexReader> nauty_;  // set for the formats of NautyLibrary.h
   int32_t stated_ = 0;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 
 // Writes the graphs chosen (0-based positions in entries, in the order given, repeats allowed)

@@ -3,8 +3,8 @@
 // (.g6, .s6; one graph a line, the two may be mixed) and edge lists (.edges). The index
 // holds where each graph starts (its line, or its "n m" header) and the vertex count;
 // loading decodes that one graph into library lists as convert writes them. Graphs are
-// named G1, G2, ... in file order, as convert names them. The library functions of
-// LibraryFile.h come here for such a path, so every window and command takes these files.
+// named G1, G2, ... in file order, as convert names them. The Library that LibraryAt
+// (LibraryFile.h) gives for such a path comes here, so every window and command takes them.
 
 #include <cstdint>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "formats/GraphFormats.h"
-#include "formats/LibraryFile.h"
+#include "formats/LibraryIndex.h"
 #include "formats/LibraryReader.h"
 
 // True for a path whose extension (any case) is .g6, .s6 or .edges.

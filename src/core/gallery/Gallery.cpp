@@ -6,7 +6,6 @@
 #include "draw/SelectedGraph.h"
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
-#include "formats/NautyLibrary.h"
 #include "graph/TreeChecks.h"
 
 bool ParseGalleryLabel(std::string_view text, GalleryLabel& label, std::string& error) {
@@ -70,7 +69,7 @@ bool WalkGallery(const std::string& path, const LibraryEntries& entries, std::sp
     error = "cannot read " + path;
     return false;
   }
-  const bool nauty = IsNautyLibrary(path);
+  const std::unique_ptr<Library> library = LibraryAt(path);
   InvariantScratch scratch;
   std::vector<Value> row;
   GalleryItem item;
@@ -80,11 +79,7 @@ bool WalkGallery(const std::string& path, const LibraryEntries& entries, std::sp
     item.graph = TreeTag{};
     item.state = DrawStateTag{};
     item.surface = MeasuringSurface{};
-    if (nauty) {
-      LoadNautyGraph(reader, path, entries.Offset(k), std::string(entries.Name(k)), item.graph);
-    } else {
-      LoadGraph(reader, entries.Offset(k), item.graph);
-    }
+    library->Load(reader, entries.Offset(k), entries.Name(k), item.graph);
     item.position = static_cast<int64_t>(k);
     item.label.clear();
     if (!label.columns.empty()) ComputeInvariants(ViewOf(item.graph), label.columns, row, scratch);

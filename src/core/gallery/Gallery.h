@@ -18,6 +18,7 @@
 
 #include "draw/Render.h"
 #include "draw/SizedSurface.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "invariants/Invariants.h"
 

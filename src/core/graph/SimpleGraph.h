@@ -6,6 +6,7 @@
 // builds a SimpleGraph beside it, once per graph, into reused buffers.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,8 +45,25 @@ struct SimpleGraph {
 // symmetric, or leaves it true when told to skip the check (a caller that does not read it).
 enum class Symmetry { Check, Skip };
 void MakeSimple(const GraphView& g, SimpleGraph& out, Symmetry symmetry = Symmetry::Check);
-// The first vertex whose list names a neighbour that does not name it back, or -1.
-int32_t FirstAsymmetric(const SimpleGraph& g);
+
+// The symmetry check. How the two ends of a pair must list it: each at least once (the
+// neighbour is there or not, so a pair listed twice at one end and once at the other is
+// symmetric), or equally often.
+enum class ListMatch { Presence, Count };
+// An entry of lister's list whose neighbour lists lister back less often (not at all, by
+// presence), both numbered as the lists number them.
+struct Asymmetry {
+  int32_t lister = 0;
+  int32_t listed = 0;
+  bool operator==(const Asymmetry&) const = default;
+};
+// Which asymmetry is named: the first entry in list order, or the one of the first pair
+// (smaller end, then larger end).
+enum class AsymmetryOrder { List, Pair };
+// None when the lists are symmetric. Numbers outside the graph and loops are skipped. Short
+// lists are counted where they stand, long ones sorted into scratch first, so that a vertex of
+// high degree costs no more than its sort.
+std::optional<Asymmetry> FirstAsymmetry(const GraphView& g, ListMatch match, AsymmetryOrder order);
 // Connected components of a symmetric graph. Fills component[v] with v's component, numbered
 // from 0 in the order of each component's lowest vertex.
 int32_t CountComponents(const SimpleGraph& g, std::vector<int32_t>& stack, std::vector<int32_t>& component);

@@ -147,7 +147,13 @@ int IsAdjacent(const TreeTag& g, int i, int j) {
   return std::find(first, end, j) != end ? 1 : 0;
 }
 
-int IsSymmetric(const TreeTag& g) { return PlainLists(g, Symmetry::Check).symmetric ? 1 : 0; }
+int IsSymmetric(const TreeTag& g) {
+  try {
+    return FirstAsymmetry(ViewOf(g), ListMatch::Presence, AsymmetryOrder::List) ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
 
 int IsTree(TreeTag& g) {
   // The tree test reads no symmetry flag.

@@ -5,7 +5,6 @@
 
 #include "formats/LibraryFile.h"
 #include "formats/LibraryReader.h"
-#include "formats/NautyLibrary.h"
 #include "program/UsableCores.h"
 
 bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_t begin, int64_t end,
@@ -17,7 +16,7 @@ bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_
   constexpr int64_t kChunk = 1024;
   std::atomic<int64_t> next{begin};
   std::atomic<bool> failed{false};
-  const bool nauty = IsNautyLibrary(path);
+  const std::unique_ptr<Library> library = LibraryAt(path);
   auto work = [&] {
     LibraryReader reader;
     if (!reader.Open(path)) {
@@ -31,11 +30,7 @@ bool ForEachGraph(const std::string& path, const LibraryEntries& entries, int64_
       for (int64_t k = first; k < std::min(first + kChunk, end); ++k) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) return;
         const size_t i = static_cast<size_t>(k);
-        if (nauty) {
-          LoadNautyGraph(reader, path, entries.Offset(i), std::string(entries.Name(i)), graph);
-        } else {
-          LoadGraph(reader, entries.Offset(i), graph);
-        }
+        library->Load(reader, entries.Offset(i), entries.Name(i), graph);
         ComputeInvariants(ViewOf(graph), columns, row, scratch);
         sink(k, graph, row);
         if (control.done) control.done->fetch_add(1, std::memory_order_relaxed);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "invariants/Invariants.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "plugins/PluginRegistry.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "plugins/BatchResultsFile.h"
 #include "widgets/MdiChild.h"

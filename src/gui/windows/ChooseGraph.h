@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "PluginRun.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "widgets/FileDialog.h"
 

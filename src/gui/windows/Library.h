@@ -11,6 +11,7 @@
 #include "PictureExport.h"
 #include "draw/Render.h"
 #include "formats/FileStamp.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
 

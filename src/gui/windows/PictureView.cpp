@@ -8,7 +8,7 @@
 
 #include "ImageSurface.h"
 #include "RasterCanvas.h"
-#include "VectorCanvas.h"
+#include "VectorPaint.h"
 
 namespace {
 
@@ -83,8 +83,9 @@ QImage PictureView::ShownPicture() {
     if (zoom_ == 1) {
       shown_ = PaintShownArea(paint_, shownArea_);
     } else {
-      VectorCanvas canvas({shownArea_.left - kPaintMargin, shownArea_.top - kPaintMargin,
-                           shownArea_.right + kPaintMargin, shownArea_.bottom + kPaintMargin});
+      VectorCanvas canvas(RasterCanvas::MeasureText,
+                          PixelRect{shownArea_.left - kPaintMargin, shownArea_.top - kPaintMargin,
+                                    shownArea_.right + kPaintMargin, shownArea_.bottom + kPaintMargin});
       paint_(canvas);
       shown_ = QImage(viewport()->size().expandedTo({1, 1}), QImage::Format_RGB32);
       shown_.fill(Qt::white);
@@ -92,7 +93,7 @@ QImage PictureView::ShownPicture() {
       painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
       painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
       painter.scale(zoom_, zoom_);
-      canvas.Paint(painter);
+      PaintVectors(painter, canvas);
     }
     stale_ = false;
   }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "invariants/InvariantTable.h"
 #include "widgets/MdiChild.h"

@@ -13,6 +13,7 @@
 #include "force/ForceModel.h"
 #include "force/ForceParameterMenu.h"
 #include "force/ForceStepThread.h"
+#include "formats/LibraryIndex.h"
 #include "graph/Graph.h"
 #include "widgets/MdiChild.h"
 
