@@ -79,7 +79,8 @@ ExportOutcome ExportPicture(const PictureSource& source, PictureFormat format, c
     const QFont font = RasterCanvas::TextFont();
     VectorCanvas canvas(RasterCanvas::MeasureText);
     source.paint(canvas);
-    WriteSvg(file.Stream(), canvas, source.width, source.height, font.family().toStdString(), font.pixelSize());
+    WriteSvg(file.Stream(), canvas, source.width, source.height, font.family().toStdString(),
+             font.pixelSize());
   } else if (format == PictureFormat::Tikz) {
     WriteTikzPicture(file.Stream(), source.parts, source.width, source.height, widthCm);
   } else if (format == PictureFormat::Graphml) {
