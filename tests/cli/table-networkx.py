@@ -143,7 +143,7 @@ def sample_non_trees():
     _, rows = tsv(run("table", lib, "--columns", "order,size,is_tree,diameter,automorphisms").stdout)
     got = {r["name"]: (r["order"], r["size"], r["is_tree"], r["diameter"], r["automorphisms"], r["graph6"])
            for r in rows}
-    check(got["Cycle"] == ("5", "5", "false", "", "10", "Dhc"), f"Cycle {got['Cycle']}")
+    check(got["Cycle"] == ("5", "5", "false", "2", "10", "Dhc"), f"Cycle {got['Cycle']}")
     check(got["OneWay"] == ("3", "", "", "", "", ""), f"asymmetric lists give more than the order: {got['OneWay']}")
     check(got["NoVertices"] == ("0", "0", "false", "", "1", "?"), f"NoVertices {got['NoVertices']}")
     check(got["SelfListed"][5].startswith(":"), "a loop is written as sparse6")

@@ -156,7 +156,8 @@ void CensusDealer::SetClaims(const std::vector<int64_t>& claims) {
 
 bool IsCensusColumn(Column c, int32_t maxOrder) {
   const ColumnInfo& info = InfoOf(c);
-  if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) return false;
+  if ((info.type != ColumnType::Integer && info.type != ColumnType::Boolean) || info.forEveryGraph)
+    return false;
   return c != Column::Automorphisms || maxOrder <= kMaxAutomorphismOrder;
 }
 
@@ -198,7 +199,7 @@ std::optional<CensusPlan> MakeCensusPlan(const CensusRequest& request, std::stri
   // A named column, checked; false with the message in error.
   auto column = [&](const std::string& name, const char* where, Column& c) {
     std::optional<Column> found = FindColumn(name);
-    if (!found) {
+    if (!found || InfoOf(*found).forEveryGraph) {  // the census walks trees
       error = "unknown column '" + name + "'" + where + " (the census columns are " + known + ")";
       return false;
     }

@@ -22,6 +22,7 @@ bool InvariantTable::Wide(Column c) {
   switch (c) {
     case Column::Automorphisms:
     case Column::WienerIndex:
+    case Column::NumberOfSpanningTrees:
     case Column::MerrifieldSimmonsIndex:
     case Column::HosoyaIndex:
     case Column::FirstZagrebIndex:
@@ -39,10 +40,10 @@ void InvariantTable::Reset(int32_t rows, std::vector<Column> columns) {
   const size_t n = static_cast<size_t>(rows_);
   for (size_t i = 0; i < columns_.size(); ++i) {
     const ColumnType type = InfoOf(columns_[i]).type;
-    if (type == ColumnType::Text) continue;
+    if (columns_[i] == Column::CanonicalForm) continue;
     if (type == ColumnType::Real)
       arrays_[i].real.assign(n, std::bit_cast<double>(kEmptyReal));
-    else if (type == ColumnType::Fraction || type == ColumnType::Polynomial)
+    else if (type == ColumnType::Fraction || type == ColumnType::Polynomial || type == ColumnType::Text)
       arrays_[i].text.assign(n, std::string());
     else if (Wide(columns_[i]))
       arrays_[i].wide.assign(n, kEmpty64);
@@ -102,8 +103,11 @@ Value InvariantTable::At(int32_t row, int column) const {
   if (!a.text.empty()) {
     if (a.text[r].empty()) return {};
     if (a.text[r] == kOverBudgetText) return Value::OverBudget();
-    const bool fraction = InfoOf(columns_[column]).type == ColumnType::Fraction;
-    return {fraction ? Value::Kind::Fraction : Value::Kind::Polynomial, 0, a.text[r]};
+    const ColumnType type = InfoOf(columns_[column]).type;
+    return {type == ColumnType::Fraction
+                ? Value::Kind::Fraction
+                : (type == ColumnType::Text ? Value::Kind::Text : Value::Kind::Polynomial),
+            0, a.text[r]};
   }
   if (a.wide.empty() || a.wide[r] == kEmpty64) return {};
   if (a.wide[r] == kOver64) return Value::OverBudget();

@@ -17,7 +17,7 @@
 
 class InvariantTable {
  public:
-  // rows empty rows of the given columns (text columns are not held: they stay empty).
+  // rows empty rows of the given columns (the canonical form is not held: it stays empty).
   void Reset(int32_t rows, std::vector<Column> columns);
   int32_t Rows() const { return rows_; }
   const std::vector<Column>& Columns() const { return columns_; }

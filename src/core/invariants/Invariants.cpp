@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "graph/SimpleGraph.h"
+#include "invariants/GraphColumns.h"
 #include "invariants/NautyForm.h"
 #include "invariants/Polynomials.h"
 #include "invariants/TreeInvariants.h"
@@ -30,6 +31,7 @@ struct InvariantScratch::Impl {
   NautyResult nauty;
   std::vector<int32_t> stack;
   std::vector<int32_t> component;
+  std::unique_ptr<GraphScratch, GraphScratchDeleter> graphs = MakeGraphScratch();
 };
 
 InvariantScratch::InvariantScratch() : impl(new Impl) {}
@@ -39,35 +41,64 @@ namespace {
 
 using enum ColumnType;
 constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
-    {Column::Order, "order", Integer, false},
-    {Column::Size, "size", Integer, false},
-    {Column::NumberOfComponents, "number_of_components", Integer, false},
-    {Column::MinDegree, "min_degree", Integer, false},
-    {Column::MaxDegree, "max_degree", Integer, false},
-    {Column::CyclomaticNumber, "cyclomatic_number", Integer, false},
-    {Column::IsTree, "is_tree", Boolean, false},
-    {Column::Leaves, "leaves", Integer, true},
-    {Column::Diameter, "diameter", Integer, true},
-    {Column::Radius, "radius", Integer, true},
-    {Column::CenterSize, "center_size", Integer, true},
-    {Column::CentroidSize, "centroid_size", Integer, true},
-    {Column::Automorphisms, "automorphisms", Integer, false},
-    {Column::WienerIndex, "wiener_index", Integer, true},
-    {Column::IndependenceNumber, "independence_number", Integer, true},
-    {Column::MatchingNumber, "matching_number", Integer, true},
-    {Column::DominationNumber, "domination_number", Integer, true},
-    {Column::IndependencePolynomial, "independence_polynomial", Polynomial, false},
-    {Column::MatchingPolynomial, "matching_polynomial", Polynomial, false},
-    {Column::IndependenceUnimodal, "independence_unimodal", Boolean, false},
-    {Column::IndependenceLogConcave, "independence_log_concave", Boolean, false},
-    {Column::IndependenceLogConcaveBreaks, "independence_log_concave_breaks", Integer, false},
-    {Column::IndependenceMode, "independence_mode", Integer, false},
-    {Column::MerrifieldSimmonsIndex, "merrifield_simmons_index", Integer, false},
-    {Column::HosoyaIndex, "hosoya_index", Integer, false},
-    {Column::FirstZagrebIndex, "first_zagreb_index", Integer, true},
-    {Column::SecondZagrebIndex, "second_zagreb_index", Integer, true},
-    {Column::RandicIndex, "randic_index", Real, true},
-    {Column::CanonicalForm, "canonical_form", Text, false},
+    {Column::Order, "order", Integer, false, false},
+    {Column::Size, "size", Integer, false, false},
+    {Column::NumberOfComponents, "number_of_components", Integer, false, false},
+    {Column::MinDegree, "min_degree", Integer, false, false},
+    {Column::MaxDegree, "max_degree", Integer, false, false},
+    {Column::CyclomaticNumber, "cyclomatic_number", Integer, false, false},
+    {Column::IsTree, "is_tree", Boolean, false, false},
+    {Column::Leaves, "leaves", Integer, true, false},
+    {Column::Diameter, "diameter", Integer, true, false},
+    {Column::Radius, "radius", Integer, true, false},
+    {Column::CenterSize, "center_size", Integer, true, false},
+    {Column::CentroidSize, "centroid_size", Integer, true, false},
+    {Column::Automorphisms, "automorphisms", Integer, false, false},
+    {Column::WienerIndex, "wiener_index", Integer, true, false},
+    {Column::IndependenceNumber, "independence_number", Integer, true, false},
+    {Column::MatchingNumber, "matching_number", Integer, true, false},
+    {Column::DominationNumber, "domination_number", Integer, true, false},
+    {Column::IndependencePolynomial, "independence_polynomial", Polynomial, false, false},
+    {Column::MatchingPolynomial, "matching_polynomial", Polynomial, false, false},
+    {Column::IndependenceUnimodal, "independence_unimodal", Boolean, false, false},
+    {Column::IndependenceLogConcave, "independence_log_concave", Boolean, false, false},
+    {Column::IndependenceLogConcaveBreaks, "independence_log_concave_breaks", Integer, false, false},
+    {Column::IndependenceMode, "independence_mode", Integer, false, false},
+    {Column::MerrifieldSimmonsIndex, "merrifield_simmons_index", Integer, false, false},
+    {Column::HosoyaIndex, "hosoya_index", Integer, false, false},
+    {Column::FirstZagrebIndex, "first_zagreb_index", Integer, true, false},
+    {Column::SecondZagrebIndex, "second_zagreb_index", Integer, true, false},
+    {Column::RandicIndex, "randic_index", Real, true, false},
+    {Column::Density, "density", Fraction, false, true},
+    {Column::AverageDegree, "average_degree", Fraction, false, true},
+    {Column::IsRegular, "is_regular", Boolean, false, true},
+    {Column::NumberOfTriangles, "number_of_triangles", Integer, false, true},
+    {Column::DegreeSequence, "degree_sequence", Text, false, true},
+    {Column::Girth, "girth", Integer, false, true},
+    {Column::Circumference, "circumference", Integer, false, true},
+    {Column::IsBipartite, "is_bipartite", Boolean, false, true},
+    {Column::IsPlanar, "is_planar", Boolean, false, true},
+    {Column::IsEulerian, "is_eulerian", Boolean, false, true},
+    {Column::IsHamiltonian, "is_hamiltonian", Boolean, false, true},
+    {Column::IsClawFree, "is_claw_free", Boolean, false, true},
+    {Column::IsChordal, "is_chordal", Boolean, false, true},
+    {Column::VertexConnectivity, "vertex_connectivity", Integer, false, true},
+    {Column::EdgeConnectivity, "edge_connectivity", Integer, false, true},
+    {Column::NumberOfSpanningTrees, "number_of_spanning_trees", Integer, false, true},
+    {Column::CliqueNumber, "clique_number", Integer, false, true},
+    {Column::ChromaticNumber, "chromatic_number", Integer, false, true},
+    {Column::ChromaticIndex, "chromatic_index", Integer, false, true},
+    {Column::LongestInducedPath, "longest_induced_path", Integer, false, true},
+    {Column::LongestInducedCycle, "longest_induced_cycle", Integer, false, true},
+    {Column::SpectralRadius, "spectral_radius", Real, false, true},
+    {Column::SecondLargestEigenvalue, "second_largest_eigenvalue", Real, false, true},
+    {Column::SmallestEigenvalue, "smallest_eigenvalue", Real, false, true},
+    {Column::AlgebraicConnectivity, "algebraic_connectivity", Real, false, true},
+    {Column::LaplacianSpectralRadius, "laplacian_spectral_radius", Real, false, true},
+    {Column::NumberOfZeroEigenvalues, "number_of_zero_eigenvalues", Integer, false, true},
+    {Column::Energy, "energy", Real, false, true},
+    {Column::NumberOfVertexOrbits, "number_of_vertex_orbits", Integer, false, true},
+    {Column::CanonicalForm, "canonical_form", Text, false, false},
 }};
 
 // A tree's value in a whole-number or boolean column (true as 1); false for the canonical form
@@ -134,10 +165,9 @@ bool TreeInteger(Column c, int64_t n, const TreeValues& t, int64_t& value) {
     case Column::FirstZagrebIndex:
     case Column::SecondZagrebIndex:
     case Column::RandicIndex:
-    case Column::CanonicalForm:
+    default:  // the canonical form and the columns for every graph
       return false;
   }
-  return false;
 }
 
 bool IsExtra(Column c) {
@@ -278,22 +308,26 @@ Value NautyValue(Column c, const NautyResult& r) {
   return {Value::Kind::BigInteger, 0, r.automorphisms};
 }
 
-constexpr uint32_t Bits(std::initializer_list<Column> columns) {
-  uint32_t bits = 0;
-  for (Column c : columns) bits |= uint32_t{1} << static_cast<int>(c);
+// A set of columns, one bit each.
+using ColumnBits = unsigned __int128;
+static_assert(kColumnCount <= 128);
+
+constexpr ColumnBits Bits(std::initializer_list<Column> columns) {
+  ColumnBits bits = 0;
+  for (Column c : columns) bits |= ColumnBits{1} << static_cast<int>(c);
   return bits;
 }
 
-bool Wants(std::span<const Column> columns, uint32_t bits) {
-  uint32_t asked = 0;
-  for (Column c : columns) asked |= uint32_t{1} << static_cast<int>(c);
+bool Wants(std::span<const Column> columns, ColumnBits bits) {
+  ColumnBits asked = 0;
+  for (Column c : columns) asked |= ColumnBits{1} << static_cast<int>(c);
   return (asked & bits) != 0;
 }
 
 // The passes over a tree that these columns need.
 TreeWanted WantedFor(std::span<const Column> columns) {
-  uint32_t asked = 0;
-  for (Column c : columns) asked |= uint32_t{1} << static_cast<int>(c);
+  ColumnBits asked = 0;
+  for (Column c : columns) asked |= ColumnBits{1} << static_cast<int>(c);
   using enum Column;
   TreeWanted w;
   w.degrees = asked & Bits({MinDegree, MaxDegree, Leaves});
@@ -316,6 +350,7 @@ void TreeRow(std::span<const int32_t> parent, std::span<const Column> columns, s
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column c = columns[i];
     int64_t v = 0;
+    if (InfoOf(c).forEveryGraph) continue;
     if (IsExtra(c))
       row[i] = ExtraCell(c, s.extras, true);
     else if (TreeInteger(c, static_cast<int64_t>(parent.size()), t, v))
@@ -342,7 +377,8 @@ std::optional<Column> FindColumn(std::string_view name) {
 std::vector<Column> DefaultColumns() {
   std::vector<Column> columns;
   for (const ColumnInfo& info : kColumns)
-    if (info.column != Column::CanonicalForm && !IsExtra(info.column)) columns.push_back(info.column);
+    if (info.column != Column::CanonicalForm && !IsExtra(info.column) && !info.forEveryGraph)
+      columns.push_back(info.column);
   return columns;
 }
 
@@ -530,24 +566,30 @@ void ComputeInvariants(const GraphView& view, std::span<const Column> columns, s
 
   const int32_t components = CountComponents(g, s.stack, s.component);
   const int64_t edges = g.EdgeCount();
-  if (g.n >= 1 && components == 1 && edges == g.n - 1) {
-    ParentsOf(g, s.tree);
-    TreeRow(s.tree.parents, columns, row, s);
-    return;
-  }
   int64_t minDegree = INT64_MAX, maxDegree = 0;
   for (int32_t v = 0; v < g.n; ++v) {
     const int64_t d = g.Degree(v) + 2 * g.loop[v];
     minDegree = std::min(minDegree, d);
     maxDegree = std::max(maxDegree, d);
   }
+  const bool tree = g.n >= 1 && components == 1 && edges == g.n - 1;
+  if (tree) {
+    ParentsOf(g, s.tree);
+    TreeRow(s.tree.parents, columns, row, s);
+  }
+  const bool orbits = Wants(columns, Bits({Column::NumberOfVertexOrbits}));
+  const bool nauty =
+      g.n <= kMaxNautyVertices &&
+      (orbits || (!tree && Wants(columns, Bits({Column::Automorphisms, Column::CanonicalForm}))));
+  if (nauty) RunNauty(g, !tree && Wants(columns, Bits({Column::CanonicalForm})), s.nauty);
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (nauty && columns[i] == Column::NumberOfVertexOrbits) row[i] = Value::Int(s.nauty.orbits);
+  FillGraphColumns(g, {components, edges, tree, maxDegree}, columns, row, *s.graphs);
+  if (tree) return;
   const PolynomialsWanted polynomials = PolynomialsFor(columns);
   Extras& extras = s.extras;
   extras.polynomials = (polynomials.independence || polynomials.matching) && g.loopCount == 0;
   if (extras.polynomials) GraphPolynomials(g, polynomials, extras.texts);
-  const bool nauty =
-      g.n <= kMaxNautyVertices && Wants(columns, Bits({Column::Automorphisms, Column::CanonicalForm}));
-  if (nauty) RunNauty(g, Wants(columns, Bits({Column::CanonicalForm})), s.nauty);
 
   for (size_t i = 0; i < columns.size(); ++i) {
     const Column c = columns[i];

@@ -46,12 +46,12 @@ enum class Column : uint8_t {
   CyclomaticNumber,  // size - order + components
   IsTree,            // connected, at least one vertex, no cycle, no loop
   Leaves,            // trees: vertices of degree 1
-  Diameter,          // trees: edges on a longest path
-  Radius,            // trees: least eccentricity
+  Diameter,          // connected graphs: the largest eccentricity
+  Radius,            // connected graphs: the least eccentricity
   CenterSize,        // trees: vertices of least eccentricity (1 or 2)
   CentroidSize,      // trees: vertices whose largest branch is smallest (1 or 2)
   Automorphisms,     // exact order of the automorphism group (nauty for graphs that are not trees)
-  WienerIndex,       // trees: sum of the distances of all pairs, exact
+  WienerIndex,       // connected graphs: sum of the distances of all pairs, exact
   IndependenceNumber,
   MatchingNumber,
   DominationNumber,
@@ -68,7 +68,37 @@ enum class Column : uint8_t {
   FirstZagrebIndex,              // trees: sum of the squared degrees
   SecondZagrebIndex,             // trees: sum over edges of the product of the two degrees
   RandicIndex,                   // trees: sum over edges of 1/sqrt(product of the two degrees)
-  CanonicalForm,                 // equal exactly for isomorphic graphs; see CanonicalFormOf
+  // The columns for every graph (forEveryGraph): not among the default columns.
+  Density,        // exact fraction
+  AverageDegree,  // exact fraction
+  IsRegular,
+  NumberOfTriangles,
+  DegreeSequence,  // text: the degrees, non-increasing, a space apart
+  Girth,           // a shortest cycle; empty for a forest
+  Circumference,   // a longest cycle; empty for a forest
+  IsBipartite,
+  IsPlanar,
+  IsEulerian,  // connected, every degree even
+  IsHamiltonian,
+  IsClawFree,
+  IsChordal,
+  VertexConnectivity,
+  EdgeConnectivity,
+  NumberOfSpanningTrees,  // exact
+  CliqueNumber,
+  ChromaticNumber,
+  ChromaticIndex,
+  LongestInducedPath,   // edges
+  LongestInducedCycle,  // vertices; empty for a forest
+  SpectralRadius,
+  SecondLargestEigenvalue,
+  SmallestEigenvalue,
+  AlgebraicConnectivity,  // 0 for a disconnected graph
+  LaplacianSpectralRadius,
+  NumberOfZeroEigenvalues,  // exact, from the rank over the rationals
+  Energy,
+  NumberOfVertexOrbits,  // nauty
+  CanonicalForm,         // equal exactly for isomorphic graphs; see CanonicalFormOf
 };
 inline constexpr int kColumnCount = static_cast<int>(Column::CanonicalForm) + 1;
 
@@ -76,14 +106,15 @@ struct ColumnInfo {
   Column column;
   const char* name;  // the machine name: command lines, filter expressions, table headers
   ColumnType type;
-  bool treeOnly;  // empty for graphs that are not trees
+  bool treeOnly;       // the tree walk's own columns: empty for other graphs unless the README says
+  bool forEveryGraph;  // added for every graph: not in the default columns nor in the tree walk
 };
 // All columns in enum order.
 std::span<const ColumnInfo> AllColumns();
 const ColumnInfo& InfoOf(Column c);
 std::optional<Column> FindColumn(std::string_view name);
 // Every column but the canonical form, which is long and serves the duplicates search, and the
-// polynomial and chemical columns, which are chosen by name.
+// polynomial and chemical columns and the columns for every graph, which are chosen by name.
 std::vector<Column> DefaultColumns();
 // "a,b,c" (spaces around names allowed); false with a message naming an unknown or repeated name.
 bool ParseColumnList(std::string_view list, std::vector<Column>& columns, std::string& error);

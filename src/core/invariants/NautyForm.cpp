@@ -71,6 +71,7 @@ void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
     tGroupOrder = &order;
     sparsenauty(&sg, lab.data(), ptn.data(), orbits.data(), &options, &stats, wantForm ? &canon : nullptr);
     tGroupOrder = nullptr;
+    out.orbits = stats.numorbits;
     if (wantForm) {
       FillLists(n, canonical, [&](auto add) {
         for (int v = 0; v < n; ++v)
@@ -80,6 +81,7 @@ void RunNauty(const SimpleGraph& g, bool wantForm, NautyResult& out) {
       SG_FREE(canon);
     }
   }
+  if (n == 0) out.orbits = 0;
   out.automorphisms = order.get_str();
   out.canonicalForm.clear();
   if (!wantForm) return;

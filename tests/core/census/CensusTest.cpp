@@ -204,7 +204,8 @@ TEST(TreeIntegers, ATakenOverWalkEqualsAFreshOne) {
   std::vector<std::vector<Column>> asked;
   std::vector<Column> all;
   for (const ColumnInfo& info : AllColumns()) {
-    if (info.type != ColumnType::Integer && info.type != ColumnType::Boolean) continue;
+    if ((info.type != ColumnType::Integer && info.type != ColumnType::Boolean) || info.forEveryGraph)
+      continue;
     asked.push_back({info.column});
     all.push_back(info.column);
   }

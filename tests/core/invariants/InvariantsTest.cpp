@@ -92,7 +92,8 @@ std::vector<int32_t> PreorderParents(int32_t n, const Edges& edges, std::mt19937
 std::vector<Column> WholeNumberColumns() {
   std::vector<Column> columns;
   for (const ColumnInfo& info : AllColumns())
-    if (info.type == ColumnType::Integer || info.type == ColumnType::Boolean) columns.push_back(info.column);
+    if ((info.type == ColumnType::Integer || info.type == ColumnType::Boolean) && !info.forEveryGraph)
+      columns.push_back(info.column);
   return columns;
 }
 
