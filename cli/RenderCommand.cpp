@@ -81,7 +81,7 @@ int RunRender(const Args& all) {
   LoadGraphAt(graph, g);
   MeasuringSurface surface;
   DrawStateTag state;
-  if (AnalyseAndDrawSelectedGraph(state, g, surface) == GraphKind::Asymmetric) return 1;
+  if (CheckAndDrawGraphFirst(state, g, surface) == GraphKind::Asymmetric) return 1;
   if (format == PictureFormat::Tikz && g.vertexCount > kTikzVertexLimit && !large) {
     return Fail("the graph has " + std::to_string(g.vertexCount) + " vertices, more than " +
                 std::to_string(kTikzVertexLimit) +

@@ -138,7 +138,7 @@ int RunShow(const Args& args) {
   LoadGraphAt(graph, g);
   MeasuringSurface surface;
   DrawStateTag state;
-  const GraphKind kind = AnalyseAndDrawSelectedGraph(state, g, surface);
+  const GraphKind kind = CheckAndDrawGraphFirst(state, g, surface);
   JsonStream json(stdout);
   WriteShowDocument(json, g, kind, surface);
   return json.Finish() ? 0 : Fail("cannot write the results");

@@ -34,7 +34,7 @@
 #include "formats/LibraryWriter.h"
 #include "widgets/Grid.h"
 #include "windows/BatchCommands.h"
-#include "windows/BatchResults.h"
+#include "windows/BatchResultsWindow.h"
 #include "windows/Library.h"
 #include "windows/Main.h"
 #include "windows/PictureView.h"
@@ -206,7 +206,7 @@ void BM_OpenLibraryWindow(benchmark::State& state) {
     TfmLibrary* library = Main().OpenLibraryWindow(path);
     // Ready to scroll: laid out and painted once.
     QCoreApplication::processEvents();
-    library->sgList->repaint();
+    library->findChild<StringGrid*>("sgList")->repaint();
     benchmark::DoNotOptimize(library);
     state.PauseTiming();
     CloseAll();
@@ -224,7 +224,7 @@ void BM_OpenNautyLibraryWindow(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       TfmLibrary* library = Main().OpenLibraryWindow(i == 0 ? s6 : drg);
       QCoreApplication::processEvents();
-      library->sgList->repaint();
+      library->findChild<StringGrid*>("sgList")->repaint();
       spent[i] += std::chrono::steady_clock::now() - start;
       state.PauseTiming();
       if (library->Index().count != 823065) state.SkipWithError("not all trees of 20 vertices");
@@ -245,7 +245,7 @@ void BM_SelectNextGraph(benchmark::State& state) {
   for (auto _ : state) {
     row = row % library->Index().count + 1;
     library->sgListSelectCell(1, row);
-    library->imView->repaint();
+    library->findChild<PictureView*>("imView")->repaint();
   }
   CloseAll();
 }
@@ -256,7 +256,7 @@ void BM_OpenReportWindow(benchmark::State& state) {
   for (auto _ : state) {
     TfmReport* report = Main().OpenReportWindow(path);
     QCoreApplication::processEvents();
-    report->sgSubsts->repaint();
+    report->findChild<StringGrid*>("sgSubsts")->repaint();
     benchmark::DoNotOptimize(report);
     state.PauseTiming();
     CloseAll();
@@ -272,8 +272,9 @@ void BM_SelectNextSubstitution(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     row = row % 1000 + 1;
-    report->sgSubsts->setCurrentIndex(report->sgSubsts->Model().index(row - 1, 1));
-    report->imVis->viewport()->repaint();
+    report->findChild<StringGrid*>("sgSubsts")
+        ->setCurrentIndex(report->findChild<StringGrid*>("sgSubsts")->Model().index(row - 1, 1));
+    report->findChild<PictureView*>("imVis")->viewport()->repaint();
   }
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
   state.counters["frames"] = spent.count() / static_cast<double>(state.iterations()) * 60.0;

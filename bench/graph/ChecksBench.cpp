@@ -95,7 +95,7 @@ void RunChecks(benchmark::State& state, const std::string& shape, Edges (*make)(
     TreeTag g;
     LoadGraph(g, library.index().entries, library.index().count, 1, library.path());
     if (!IsSymmetric(g)) state.SkipWithError("not symmetric");
-    if (!AnalyseSymmetricGraph(g)) state.SkipWithError("not a tree");
+    if (!RootIfTree(g)) state.SkipWithError("not a tree");
     benchmark::DoNotOptimize(g.shape);
   }
   state.counters["per_vertex"] = benchmark::Counter(

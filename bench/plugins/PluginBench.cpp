@@ -36,7 +36,7 @@ void TreeBoxOverIndex(benchmark::State& state) {
   chooser.AddLibrary(1, &window, &MillionGraphIndex());
   for (auto _ : state) {
     chooser.cbLib1Change(0);
-    benchmark::DoNotOptimize(chooser.cbTree1->count());
+    benchmark::DoNotOptimize(chooser.findChild<QComboBox*>("cbTree1")->count());
   }
 }
 BENCHMARK(TreeBoxOverIndex)->Unit(benchmark::kMillisecond);
@@ -52,8 +52,8 @@ double TreeBoxOpening(const LibraryIndex& index, int times) {
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < times; ++i) {
-    chooser.cbTree1->showPopup();
-    chooser.cbTree1->hidePopup();
+    chooser.findChild<QComboBox*>("cbTree1")->showPopup();
+    chooser.findChild<QComboBox*>("cbTree1")->hidePopup();
   }
   return static_cast<double>(clock.nsecsElapsed()) / 1e6 / times;
 }

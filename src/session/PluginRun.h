@@ -15,7 +15,7 @@
 
 #include "formats/FileStamp.h"
 #include "graph/Graph.h"
-#include "plugins/BatchResults.h"
+#include "plugins/BatchResultsFile.h"
 #include "plugins/PluginSession.h"
 
 class ProcessRunner;

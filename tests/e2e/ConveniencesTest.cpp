@@ -125,7 +125,7 @@ TEST_F(ConveniencesTest, DroppedLibrariesAndReportsOpenOthersAreRefused) {
 TEST_F(ConveniencesTest, CtrlCCopiesTheSelectedRowAsTabSeparatedText) {
   TfmReport* report = main.OpenReportWindow(workspace.Path("three.rep"));
   ASSERT_NE(report, nullptr);
-  StringGrid* grid = report->sgSubsts;
+  StringGrid* grid = Named<StringGrid>(*report, "sgSubsts");
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(1, 1));
   QApplication::clipboard()->clear();

@@ -95,7 +95,7 @@ TEST_F(FileFaultsTest, ReportsWithBareCarriageReturnsNulBytesAndHugeLines) {
     SCOPED_TRACE(c.name);
     TfmReport* report = main->OpenReportWindow(workspace.Write("odd.rep", c.bytes));
     if (report == nullptr) continue;  // a report without a count opens no window
-    StringGrid* grid = report->sgSubsts;
+    StringGrid* grid = Named<StringGrid>(*report, "sgSubsts");
     for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(grid->Cell(1, int(i) + 1).toStdString(), c.rows[i]);
     for (int row = 1; row < grid->RowCount(); ++row) EXPECT_LE(grid->Cell(1, row).size(), 65536);
     report->parentWidget()->close();
@@ -103,7 +103,7 @@ TEST_F(FileFaultsTest, ReportsWithBareCarriageReturnsNulBytesAndHugeLines) {
   // The window of a sane report after all of them.
   TfmReport* report = main->OpenReportWindow(workspace.Write("sane.rep", "1\r\nfine\r\n"));
   ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->sgSubsts->Cell(1, 1), "fine");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 1), "fine");
 }
 
 TEST_F(FileFaultsTest, IniFilesWithBareCarriageReturnsNulBytesAndHugeLines) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "RoadTest.h"
+#include "support/Named.h"
 #include "support/RunStaging.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(PluginFaultsTest, GarbageFirstLineGetsItsDataSectionAndAWindowWithoutACou
   EXPECT_EQ(RunFault("Garbage"), "garbage\r\n1->1\r\n\r\n" + kData);
   EXPECT_TRUE(messages.messages.empty());
   ASSERT_EQ(ReportWindows().size(), 1u);
-  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 0 Substitutions:");
+  EXPECT_EQ(Named<StringGrid>(*ReportWindows()[0], "sgSubsts")->Cell(1, 0), " 0 Substitutions:");
   EXPECT_EQ(Rows(ReportWindows()[0]), std::vector<std::string>{"1->1"});
   ExpectResponsive();
 }
@@ -120,8 +121,8 @@ TEST_F(PluginFaultsTest, TenMillionLinesCompleteWithoutReadingThem) {
   EXPECT_EQ(report.size(), 9u + 20000000u + 2 + kData.size());
   EXPECT_EQ(report.substr(report.size() - kData.size() - 4), "x\n\r\n" + kData);
   ASSERT_EQ(ReportWindows().size(), 1u);
-  EXPECT_FALSE(ReportWindows()[0]->sgSubsts->isEnabled());
-  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 10000000 Substitutions:");
+  EXPECT_FALSE(Named<StringGrid>(*ReportWindows()[0], "sgSubsts")->isEnabled());
+  EXPECT_EQ(Named<StringGrid>(*ReportWindows()[0], "sgSubsts")->Cell(1, 0), " 10000000 Substitutions:");
   ExpectResponsive();
 }
 
@@ -139,7 +140,7 @@ TEST_F(PluginFaultsTest, MissingReportStaysMissing) {
   // The box, then the window all the same.
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"error in report", "Error"}}));
   ASSERT_EQ(ReportWindows().size(), 1u);
-  EXPECT_EQ(ReportWindows()[0]->sgSubsts->Cell(1, 0), " 0 Substitutions:");
+  EXPECT_EQ(Named<StringGrid>(*ReportWindows()[0], "sgSubsts")->Cell(1, 0), " 0 Substitutions:");
   messages.messages.clear();
   ExpectResponsive();
 }
@@ -191,16 +192,16 @@ TEST_F(PluginFaultsTest, ReportThatWouldReplaceALibraryTheInputOrAPluginIsRefuse
     SCOPED_TRACE(report);
     messages.messages.clear();
     OnModal<TfmChoose>([&](TfmChoose* d) {
-      Choose(d->cbLib1, 0);
-      Choose(d->cbTree1, 0);
-      Choose(d->cbLib2, 0);
-      Choose(d->cbTree2, 1);
-      const QString path = d->lbRepPath->text();
+      Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+      Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+      Choose(Named<QComboBox>(*d, "cbLib2"), 0);
+      Choose(Named<QComboBox>(*d, "cbTree2"), 1);
+      const QString path = Named<QLabel>(*d, "lbRepPath")->text();
       d->chooseFile = [&](const OpenFileRequest&) { return QString::fromStdString(workspace.Path(report)); };
-      d->cbDefRep->setChecked(false);
-      d->bBrouse->click();
-      EXPECT_EQ(d->lbRepPath->text(), path);
-      d->bCancel->click();
+      Named<QCheckBox>(*d, "cbDefRep")->setChecked(false);
+      Named<QPushButton>(*d, "bBrouse")->click();
+      EXPECT_EQ(Named<QLabel>(*d, "lbRepPath")->text(), path);
+      Named<QPushButton>(*d, "bCancel")->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
     EXPECT_EQ(main->Run().processHandle(), nullptr);
@@ -226,10 +227,10 @@ TEST_F(PluginFaultsTest, ExistingFileThatIsNoReportIsReplacedOnlyAfterTheQuestio
       d->chooseFile = [&](const OpenFileRequest&) {
         return QString::fromStdString(workspace.Path("notes.txt"));
       };
-      d->cbDefRep->setChecked(false);
-      d->bBrouse->click();
-      taken = d->lbRepPath->text();
-      d->bCancel->click();
+      Named<QCheckBox>(*d, "cbDefRep")->setChecked(false);
+      Named<QPushButton>(*d, "bBrouse")->click();
+      taken = Named<QLabel>(*d, "lbRepPath")->text();
+      Named<QPushButton>(*d, "bCancel")->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
     ASSERT_EQ(messages.questions.size(), 1u);
@@ -282,10 +283,10 @@ TEST_F(PluginFaultsTest, GeneratorRefusesAPluginsFileAsItsNewLibrary) {
     };
     bool chosen = true;
     OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
-      d->bBrouse->click();
+      Named<QPushButton>(*d, "bBrouse")->click();
       chosen = d->libraryChosen();
-      EXPECT_FALSE(d->bOK->isEnabled());
-      d->bCancel->click();
+      EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
+      Named<QPushButton>(*d, "bCancel")->click();
     });
     Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
     EXPECT_FALSE(chosen);
@@ -313,10 +314,10 @@ TEST_F(PluginFaultsTest, GeneratorRefusesTheFileOfAnOpenLibraryWindow) {
     };
     bool chosen = true, ok = true;
     OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
-      d->bBrouse->click();
+      Named<QPushButton>(*d, "bBrouse")->click();
       chosen = d->libraryChosen();
-      ok = d->bOK->isEnabled();
-      d->bCancel->click();
+      ok = Named<QPushButton>(*d, "bOK")->isEnabled();
+      Named<QPushButton>(*d, "bCancel")->click();
     });
     Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
     EXPECT_FALSE(chosen);
@@ -336,9 +337,9 @@ TEST_F(PluginFaultsTest, GeneratorRefusesTheFileOfAnOpenLibraryWindow) {
     };
     bool chosen = false;
     OnModal<TfmCreateLib>([&](TfmCreateLib* d) {
-      d->bBrouse->click();
+      Named<QPushButton>(*d, "bBrouse")->click();
       chosen = d->libraryChosen();
-      d->bCancel->click();
+      Named<QPushButton>(*d, "bCancel")->click();
     });
     Entry(NamedMenu(*main, "miGenerate"), "Random trees")->trigger();
     EXPECT_TRUE(chosen);
@@ -356,13 +357,13 @@ TEST_F(PluginFaultsTest, UnreadableChosenTreeStopsTheRunWithABox) {
     ASSERT_NE(doomed, nullptr);
     const int32_t count = main->Run().processCount();
     OnModal<TfmChoose>([&](TfmChoose* d) {
-      const int doomedItem = d->cbLib1->count() - 1;
-      Choose(d->cbLib1, which == 1 ? doomedItem : 0);
-      Choose(d->cbTree1, 0);
-      Choose(d->cbLib2, which == 2 ? doomedItem : 0);
-      Choose(d->cbTree2, 1);
+      const int doomedItem = Named<QComboBox>(*d, "cbLib1")->count() - 1;
+      Choose(Named<QComboBox>(*d, "cbLib1"), which == 1 ? doomedItem : 0);
+      Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+      Choose(Named<QComboBox>(*d, "cbLib2"), which == 2 ? doomedItem : 0);
+      Choose(Named<QComboBox>(*d, "cbTree2"), 1);
       workspace.Write("data/doomed.drg", "");  // cut short after the window read it
-      d->bOK->click();
+      Named<QPushButton>(*d, "bOK")->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), "Embeddings")->trigger();
     EXPECT_EQ(main->Run().processHandle(), nullptr);

@@ -33,7 +33,7 @@ TEST_F(RoadTest, SearchThenGeneratorFromTheMenus) {
   const std::vector<TfmReport*> reports = ReportWindows();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(Rows(reports[0]), kP3InS4);
-  EXPECT_EQ(reports[0]->sgSubsts->Cell(1, 0), " 6 Substitutions:");
+  EXPECT_EQ(Named<StringGrid>(*reports[0], "sgSubsts")->Cell(1, 0), " 6 Substitutions:");
 
   Generate("Random trees", "new.drg", "10", "12");
   EXPECT_EQ(AwaitCompletion(), "2");
@@ -70,9 +70,9 @@ TEST_F(RoadTest, ASessionChangesOnlyTheInputTheReportAndTheNewLibrary) {
   AwaitCompletion();
   main->OpenReportWindow(workspace.Path("mine.rep"));
   OnModal<TfmChoose>([](TfmChoose* d) {
-    Choose(d->cbLib1, 1);
-    Choose(d->cbTree1, 3);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 1);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 3);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   NamedAction(*main, "miDraw")->trigger();
   ASSERT_NE(dynamic_cast<TfmView*>(main->ChildWindows().back()), nullptr);

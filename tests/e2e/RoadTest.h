@@ -78,21 +78,21 @@ class RoadTest : public testing::Test {
   void Search(const QString& caption, int library, int first, int second = -1,
               const std::string& report = "") {
     OnModal<TfmChoose>([=, this](TfmChoose* d) {
-      Choose(d->cbLib1, library);
-      Choose(d->cbTree1, first);
+      Choose(Named<QComboBox>(*d, "cbLib1"), library);
+      Choose(Named<QComboBox>(*d, "cbTree1"), first);
       if (second >= 0) {
-        Choose(d->cbLib2, library);
-        Choose(d->cbTree2, second);
+        Choose(Named<QComboBox>(*d, "cbLib2"), library);
+        Choose(Named<QComboBox>(*d, "cbTree2"), second);
       }
-      d->cbShowRep->setChecked(true);
+      Named<QCheckBox>(*d, "cbShowRep")->setChecked(true);
       if (!report.empty()) {
         d->chooseFile = [this, report](const OpenFileRequest&) {
           return QString::fromStdString(workspace.Path(report));
         };
-        d->cbDefRep->setChecked(false);
-        d->bBrouse->click();
+        Named<QCheckBox>(*d, "cbDefRep")->setChecked(false);
+        Named<QPushButton>(*d, "bBrouse")->click();
       }
-      d->bOK->click();
+      Named<QPushButton>(*d, "bOK")->click();
     });
     Entry(NamedMenu(*main, "miRunSearch"), caption)->trigger();
   }
@@ -103,11 +103,13 @@ class RoadTest : public testing::Test {
       return QString::fromStdString(workspace.Path("data/" + name));
     };
     OnModal<TfmCreateLib>([=](TfmCreateLib* d) {
-      d->eMinNum->setText(min);
-      d->eMaxNum->setText(max);
-      d->bBrouse->click();
+      Named<QLineEdit>(*d, "eMinNum")->setText(min);
+      Named<QLineEdit>(*d, "eMaxNum")->setText(max);
+      Named<QPushButton>(*d, "bBrouse")->click();
       // A refused library leaves OK disabled: the dialog is cancelled rather than left waiting.
-      (d->bOK->isEnabled() ? d->bOK : d->bCancel)->click();
+      (Named<QPushButton>(*d, "bOK")->isEnabled() ? Named<QPushButton>(*d, "bOK")
+                                                  : Named<QPushButton>(*d, "bCancel"))
+          ->click();
     });
     Entry(NamedMenu(*main, "miGenerate"), caption)->trigger();
   }
@@ -136,8 +138,8 @@ class RoadTest : public testing::Test {
 
   static std::vector<std::string> Rows(const TfmReport* report) {
     std::vector<std::string> rows;
-    for (int row = 1; row < report->sgSubsts->RowCount(); ++row)
-      rows.push_back(report->sgSubsts->Cell(1, row).toStdString());
+    for (int row = 1; row < Named<StringGrid>(*report, "sgSubsts")->RowCount(); ++row)
+      rows.push_back(Named<StringGrid>(*report, "sgSubsts")->Cell(1, row).toStdString());
     return rows;
   }
 

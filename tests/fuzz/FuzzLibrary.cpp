@@ -51,7 +51,7 @@ void CheckRecord(const TreeTag& g) {
 }
 
 void RunWindowSteps(TreeTag& g) {
-  if (!IsSymmetric(g) || !AnalyseSymmetricGraph(g)) return;
+  if (!IsSymmetric(g) || !RootIfTree(g)) return;
   size_t placed = 0;
   for (const auto& level : g.levels) placed += level.size();
   Check(placed == static_cast<size_t>(g.vertexCount));

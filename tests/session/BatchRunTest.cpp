@@ -21,7 +21,7 @@
 #include "support/PluginWindows.h"
 #include "widgets/Grid.h"
 #include "windows/BatchCommands.h"
-#include "windows/BatchResults.h"
+#include "windows/BatchResultsWindow.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Statistic.h"
 
@@ -85,9 +85,9 @@ class BatchRunTest : public testing::Test {
   // Chooses graph (0-based) of the first library in the tree chooser that opens.
   static void ChooseFirstLibraryGraph(int graph) {
     OnModal<TfmChoose>([graph](TfmChoose* d) {
-      Choose(d->cbLib1, 0);
-      Choose(d->cbTree1, graph);
-      d->bOK->click();
+      Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+      Choose(Named<QComboBox>(*d, "cbTree1"), graph);
+      Named<QPushButton>(*d, "bOK")->click();
     });
   }
 
@@ -95,13 +95,13 @@ class BatchRunTest : public testing::Test {
   // none, and the hosts as the library.
   void ChooseForBatch(std::optional<int> graph) {
     OnModal<TfmChoose>([this, graph](TfmChoose* d) {
-      offered = d->cbLib2->count();
+      offered = Named<QComboBox>(*d, "cbLib2")->count();
       if (graph) {
-        Choose(d->cbLib1, 0);
-        Choose(d->cbTree1, *graph);
+        Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+        Choose(Named<QComboBox>(*d, "cbTree1"), *graph);
       }
-      Choose(d->cbLib2, 1);
-      d->bOK->click();
+      Choose(Named<QComboBox>(*d, "cbLib2"), 1);
+      Named<QPushButton>(*d, "bOK")->click();
     });
   }
 
@@ -157,7 +157,7 @@ TEST_F(BatchRunTest, RunsTheEntryOverTheLibraryAndShowsTheResults) {
   // A chosen row is drawn in its library window.
   auto* table = Named<QTableView>(*results, "results");
   table->setCurrentIndex(model.index(1, 0));
-  EXPECT_EQ(hosts->sgList->currentIndex().row(), 1);
+  EXPECT_EQ(Named<StringGrid>(*hosts, "sgList")->currentIndex().row(), 1);
   EXPECT_EQ(hosts->CurrentGraph()->name, "P4");
 
   // Saved and exported as shown.
@@ -195,7 +195,7 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   Named<QLineEdit>(*results, "minimum")->setText("2");
   EXPECT_EQ(graphs(), (std::vector<int>{3, 1}));
   table->setCurrentIndex(model.index(1, 0));  // graph 1
-  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
+  EXPECT_EQ(Named<StringGrid>(*hosts, "sgList")->currentIndex().row(), 0);
 
   std::ofstream(app.path / "go");
   WaitForTheEnd();
@@ -203,7 +203,7 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   EXPECT_EQ(table->verticalHeader()->count(), 3) << "the view has not taken the merged rows";
   ASSERT_TRUE(table->currentIndex().isValid());
   EXPECT_EQ(model.GraphAt(table->currentIndex().row()), 1);
-  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0);
+  EXPECT_EQ(Named<StringGrid>(*hosts, "sgList")->currentIndex().row(), 0);
   EXPECT_FALSE(results->windowTitle().contains("(running)"));
   EXPECT_FALSE(results->windowTitle().contains("(incomplete)"));
   EXPECT_EQ(Named<QLabel>(*results, "status")->text(), "3 of 5 graphs shown");
@@ -215,7 +215,8 @@ TEST_F(BatchRunTest, TheResultsWindowFillsWhileTheRunGoesOnKeepingItsOrderAndFil
   EXPECT_EQ(table->currentIndex().row(), 0);
   Named<QLineEdit>(*results, "minimum")->setText("6");
   EXPECT_FALSE(table->currentIndex().isValid());
-  EXPECT_EQ(hosts->sgList->currentIndex().row(), 0) << "a row that goes draws nothing else";
+  EXPECT_EQ(Named<StringGrid>(*hosts, "sgList")->currentIndex().row(), 0)
+      << "a row that goes draws nothing else";
 }
 
 // Lines in random chunks, in any order and some without a count, with the sort and the
@@ -345,10 +346,10 @@ TEST_F(BatchRunTest, CancelOfARealBatchHalfWayKeepsTheLinesWritten) {
   app.Write("data/many.drg", text);
   ASSERT_TRUE(main->OpenLibraryWindow(app.AppDir() + "data/many.drg"));
   OnModal<TfmChoose>([](TfmChoose* d) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);  // P3
-    Choose(d->cbLib2, 2);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);  // P3
+    Choose(Named<QComboBox>(*d, "cbLib2"), 2);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   NamedMenu(*main, "miBatchEntries")->actions()[0]->trigger();
   ASSERT_TRUE(main->Run().IsRunning());

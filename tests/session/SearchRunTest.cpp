@@ -79,14 +79,14 @@ class SearchRunTest : public testing::Test {
 
   // Chooses P3 and S4 of the one library in pair mode, or S4 alone in single mode.
   static void ChooseExample(TfmChoose* d, bool showReport = true) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, d->mode == ChooseMode::Pair ? 0 : 1);
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), d->mode == ChooseMode::Pair ? 0 : 1);
     if (d->mode == ChooseMode::Pair) {
-      Choose(d->cbLib2, 0);
-      Choose(d->cbTree2, 1);
+      Choose(Named<QComboBox>(*d, "cbLib2"), 0);
+      Choose(Named<QComboBox>(*d, "cbTree2"), 1);
     }
-    d->cbShowRep->setChecked(showReport);
-    d->bOK->click();
+    Named<QCheckBox>(*d, "cbShowRep")->setChecked(showReport);
+    Named<QPushButton>(*d, "bOK")->click();
   }
 
   void Start(int k, bool showReport = true) {
@@ -178,7 +178,7 @@ TEST_F(SearchRunTest, SingleRunAfterAPairRunAppendsItsOwnGraphOnly) {
 
   // A Draw command counts as a run too, confirmed or not.
   main->UpdateTools(ToolsEvent::LibraryChosen);
-  OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
+  OnModal<TfmChoose>([](TfmChoose* d) { Named<QPushButton>(*d, "bCancel")->click(); });
   NamedAction(*main, "miDraw")->trigger();
 
   Start(1);  // the second entry runs the second record
@@ -228,7 +228,7 @@ TEST_F(SearchRunTest, PathOutsideThePluginFolderStartsAsGiven) {
 }
 
 TEST_F(SearchRunTest, CancelledChooserStartsNothing) {
-  OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
+  OnModal<TfmChoose>([](TfmChoose* d) { Named<QPushButton>(*d, "bCancel")->click(); });
   Entry(0)->trigger();
   EXPECT_EQ(main->Run().processHandle(), nullptr);
   EXPECT_EQ(main->Run().processCount(), 0);
@@ -275,16 +275,16 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
   const std::string input = Bytes("~temp.drg");
   std::optional<ChosenTrees> drawn;
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    EXPECT_FALSE(d->cbLib2->isEnabled());
-    EXPECT_FALSE(d->cbShowRep->isEnabled());
-    EXPECT_FALSE(d->cbDefRep->isEnabled());
-    Choose(d->cbLib1, 0);
+    EXPECT_FALSE(Named<QComboBox>(*d, "cbLib2")->isEnabled());
+    EXPECT_FALSE(Named<QCheckBox>(*d, "cbShowRep")->isEnabled());
+    EXPECT_FALSE(Named<QCheckBox>(*d, "cbDefRep")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
     // The run completes while the chooser shows and opens its report window.
     OnModal<TfmStat>([](TfmStat* stat) { Named<QPushButton>(*stat, "bClose")->click(); }, d);
     std::ofstream(app.path / "go");
     EXPECT_TRUE(QTest::qWaitFor([&] { return ReportWindows() == 1; }, 20000));
-    Choose(d->cbTree1, 1);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbTree1"), 1);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   drawn = main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden);
   ASSERT_TRUE(drawn);
@@ -299,9 +299,9 @@ TEST_F(SearchRunTest, DrawChooserDuringARunKeepsTheRunsChoicesAndBinding) {
 TEST_F(SearchRunTest, DrawChooserDuringARunLeavesTheRunsReportOption) {
   Start(4, false);
   OnModal<TfmChoose>([](TfmChoose* d) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   EXPECT_TRUE(main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden));
   EXPECT_FALSE(main->Run().plugins().ShowReport);
@@ -343,9 +343,9 @@ TEST_F(GeneratorRunTest, RunWritesTheNewLibraryWhichThenOpens) {
   main->chooseFile = [this](const OpenFileRequest&) { return QString::fromStdString(newLibrary); };
   PluginRunStaging::plugins(main->Run()).ShowReport = true;
   Generate(0, [](TfmCreateLib* d) {
-    d->eMinNum->setText("50");  // typed values are not compared with each other
-    d->bBrouse->click();
-    d->bOK->click();
+    Named<QLineEdit>(*d, "eMinNum")->setText("50");  // typed values are not compared with each other
+    Named<QPushButton>(*d, "bBrouse")->click();
+    Named<QPushButton>(*d, "bOK")->click();
   });
   EXPECT_FALSE(main->Run().plugins().ShowReport);
   ASSERT_NE(main->Run().processHandle(), nullptr);
@@ -378,29 +378,29 @@ TEST_F(GeneratorRunTest, NothingStartsWithoutOKAndWholeNonZeroValues) {
   } cases[] = {
       {"cancel after Brouse",
        [](TfmCreateLib* d) {
-         d->bBrouse->click();
-         d->bCancel->click();
+         Named<QPushButton>(*d, "bBrouse")->click();
+         Named<QPushButton>(*d, "bCancel")->click();
        },
        {}},
       {"minimum 0",
        [](TfmCreateLib* d) {
-         d->eMinNum->setText("0");
-         d->bBrouse->click();
-         d->bOK->click();
+         Named<QLineEdit>(*d, "eMinNum")->setText("0");
+         Named<QPushButton>(*d, "bBrouse")->click();
+         Named<QPushButton>(*d, "bOK")->click();
        },
        {}},
       {"step 0",
        [](TfmCreateLib* d) {
-         d->eStep->setText("0");
-         d->bBrouse->click();
-         d->bOK->click();
+         Named<QLineEdit>(*d, "eStep")->setText("0");
+         Named<QPushButton>(*d, "bBrouse")->click();
+         Named<QPushButton>(*d, "bOK")->click();
        },
        {}},
       {"no number",
        [](TfmCreateLib* d) {
-         d->eMaxNum->setText("x");
-         d->bBrouse->click();
-         d->bOK->click();
+         Named<QLineEdit>(*d, "eMaxNum")->setText("x");
+         Named<QPushButton>(*d, "bBrouse")->click();
+         Named<QPushButton>(*d, "bOK")->click();
        },
        {{"Error", "'x' is not a valid integer value."}}},
   };
@@ -420,8 +420,8 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
   const std::string nowhere = app.AppDir() + "no such folder/x.drg";
   main->chooseFile = [&](const OpenFileRequest&) { return QString::fromStdString(nowhere); };
   Generate(0, [](TfmCreateLib* d) {
-    d->bBrouse->click();
-    d->bOK->click();
+    Named<QPushButton>(*d, "bBrouse")->click();
+    Named<QPushButton>(*d, "bOK")->click();
   });
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));
   Complete();
@@ -431,8 +431,8 @@ TEST_F(GeneratorRunTest, UncreatableLibraryAndMissingProgram) {
   messages.messages.clear();
   main->chooseFile = [this](const OpenFileRequest&) { return QString::fromStdString(newLibrary); };
   Generate(1, [](TfmCreateLib* d) {
-    d->bBrouse->click();
-    d->bOK->click();
+    Named<QPushButton>(*d, "bBrouse")->click();
+    Named<QPushButton>(*d, "bOK")->click();
   });
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "Permission denied"}}));
   EXPECT_EQ(main->Run().processCount(), 1);

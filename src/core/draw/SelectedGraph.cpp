@@ -15,12 +15,12 @@ bool SymmetricOrWarned(const TreeTag& g) {
 
 }  // namespace
 
-GraphKind AnalyseSelectedGraph(TreeTag& g) {
+GraphKind CheckAndRootGraph(TreeTag& g) {
   if (!SymmetricOrWarned(g)) return GraphKind::Asymmetric;
-  return AnalyseSymmetricGraph(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
+  return RootIfTree(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
 }
 
-void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+void RedrawGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
   if (g.isTree == 1) {
     DrawTree(state, g, surface);
   } else {
@@ -28,8 +28,8 @@ void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface)
   }
 }
 
-GraphKind AnalyseAndDrawSymmetricGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
-  const GraphKind kind = AnalyseSymmetricGraph(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
+GraphKind DrawCheckedGraphFirst(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  const GraphKind kind = RootIfTree(g) == 1 ? GraphKind::Tree : GraphKind::Graph;
   if (kind == GraphKind::Graph) {
     LayoutCircle(g);
     // The image takes the circle's size, so no picture is cut off by an earlier tree's.
@@ -39,12 +39,12 @@ GraphKind AnalyseAndDrawSymmetricGraph(DrawStateTag& state, TreeTag& g, DrawingS
     surface.SetWidth(ring.width);
     surface.SetHeight(ring.height);
   }
-  DrawSelectedGraph(state, g, surface);
+  RedrawGraph(state, g, surface);
   return kind;
 }
 
-GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
-  return SymmetricOrWarned(g) ? AnalyseAndDrawSymmetricGraph(state, g, surface) : GraphKind::Asymmetric;
+GraphKind CheckAndDrawGraphFirst(DrawStateTag& state, TreeTag& g, DrawingSurface& surface) {
+  return SymmetricOrWarned(g) ? DrawCheckedGraphFirst(state, g, surface) : GraphKind::Asymmetric;
 }
 
 bool IsLayered(const TreeTag& g, GraphKind kind) {

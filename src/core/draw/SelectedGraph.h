@@ -13,18 +13,18 @@ enum class GraphKind : uint8_t { Asymmetric, Graph, Tree };
 
 // The symmetry check (asymmetric data shows the "Warning!" box), then for symmetric data the
 // tree test, and for a tree the rooting at vertex 1, the level table and the shape.
-GraphKind AnalyseSelectedGraph(TreeTag& g);
+GraphKind CheckAndRootGraph(TreeTag& g);
 
 // The drawing of an analysed graph, first or again: DrawTree for a tree, DrawGraph otherwise.
-void DrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
+void RedrawGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
 
 // For data that passed the symmetry check: the tree test and a tree's rooting as
-// AnalyseSelectedGraph does them, then for a graph that is not a tree its circle layout, with
+// CheckAndRootGraph does them, then for a graph that is not a tree its circle layout, with
 // the surface scrolled home and sized to the circle, then the first drawing. Tree or Graph.
-GraphKind AnalyseAndDrawSymmetricGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
-// The symmetry check as AnalyseSelectedGraph makes it, then AnalyseAndDrawSymmetricGraph.
+GraphKind DrawCheckedGraphFirst(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
+// The symmetry check as CheckAndRootGraph makes it, then DrawCheckedGraphFirst.
 // Asymmetric data is not drawn.
-GraphKind AnalyseAndDrawSelectedGraph(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
+GraphKind CheckAndDrawGraphFirst(DrawStateTag& state, TreeTag& g, DrawingSurface& surface);
 
 // A layered layout wrote columns (and the extent W, V): chains and trees.
 bool IsLayered(const TreeTag& g, GraphKind kind);

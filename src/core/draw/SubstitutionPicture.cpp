@@ -67,7 +67,7 @@ void SubstitutionPicture::LayOut(Part& part, Surface& surface) {
   TreeTag& g = part.graph;
   part.drawn = g.vertexCount > 0 && IsSymmetric(g) == 1;
   if (part.drawn) {
-    AnalyseAndDrawSymmetricGraph(part.state, g, surface);
+    DrawCheckedGraphFirst(part.state, g, surface);
     part.width = surface.Width();
     part.height = surface.Height();
   } else {

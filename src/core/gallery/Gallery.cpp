@@ -106,7 +106,7 @@ bool WalkGallery(const std::string& path, const LibraryEntries& entries, std::sp
     }
     // Lists that are not symmetric are not drawn, as in the library window, but without its box.
     item.drawn = IsSymmetric(item.graph) == 1;
-    if (item.drawn) AnalyseAndDrawSymmetricGraph(item.state, item.graph, item.surface);
+    if (item.drawn) DrawCheckedGraphFirst(item.state, item.graph, item.surface);
     if (!visit(static_cast<int64_t>(i), item)) return false;
   }
   return true;

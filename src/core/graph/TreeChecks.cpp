@@ -258,7 +258,7 @@ void BuildLevels(TreeTag& g) {
 
 void FreeLevels(TreeTag& g) { g.levels = {}; }
 
-int AnalyseSymmetricGraph(TreeTag& g, int root) {
+int RootIfTree(TreeTag& g, int root) {
   g.isTree = IsTree(g);
   if (g.isTree == 1) {
     RootTree(g, root);

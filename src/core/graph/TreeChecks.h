@@ -26,7 +26,7 @@ void FreeLevels(TreeTag& g);
 // What the windows do with a graph that passed the symmetry check: the tree test,
 // stored in isTree, and for a tree rooting at vertex root, the level table and the
 // shape. Returns isTree.
-int AnalyseSymmetricGraph(TreeTag& g, int root = 1);
+int RootIfTree(TreeTag& g, int root = 1);
 
 // The centre of a tree (the vertex or the two adjacent vertices left when leaves are peeled
 // off round by round); of two, the lower-numbered. 0 for a graph without vertices.

@@ -10,7 +10,7 @@
 #include "PluginRun.h"
 #include "plugins/PluginRegistry.h"
 #include "text/Text.h"
-#include "windows/BatchResults.h"
+#include "windows/BatchResultsWindow.h"
 #include "windows/ChooseGraph.h"
 #include "windows/Library.h"
 #include "windows/Main.h"

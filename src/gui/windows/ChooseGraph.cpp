@@ -127,6 +127,20 @@ TfmChoose::TfmChoose(const QString& appDir, ChooseMode mode, ReportOptions repor
   bCancel = new DialogButton(tr("Cancel."), this);
   bCancel->setGeometry(505, 172, 95, 25);
 
+  for (const auto& [control, name] :
+       std::initializer_list<std::pair<QObject*, const char*>>{{gbTree1, "gbTree1"},
+                                                               {gbTree2, "gbTree2"},
+                                                               {cbLib1, "cbLib1"},
+                                                               {cbLib2, "cbLib2"},
+                                                               {cbTree1, "cbTree1"},
+                                                               {cbTree2, "cbTree2"},
+                                                               {cbShowRep, "cbShowRep"},
+                                                               {cbDefRep, "cbDefRep"},
+                                                               {lbRepPath, "lbRepPath"},
+                                                               {bBrouse, "bBrouse"},
+                                                               {bOK, "bOK"},
+                                                               {bCancel, "bCancel"}})
+    control->setObjectName(name);
   chooseFile = [this](const OpenFileRequest& request) { return ChooseFileToOpen(this, request); };
   connect(cbLib1, &QComboBox::activated, this, &TfmChoose::cbLib1Change);
   connect(cbLib2, &QComboBox::activated, this, &TfmChoose::cbLib2Change);
@@ -303,6 +317,9 @@ std::optional<RunningProcDataTag> TfmChoose::Graph(int libraryItem, int tree) co
 std::optional<RunningProcDataTag> TfmChoose::FirstGraph() const { return Graph(firstItem_, firstTree); }
 std::optional<RunningProcDataTag> TfmChoose::SecondGraph() const { return Graph(secondItem_, secondTree); }
 
+bool TfmChoose::ShowReport() const { return cbShowRep->isChecked(); }
+QString TfmChoose::ReportPath() const { return lbRepPath->text(); }
+
 MdiChild* TfmChoose::BatchLibrary() const {
   return secondItem_ < 0 ? nullptr : libraries_[secondItem_].window;
 }
@@ -333,8 +350,8 @@ std::optional<ChosenTrees> ChooseTrees(QWidget* parent, const PluginRun& run,
   const std::optional<RunningProcDataTag> second = dialog.SecondGraph();
   // A window that closed meanwhile leaves nothing to hand over.
   if (!first || (pair && !second)) return std::nullopt;
-  return ChosenTrees{*first, pair ? *second : RunningProcDataTag{}, pair, dialog.cbShowRep->isChecked(),
-                     ToPath(dialog.lbRepPath->text())};
+  return ChosenTrees{*first, pair ? *second : RunningProcDataTag{}, pair, dialog.ShowReport(),
+                     ToPath(dialog.ReportPath())};
 }
 
 std::optional<BatchChoice> ChooseBatch(QWidget* parent, const QList<OfferedLibrary>& libraries,

@@ -46,6 +46,9 @@ class TfmChoose : public QDialog {
   std::optional<RunningProcDataTag> SecondGraph() const;
   // Batch mode: the window of the library chosen in the second group, while it is open.
   MdiChild* BatchLibrary() const;
+  // "Show report on completion" and the report path as the dialog shows them.
+  bool ShowReport() const;
+  QString ReportPath() const;
 
   // Handlers.
   void cbLib1Change(int item);
@@ -73,6 +76,11 @@ class TfmChoose : public QDialog {
   ReportOptions reportOptions;
   ChooseMode mode;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Named as the controls are, so that tests find them.
   QGroupBox* gbTree1;
   QGroupBox* gbTree2;
   QComboBox* cbLib1;
@@ -86,10 +94,6 @@ class TfmChoose : public QDialog {
   QPushButton* bOK;
   QPushButton* bCancel;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   struct Library {
     int number;
     QPointer<MdiChild> window;

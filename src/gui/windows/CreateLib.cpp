@@ -84,6 +84,20 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   bOK->setEnabled(false);
   bCancel = AddButton(this, tr("Cancel"), 170);
 
+  for (const auto& [control, name] :
+       std::initializer_list<std::pair<QObject*, const char*>>{{eMinNum, "eMinNum"},
+                                                               {UpDown1, "UpDown1"},
+                                                               {eMaxNum, "eMaxNum"},
+                                                               {UpDown2, "UpDown2"},
+                                                               {eStep, "eStep"},
+                                                               {UpDown3, "UpDown3"},
+                                                               {eNum, "eNum"},
+                                                               {UpDown4, "UpDown4"},
+                                                               {bBrouse, "bBrouse"},
+                                                               {bOK, "bOK"},
+                                                               {bCancel, "bCancel"},
+                                                               {lbPath, "lbPath"}})
+    control->setObjectName(name);
   connect(UpDown1, &UpDown::clicked, this, &TfmCreateLib::UpDown1Click);
   connect(UpDown2, &UpDown::clicked, this, &TfmCreateLib::UpDown2Click);
   connect(UpDown3, &UpDown::clicked, this, &TfmCreateLib::UpDown3Click);
@@ -95,13 +109,16 @@ TfmCreateLib::TfmCreateLib(const QString& appDir, QWidget* parent)
   FormCreate();
 }
 
-bool TfmCreateLib::ReadNumber(const QLineEdit* edit, long long& value) {
-  const std::optional<int> typed = ParseInteger<int>(edit->text().trimmed().toStdString());
+QString TfmCreateLib::MinNumText() const { return eMinNum->text(); }
+QString TfmCreateLib::MaxNumText() const { return eMaxNum->text(); }
+QString TfmCreateLib::StepText() const { return eStep->text(); }
+
+bool TfmCreateLib::ReadNumber(const QString& text, long long& value) {
+  const std::optional<int> typed = ParseInteger<int>(text.trimmed().toStdString());
   const bool ok = typed.has_value();
   value = typed.value_or(0);
   if (!ok)
-    ShowMessage(
-        {.caption = "Error", .text = "'" + edit->text().toStdString() + "' is not a valid integer value."});
+    ShowMessage({.caption = "Error", .text = "'" + text.toStdString() + "' is not a valid integer value."});
   return ok;
 }
 
@@ -113,7 +130,7 @@ void TfmCreateLib::FormCreate() {
 
 bool TfmCreateLib::UpdateLimits(Moved moved) {
   long long min = 0, max = 0;
-  if (!ReadNumber(eMinNum, min) || !ReadNumber(eMaxNum, max)) return false;
+  if (!ReadNumber(eMinNum->text(), min) || !ReadNumber(eMaxNum->text(), max)) return false;
   if (moved == Moved::Minimum) UpDown2->setMinimum(static_cast<int>(min));
   if (moved == Moved::Maximum) UpDown1->setMaximum(static_cast<int>(max));
   UpDown4->setMaximum(static_cast<int>(max - min));
@@ -132,14 +149,18 @@ void TfmCreateLib::UpDown3Click() { RecomputeNumber(); }
 
 void TfmCreateLib::RecomputeNumber() {
   long long min = 0, max = 0, step = 0;
-  if (!ReadNumber(eMinNum, min) || !ReadNumber(eMaxNum, max) || !ReadNumber(eStep, step)) return;
+  if (!ReadNumber(eMinNum->text(), min) || !ReadNumber(eMaxNum->text(), max) ||
+      !ReadNumber(eStep->text(), step))
+    return;
   if (step == 0) return;
   eNum->setText(QString::number((max - min) / step + 1));
 }
 
 void TfmCreateLib::UpDown4Click() {
   long long number = 0, min = 0, max = 0;
-  if (!ReadNumber(eNum, number) || !ReadNumber(eMinNum, min) || !ReadNumber(eMaxNum, max)) return;
+  if (!ReadNumber(eNum->text(), number) || !ReadNumber(eMinNum->text(), min) ||
+      !ReadNumber(eMaxNum->text(), max))
+    return;
   const long long step = number == 1 ? max - min + 1 : (max - min) / (number - 1);
   eStep->setText(QString::number(step));
 }

@@ -24,9 +24,14 @@ class TfmCreateLib : public QDialog {
   bool libraryChosen() const { return libraryChosen_; }
   const QString& libraryPath() const { return libraryPath_; }
 
-  // Reads the whole number in edit into value; shows the conversion error and returns false
+  // The texts of the smallest and largest tree size and of the step.
+  QString MinNumText() const;
+  QString MaxNumText() const;
+  QString StepText() const;
+
+  // Reads the whole number in text into value; shows the conversion error and returns false
   // when the text is none.
-  static bool ReadNumber(const QLineEdit* edit, long long& value);
+  static bool ReadNumber(const QString& text, long long& value);
 
   void FormCreate();
   // The arrows of the minimum and the maximum move the other's limit and the count of sizes;
@@ -43,6 +48,8 @@ class TfmCreateLib : public QDialog {
   // Asked about a file the dialog gave; false leaves the choice as it was.
   std::function<bool(const QString& path)> acceptLibrary;
 
+ private:
+  // Named as the controls are, so that tests find them.
   QLineEdit* eMinNum;  // the smallest tree size
   UpDown* UpDown1;     // its arrows
   QLineEdit* eMaxNum;  // the largest tree size
@@ -56,7 +63,6 @@ class TfmCreateLib : public QDialog {
   QPushButton* bCancel;
   QLabel* lbPath;  // no caption; the chosen path is its tool tip
 
- private:
   // number = (max - min) / step + 1, written into eNum; a step of 0 leaves the number as it is.
   void RecomputeNumber();
   // Sets the other up-downs' limits from min and max after the arrows of one of them.

@@ -28,6 +28,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   setWindowTitle(FromPath(path));
 
   sgList = new StringGrid(150, 20);
+  sgList->setObjectName("sgList");
   sgList->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgList->setSelectionMode(QAbstractItemView::SingleSelection);
   sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -41,6 +42,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   sgList->setStatusTip(tr("List of Graphs in Library"));
 
   imView = new PictureView(drawState_);
+  imView->setObjectName("imView");
   commands_ = new PictureCommands(
       this, imView, [this] { return SourceOfDrawing(drawState_, imView->Width(), imView->Height()); },
       [this] { return pictured_ ? QString::fromLocal8Bit(pictured_->name) : QString("graph"); },
@@ -52,8 +54,6 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   miRootAtCentre->setCheckable(true);
   connect(miRootAtCentre, &QAction::toggled, this, [this] { sgListSelectCell(1, index_.selected); });
   imView->addAction(miRootAtCentre);
-  miSavePng = commands_->Command(PictureFormat::Png);
-  miSaveSvg = commands_->Command(PictureFormat::Svg);
   commands_->SetEnabled(false);
   chooseSaveFile = commands_->chooseSaveFile;
   commands_->chooseSaveFile = [this](PictureFormat format) { return chooseSaveFile(format); };
@@ -64,6 +64,7 @@ TfmLibrary::TfmLibrary(const std::string& path, QWidget* parent) : MdiChild(pare
   imView->addAction(miGraphInfo);
 
   spSplit = new QSplitter(Qt::Horizontal);
+  spSplit->setObjectName("spSplit");
   spSplit->setHandleWidth(3);
   spSplit->setOpaqueResize(false);
   spSplit->setChildrenCollapsible(false);
@@ -110,6 +111,11 @@ bool TfmLibrary::Fill() {
   return true;
 }
 
+void TfmLibrary::AddListCommand(QAction* command) {
+  sgList->addAction(command);
+  sgList->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void TfmLibrary::SelectGraph(int graph) {
   const QModelIndex at = sgList->Model().index(graph - 1, 1);
   sgList->setCurrentIndex(at);
@@ -123,7 +129,7 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
   index_.selected = row;
   TreeTag& graph = *current_;
   LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
-  const GraphKind kind = AnalyseAndDrawSelectedGraph(drawState_, graph, *imView);
+  const GraphKind kind = CheckAndDrawGraphFirst(drawState_, graph, *imView);
   if (kind == GraphKind::Asymmetric) {
     state_ = LibraryState::Asymmetric;
     return;
@@ -133,8 +139,8 @@ void TfmLibrary::sgListSelectCell(int /*column*/, int row) {
     const int32_t centre = TreeCentre(graph);
     if (centre != 1) {
       LoadGraph(graph, index_.entries, index_.count, row, index_.fileName);
-      AnalyseSymmetricGraph(graph, centre);
-      DrawSelectedGraph(drawState_, graph, *imView);
+      RootIfTree(graph, centre);
+      RedrawGraph(drawState_, graph, *imView);
     }
   }
   state_ = LibraryState::Drawn;
@@ -167,7 +173,7 @@ void TfmLibrary::spSplitMoved(int position) {
 
 void TfmLibrary::Redraw() {
   if (state_ != LibraryState::Drawn) return;
-  DrawSelectedGraph(drawState_, *current_, *imView);
+  RedrawGraph(drawState_, *current_, *imView);
 }
 
 bool TfmLibrary::SavePicture(const std::string& path, PictureFormat format) {

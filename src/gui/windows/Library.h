@@ -56,6 +56,8 @@ class TfmLibrary : public MdiChild {
   const std::string& FileName() const { return index_.fileName; }
   // The file as Fill found it: a window is found by its file, whatever name reaches it.
   const FileIdentity& Identity() const { return identity_; }
+  // Adds command to the list's own context menu (the picture keeps its menu).
+  void AddListCommand(QAction* command);
   // Makes graph (from 1) the current row, shown in the list, and draws it.
   void SelectGraph(int graph);
   LibraryState State() const { return state_; }
@@ -70,16 +72,6 @@ class TfmLibrary : public MdiChild {
   // The save dialog goes through this; tests put the chosen name here.
   std::function<QString(PictureFormat)> chooseSaveFile;
 
-  StringGrid* sgList;  // the graphs' names and sizes
-  QSplitter* spSplit;  // between the list and the picture
-  QStatusBar* sbBar;
-  PictureView* imView;  // the picture of the selected graph
-  QAction* miSavePng;
-  QAction* miSaveSvg;
-  QAction* miGraphInfo;
-  // "Root at centre": trees drawn rooted at their centre instead of vertex 1.
-  QAction* miRootAtCentre;
-
  signals:
   // The window is about to close; it still counts among the frame's children.
   void Closing();
@@ -91,6 +83,15 @@ class TfmLibrary : public MdiChild {
 
  private:
   void Redraw();
+
+  // Named as the controls are, so that tests find them.
+  StringGrid* sgList;  // the graphs' names and sizes
+  QSplitter* spSplit;  // between the list and the picture
+  QStatusBar* sbBar;
+  PictureView* imView;  // the picture of the selected graph
+  QAction* miGraphInfo;
+  // "Root at centre": trees drawn rooted at their centre instead of vertex 1.
+  QAction* miRootAtCentre;
 
   LibraryIndex index_;
   FileIdentity identity_;

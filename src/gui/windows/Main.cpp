@@ -477,14 +477,15 @@ void TfmMain::RunGeneratorPlugin(int entry) {
   };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   long long min = 0, max = 0, step = 0;
-  const bool goAhead = confirmed && TfmCreateLib::ReadNumber(dialog.eMinNum, min) && min != 0 &&
-                       TfmCreateLib::ReadNumber(dialog.eMaxNum, max) && max != 0 &&
-                       TfmCreateLib::ReadNumber(dialog.eStep, step) && step != 0 && dialog.libraryChosen();
+  const bool goAhead = confirmed && TfmCreateLib::ReadNumber(dialog.MinNumText(), min) && min != 0 &&
+                       TfmCreateLib::ReadNumber(dialog.MaxNumText(), max) && max != 0 &&
+                       TfmCreateLib::ReadNumber(dialog.StepText(), step) && step != 0 &&
+                       dialog.libraryChosen();
   run_->CloseGeneratorDialog(dialog.libraryChosen() ? std::optional(ToPath(dialog.libraryPath()))
                                                     : std::nullopt);
   if (goAhead) {
-    run_->StartGenerator(d, dialog.eMinNum->text().toStdString(), dialog.eMaxNum->text().toStdString(),
-                         dialog.eStep->text().toStdString());
+    run_->StartGenerator(d, dialog.MinNumText().toStdString(), dialog.MaxNumText().toStdString(),
+                         dialog.StepText().toStdString());
   }
 }
 

@@ -74,6 +74,7 @@ void PlotCanvas::mousePressEvent(QMouseEvent* event) {
 PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), table_(table) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("plotWindow");
+  SetTag(kPlotWindowTag);
   setWindowTitle(tr("Plot of %1").arg(table ? table->windowTitle() : QString()));
   xBox = new QComboBox;
   yBox = new QComboBox;
@@ -142,6 +143,7 @@ PlotWindow::PlotWindow(TableWindow* table, QWidget* parent) : MdiChild(parent), 
 
 PlotWindow::PlotWindow(const CensusCells& cells, const QString& title, QWidget* parent)
     : PlotWindow(nullptr, parent) {
+  SetTag(kCensusPlotTag);
   setWindowTitle(tr("Plot of %1").arg(title));
   const QSignalBlocker quietX(xBox), quietY(yBox);
   xName_ = cells.xName;

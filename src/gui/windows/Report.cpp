@@ -41,6 +41,7 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
       canvas.FillRect({0, 0, imVis->Width(), imVis->Height()});
     }
   });
+  imVis->setObjectName("imVis");
   imVis->SetWidth(3000);
   imVis->SetHeight(3000);
   commands_ = new PictureCommands(
@@ -67,6 +68,7 @@ TfmReport::TfmReport(QWidget* parent) : MdiChild(parent) {
   imVis->AddZoomCommands(this);
 
   sgSubsts = new StringGrid(250, 24);
+  sgSubsts->setObjectName("sgSubsts");
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSize(8);
   sgSubsts->setFont(fixed);

@@ -24,10 +24,6 @@ class TfmReport : public MdiChild {
   // The window must have its size already: the grid's height and widths follow from it.
   void FillReport(ReportFile report);
 
-  StringGrid* sgSubsts;  // the substitutions, one a row
-  // The drawing area with its scroll bars: blank while the report has no data section.
-  PictureView* imVis;
-
   // The drawing of the data section; null when the report has none.
   SubstitutionPicture* Drawing() const { return picture_.get(); }
   // The drawing's menu: save, export, Copy Picture (Ctrl+Shift+C).
@@ -37,6 +33,10 @@ class TfmReport : public MdiChild {
   // Marks the substitution of grid row `row` (from 1) in the drawing.
   void sgSubstsSelectCell(int row);
 
+  // Named as the controls are, so that tests find them.
+  StringGrid* sgSubsts;  // the substitutions, one a row
+  // The drawing area with its scroll bars: blank while the report has no data section.
+  PictureView* imVis;
   ReportFile report_;
   std::unique_ptr<SubstitutionPicture> picture_;
   PictureCommands* commands_;

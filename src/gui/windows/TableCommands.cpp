@@ -61,10 +61,8 @@ void TableCommands::AttachTo(TfmLibrary* library) {
     if (const std::optional<int> k = askGraphNumber(library, count, current); k && *k >= 1 && *k <= count)
       library->SelectGraph(*k);
   });
-  // On the list's own context menu: the picture keeps its menu.
-  library->sgList->addAction(table);
-  library->sgList->addAction(goTo);
-  library->sgList->setContextMenuPolicy(Qt::ActionsContextMenu);
+  library->AddListCommand(table);
+  library->AddListCommand(goTo);
 }
 
 TableWindow* TableCommands::OpenTable(TfmLibrary* library) {

@@ -93,6 +93,7 @@ TableWindow::TableWindow(const std::string& path, TfmLibrary* library, QWidget* 
     : MdiChild(parent), library_(library) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("tableWindow");
+  SetTag(kTableWindowTag);
   index_.fileName = path;
   setWindowTitle(tr("Table of %1").arg(FromPath(path)));
 

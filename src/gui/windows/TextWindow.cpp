@@ -18,6 +18,7 @@
 TextWindow::TextWindow(QWidget* parent) : MdiChild(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("textWindow");
+  SetTag(kTextWindowTag);
   text = new QPlainTextEdit;
   text->setObjectName("text");
   text->setReadOnly(true);

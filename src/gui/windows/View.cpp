@@ -201,8 +201,8 @@ void TfmView::OpenGraph(const RunningProcDataTag& ref) {
   if (graph_.vertexCount == 1) {
     state_ = ViewState::Still;
     // On the view's own image: a graph that is not a tree keeps the image's size.
-    if (AnalyseSymmetricGraph(graph_) != 1) LayoutCircle(graph_);
-    DrawSelectedGraph(drawState_, graph_, *imView);
+    if (RootIfTree(graph_) != 1) LayoutCircle(graph_);
+    RedrawGraph(drawState_, graph_, *imView);
     return;
   }
   SetUpForceLayout(layout_, graph_);

@@ -60,9 +60,6 @@ class ViewImage : public QWidget, public DrawingSurface {
   bool exposed_ = false;
 };
 
-// The kind marker of view windows: not a library window, not a report window.
-constexpr int kViewWindowTag = 2;
-
 // What the view does with its graph.
 enum class ViewState : uint8_t {
   Created,    // before OpenGraph

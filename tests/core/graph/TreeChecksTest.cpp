@@ -23,7 +23,7 @@ struct CheckCase {
 
 // The library window's steps on one selected graph.
 void RunWindowSteps(TreeTag& g) {
-  if (IsSymmetric(g)) AnalyseSymmetricGraph(g);
+  if (IsSymmetric(g)) RootIfTree(g);
 }
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }

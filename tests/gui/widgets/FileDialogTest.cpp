@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "support/Named.h"
 #include "support/PluginWindows.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -60,11 +61,11 @@ TEST_F(FileDialogTest, NewLibraryDialogTakesNewAndExistingNamesWithoutAQuestion)
     EXPECT_EQ(f->directory().absolutePath() + "/", folder + "data/");
     stayedOpen = OfferAndAccept(f, folder + "data/old.drg", questions);
   });
-  d.bBrouse->click();
+  Named<QPushButton>(d, "bBrouse")->click();
   EXPECT_FALSE(stayedOpen);
   EXPECT_EQ(d.libraryPath(), folder + "data/old.drg");
   Offer(folder + "data/new.drg", stayedOpen);
-  d.bBrouse->click();
+  Named<QPushButton>(d, "bBrouse")->click();
   EXPECT_EQ(d.libraryPath(), folder + "data/new.drg");
   EXPECT_EQ(questions, 0);
   EXPECT_EQ(std::ifstream(dir.path / "data/old.drg").get(), '1');  // choosing writes nothing
@@ -72,17 +73,17 @@ TEST_F(FileDialogTest, NewLibraryDialogTakesNewAndExistingNamesWithoutAQuestion)
 
 TEST_F(FileDialogTest, ReportDialogNeedsAFolderThatExists) {
   TfmChoose d(folder, ChooseMode::Single, ReportOptions::Offered, nullptr);
-  d.cbDefRep->setChecked(false);
-  const QString before = d.lbRepPath->text();
+  Named<QCheckBox>(d, "cbDefRep")->setChecked(false);
+  const QString before = Named<QLabel>(d, "lbRepPath")->text();
   bool stayedOpen = false;
   Offer("/no/such/folder/out.rep", stayedOpen);
-  d.bBrouse->click();
+  Named<QPushButton>(d, "bBrouse")->click();
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(d.lbRepPath->text(), before);
+  EXPECT_EQ(Named<QLabel>(d, "lbRepPath")->text(), before);
   Offer(folder + "out.rep", stayedOpen);  // the file need not exist
-  d.bBrouse->click();
+  Named<QPushButton>(d, "bBrouse")->click();
   EXPECT_FALSE(stayedOpen);
-  EXPECT_EQ(d.lbRepPath->text(), folder + "out.rep");
+  EXPECT_EQ(Named<QLabel>(d, "lbRepPath")->text(), folder + "out.rep");
 
   OpenFileRequest report{"Report file (*.rep);;Any file (*)", folder, "rep", ""};
   report.folderMustExist = true;
@@ -118,7 +119,7 @@ TEST_F(FileDialogTest, BoxesAndDialogsOfAStayOnTopDialogBelongToItAndStayInFront
       });
       ShowMessage({.caption = "Can't create out file", .text = "Error"});
     });
-    d->bBrouse->click();
+    Named<QPushButton>(*d, "bBrouse")->click();
   });
   createLib.exec();
   EXPECT_EQ(fileParent, &createLib);

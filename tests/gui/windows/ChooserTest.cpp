@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "support/Named.h"
 #include "support/PluginWindows.h"
 #include "support/RunStaging.h"
 #include "windows/ChooseGraph.h"
@@ -37,9 +38,9 @@ TEST_F(ChooserTest, ALibraryWhoseNameIsNotUtf8ReachesThePluginInputAndTheView) {
   std::ofstream(latin1, std::ios::binary) << "1\r\n" << graph;
   ASSERT_TRUE(Open(latin1));
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   const std::optional<ChosenTrees> chosen =
       ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered);
@@ -62,22 +63,23 @@ TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
   ASSERT_TRUE(Open(second));
 
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    ASSERT_EQ(d->cbLib1->count(), 2);
-    EXPECT_TRUE(d->cbLib1->itemText(0).startsWith("1: "));
-    const QString third = d->cbLib1->itemText(1);
+    ASSERT_EQ(Named<QComboBox>(*d, "cbLib1")->count(), 2);
+    EXPECT_TRUE(Named<QComboBox>(*d, "cbLib1")->itemText(0).startsWith("1: "));
+    const QString third = Named<QComboBox>(*d, "cbLib1")->itemText(1);
     EXPECT_TRUE(third.startsWith("3: ...")) << third.toStdString();
     EXPECT_TRUE(third.endsWith("/second.drg"));
-    EXPECT_LE(d->lbRepPath->fontMetrics().horizontalAdvance(third.mid(3)), 170 - d->cbLib1->height() - 3);
-    EXPECT_EQ(d->cbLib2->itemText(1), third);
-    EXPECT_EQ(d->cbLib1->currentIndex(), -1);
-    Choose(d->cbLib1, 1);
+    EXPECT_LE(Named<QLabel>(*d, "lbRepPath")->fontMetrics().horizontalAdvance(third.mid(3)),
+              170 - Named<QComboBox>(*d, "cbLib1")->height() - 3);
+    EXPECT_EQ(Named<QComboBox>(*d, "cbLib2")->itemText(1), third);
+    EXPECT_EQ(Named<QComboBox>(*d, "cbLib1")->currentIndex(), -1);
+    Choose(Named<QComboBox>(*d, "cbLib1"), 1);
     EXPECT_EQ(d->firstLibrary, 3);
-    EXPECT_EQ(d->cbTree1->count(), 1);
-    EXPECT_EQ(d->cbTree1->itemText(0), "T2");
+    EXPECT_EQ(Named<QComboBox>(*d, "cbTree1")->count(), 1);
+    EXPECT_EQ(Named<QComboBox>(*d, "cbTree1")->itemText(0), "T2");
     // A window that opens meanwhile takes no number of the listed ones.
     main->OpenReportWindow(app.Library());
-    Choose(d->cbTree1, 0);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   const std::optional<ChosenTrees> chosen = main->ChooseTrees(ChooseMode::Single, ReportOptions::Hidden);
   ASSERT_TRUE(chosen);
@@ -88,23 +90,23 @@ TEST_F(ChooserTest, ItemsAreNumberedByChildWindowAndStayBoundToTheirWindow) {
 TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
   ASSERT_TRUE(Open(app.Library()));
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    EXPECT_FALSE(d->bOK->isEnabled());
-    EXPECT_FALSE(d->cbTree1->isEnabled());
-    EXPECT_FALSE(d->cbTree2->isEnabled());
-    EXPECT_FALSE(d->bBrouse->isEnabled());
-    Choose(d->cbLib1, 0);
-    EXPECT_TRUE(d->cbTree1->isEnabled());
-    Choose(d->cbTree1, 0);
-    EXPECT_FALSE(d->bOK->isEnabled());
-    Choose(d->cbLib2, 0);
-    Choose(d->cbTree2, 1);
-    EXPECT_TRUE(d->bOK->isEnabled());
-    Choose(d->cbLib1, 0);  // the same library again resets its tree choice
-    EXPECT_FALSE(d->bOK->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
+    EXPECT_FALSE(Named<QComboBox>(*d, "cbTree1")->isEnabled());
+    EXPECT_FALSE(Named<QComboBox>(*d, "cbTree2")->isEnabled());
+    EXPECT_FALSE(Named<QPushButton>(*d, "bBrouse")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    EXPECT_TRUE(Named<QComboBox>(*d, "cbTree1")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbLib2"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree2"), 1);
+    EXPECT_TRUE(Named<QPushButton>(*d, "bOK")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);  // the same library again resets its tree choice
+    EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
     EXPECT_EQ(d->firstTree, 0);
-    Choose(d->cbTree1, 1);  // the same graph in both groups is accepted
-    EXPECT_TRUE(d->bOK->isEnabled());
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbTree1"), 1);  // the same graph in both groups is accepted
+    EXPECT_TRUE(Named<QPushButton>(*d, "bOK")->isEnabled());
+    Named<QPushButton>(*d, "bOK")->click();
   });
   const std::optional<ChosenTrees> chosen = ChooseForSearch(*main, ChooseMode::Pair, ReportOptions::Offered);
   ASSERT_TRUE(chosen);
@@ -119,13 +121,13 @@ TEST_F(ChooserTest, ResumeNeedsARealChoiceInEveryTreeBoxInUse) {
 TEST_F(ChooserTest, SingleModeNeedsTheFirstTreeOnly) {
   ASSERT_TRUE(Open(app.Library()));
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    EXPECT_FALSE(d->cbLib2->isEnabled());
-    EXPECT_TRUE(d->cbShowRep->isEnabled());
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    EXPECT_TRUE(d->bOK->isEnabled());
-    d->cbShowRep->setChecked(false);
-    d->bOK->click();
+    EXPECT_FALSE(Named<QComboBox>(*d, "cbLib2")->isEnabled());
+    EXPECT_TRUE(Named<QCheckBox>(*d, "cbShowRep")->isEnabled());
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    EXPECT_TRUE(Named<QPushButton>(*d, "bOK")->isEnabled());
+    Named<QCheckBox>(*d, "cbShowRep")->setChecked(false);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   ASSERT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~temp.drg"), kP3Text);
@@ -143,29 +145,31 @@ TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) 
   for (const bool withTree : {true, false}) {
     OnModal<TfmChoose>([&](TfmChoose* d) {
       EXPECT_EQ(d->windowTitle(), "Run Batch");
-      EXPECT_EQ(d->gbTree1->isVisibleTo(d), withTree);
-      EXPECT_EQ(d->gbTree2->title(), "Library");
-      for (QWidget* hidden : {static_cast<QWidget*>(d->cbTree2), static_cast<QWidget*>(d->cbShowRep),
-                              static_cast<QWidget*>(d->cbDefRep), static_cast<QWidget*>(d->bBrouse),
-                              static_cast<QWidget*>(d->lbRepPath)}) {
+      EXPECT_EQ(Named<QGroupBox>(*d, "gbTree1")->isVisibleTo(d), withTree);
+      EXPECT_EQ(Named<QGroupBox>(*d, "gbTree2")->title(), "Library");
+      for (QWidget* hidden : {static_cast<QWidget*>(Named<QComboBox>(*d, "cbTree2")),
+                              static_cast<QWidget*>(Named<QCheckBox>(*d, "cbShowRep")),
+                              static_cast<QWidget*>(Named<QCheckBox>(*d, "cbDefRep")),
+                              static_cast<QWidget*>(Named<QPushButton>(*d, "bBrouse")),
+                              static_cast<QWidget*>(Named<QLabel>(*d, "lbRepPath"))}) {
         EXPECT_FALSE(hidden->isVisibleTo(d));
       }
-      EXPECT_EQ(d->cbLib2->count(), 2);
+      EXPECT_EQ(Named<QComboBox>(*d, "cbLib2")->count(), 2);
       if (withTree) {
-        EXPECT_EQ(d->gbTree1->title(), "Pattern Tree");
-        Choose(d->cbLib1, 0);
-        Choose(d->cbTree1, 1);
-        EXPECT_FALSE(d->bOK->isEnabled()) << "no library yet";
-        Choose(d->cbLib2, 1);
-        EXPECT_TRUE(d->bOK->isEnabled());
-        Choose(d->cbLib1, 0);  // a library chosen again takes its tree back
-        EXPECT_FALSE(d->bOK->isEnabled());
-        Choose(d->cbTree1, 1);
+        EXPECT_EQ(Named<QGroupBox>(*d, "gbTree1")->title(), "Pattern Tree");
+        Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+        Choose(Named<QComboBox>(*d, "cbTree1"), 1);
+        EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled()) << "no library yet";
+        Choose(Named<QComboBox>(*d, "cbLib2"), 1);
+        EXPECT_TRUE(Named<QPushButton>(*d, "bOK")->isEnabled());
+        Choose(Named<QComboBox>(*d, "cbLib1"), 0);  // a library chosen again takes its tree back
+        EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
+        Choose(Named<QComboBox>(*d, "cbTree1"), 1);
       } else {
-        Choose(d->cbLib2, 1);
+        Choose(Named<QComboBox>(*d, "cbLib2"), 1);
       }
-      EXPECT_TRUE(d->bOK->isEnabled());
-      d->bOK->click();
+      EXPECT_TRUE(Named<QPushButton>(*d, "bOK")->isEnabled());
+      Named<QPushButton>(*d, "bOK")->click();
     });
     const std::optional<BatchChoice> chosen =
         ChooseBatch(main.get(), main->OfferedLibraries(), withTree ? "Pattern Tree" : "");
@@ -180,7 +184,7 @@ TEST_F(ChooserTest, ABatchChoosesItsTreeAndItsLibraryWithTheGroupsOfTheChooser) 
   EXPECT_FALSE(std::filesystem::exists(app.path / "~temp.drg"));
   EXPECT_FALSE(std::filesystem::exists(app.path / "~defrep.rep"));
 
-  OnModal<TfmChoose>([](TfmChoose* d) { d->bCancel->click(); });
+  OnModal<TfmChoose>([](TfmChoose* d) { Named<QPushButton>(*d, "bCancel")->click(); });
   EXPECT_FALSE(ChooseBatch(main.get(), main->OfferedLibraries(), ""));
 }
 
@@ -199,10 +203,11 @@ TEST_F(ChooserTest, LibraryNamesFitTheBoxInItsOwnFont) {
   window.setWindowTitle(path);
   TfmChoose d("/q/", ChooseMode::Pair, ReportOptions::Offered, nullptr);
   d.show();
-  ASSERT_GT(d.cbLib1->font().pointSizeF(), d.lbRepPath->font().pointSizeF());
+  ASSERT_GT(Named<QComboBox>(d, "cbLib1")->font().pointSizeF(),
+            Named<QLabel>(d, "lbRepPath")->font().pointSizeF());
   d.AddLibrary(1, &window, &index);
-  const int w = d.cbLib2->width() - d.cbLib1->height() - 13 / 10;
-  for (QComboBox* box : {d.cbLib1, d.cbLib2}) {
+  const int w = Named<QComboBox>(d, "cbLib2")->width() - Named<QComboBox>(d, "cbLib1")->height() - 13 / 10;
+  for (QComboBox* box : {Named<QComboBox>(d, "cbLib1"), Named<QComboBox>(d, "cbLib2")}) {
     const QString text = box->itemText(0);
     ASSERT_TRUE(text.startsWith("1: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("...")) << text.toStdString();
@@ -224,24 +229,27 @@ TEST_F(ChooserTest, TheTreeBoxDropsDownAFewRowsOfTheIndex) {
   d.show();
   d.AddLibrary(1, &window, &index);
   d.cbLib1Change(0);
-  ASSERT_EQ(d.cbTree1->count(), 5000);
-  EXPECT_EQ(d.cbTree1->itemText(4999), "T5000");
-  d.cbTree1->showPopup();
-  QWidget* list = d.cbTree1->view()->window();
+  ASSERT_EQ(Named<QComboBox>(d, "cbTree1")->count(), 5000);
+  EXPECT_EQ(Named<QComboBox>(d, "cbTree1")->itemText(4999), "T5000");
+  Named<QComboBox>(d, "cbTree1")->showPopup();
+  QWidget* list = Named<QComboBox>(d, "cbTree1")->view()->window();
   ASSERT_TRUE(list->isVisible());
-  const int row = d.cbTree1->view()->sizeHintForRow(0);
-  EXPECT_LE(list->height(), (d.cbTree1->maxVisibleItems() + 2) * row) << list->height();
-  EXPECT_GE(list->geometry().top(), d.cbTree1->mapToGlobal(QPoint(0, d.cbTree1->height())).y() - 1);
-  d.cbTree1->hidePopup();
+  const int row = Named<QComboBox>(d, "cbTree1")->view()->sizeHintForRow(0);
+  EXPECT_LE(list->height(), (Named<QComboBox>(d, "cbTree1")->maxVisibleItems() + 2) * row) << list->height();
+  EXPECT_GE(
+      list->geometry().top(),
+      Named<QComboBox>(d, "cbTree1")->mapToGlobal(QPoint(0, Named<QComboBox>(d, "cbTree1")->height())).y() -
+          1);
+  Named<QComboBox>(d, "cbTree1")->hidePopup();
 }
 
 // The report path shows in Draw mode too; there its tool tip says that no report is written.
 TEST_F(ChooserTest, InDrawModeTheReportPathSaysItIsNotUsed) {
   for (const ReportOptions reportOptions : {ReportOptions::Hidden, ReportOptions::Offered}) {
     TfmChoose d("/q/", ChooseMode::Single, reportOptions, nullptr);
-    EXPECT_EQ(d.lbRepPath->text(), "/q/~defrep.rep");
+    EXPECT_EQ(Named<QLabel>(d, "lbRepPath")->text(), "/q/~defrep.rep");
     for (QLabel* label : d.findChildren<QLabel*>()) {
-      if (label != d.lbRepPath && label->text() != "Report Path:") continue;
+      if (label != Named<QLabel>(d, "lbRepPath") && label->text() != "Report Path:") continue;
       EXPECT_EQ(label->toolTip().contains("writes no report"), reportOptions == ReportOptions::Hidden)
           << label->text().toStdString();
     }
@@ -290,10 +298,12 @@ TEST_F(ChooserTest, EnterMovesTheFocusAsTheChoicesAllow) {
   for (const Case& c : cases) {
     TfmChoose d(QString::fromStdString(app.AppDir()), c.mode, c.reportOptions, nullptr);
     d.AddLibrary(1, library, &library->Index());
-    QWidget* widgets[] = {d.cbLib1,    d.cbLib2,   d.cbTree1, d.cbTree2,
-                          d.cbShowRep, d.cbDefRep, d.bBrouse, d.bOK};
+    QWidget* widgets[] = {Named<QComboBox>(d, "cbLib1"),    Named<QComboBox>(d, "cbLib2"),
+                          Named<QComboBox>(d, "cbTree1"),   Named<QComboBox>(d, "cbTree2"),
+                          Named<QCheckBox>(d, "cbShowRep"), Named<QCheckBox>(d, "cbDefRep"),
+                          Named<QPushButton>(d, "bBrouse"), Named<QPushButton>(d, "bOK")};
     for (auto [box, item] : c.choices) Choose(static_cast<QComboBox*>(widgets[box]), item);
-    if (c.uncheckDefRep) d.cbDefRep->setChecked(false);
+    if (c.uncheckDefRep) Named<QCheckBox>(d, "cbDefRep")->setChecked(false);
     d.show();
     widgets[c.enterIn]->setFocus();
     QTest::keyClick(widgets[c.enterIn], Qt::Key_Return);
@@ -312,26 +322,26 @@ TEST_F(ChooserTest, NoButtonIsTheDefaultAndEnterPressesOnlyTheFocusedOne) {
     return QString();
   };
   d.show();
-  d.cbDefRep->setChecked(false);
+  Named<QCheckBox>(d, "cbDefRep")->setChecked(false);
   for (QPushButton* button : d.findChildren<QPushButton*>()) {
     EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
     EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
   }
-  d.cbShowRep->setFocus();
-  QTest::keyClick(d.cbShowRep, Qt::Key_Return);
-  QTest::keyClick(d.cbDefRep, Qt::Key_Return);
-  ASSERT_EQ(d.focusWidget(), d.bBrouse);
-  EXPECT_FALSE(d.bBrouse->isDefault());
-  QTest::keyClick(d.bBrouse, Qt::Key_Return);
+  Named<QCheckBox>(d, "cbShowRep")->setFocus();
+  QTest::keyClick(Named<QCheckBox>(d, "cbShowRep"), Qt::Key_Return);
+  QTest::keyClick(Named<QCheckBox>(d, "cbDefRep"), Qt::Key_Return);
+  ASSERT_EQ(d.focusWidget(), Named<QPushButton>(d, "bBrouse"));
+  EXPECT_FALSE(Named<QPushButton>(d, "bBrouse")->isDefault());
+  QTest::keyClick(Named<QPushButton>(d, "bBrouse"), Qt::Key_Return);
   EXPECT_EQ(browsed, 1);
 
-  Choose(d.cbLib1, 0);
-  Choose(d.cbTree1, 0);
-  d.cbDefRep->setChecked(true);
-  d.cbDefRep->setFocus();
-  QTest::keyClick(d.cbDefRep, Qt::Key_Return);
-  ASSERT_EQ(d.focusWidget(), d.bOK);
-  QTest::keyClick(d.bOK, Qt::Key_Return);
+  Choose(Named<QComboBox>(d, "cbLib1"), 0);
+  Choose(Named<QComboBox>(d, "cbTree1"), 0);
+  Named<QCheckBox>(d, "cbDefRep")->setChecked(true);
+  Named<QCheckBox>(d, "cbDefRep")->setFocus();
+  QTest::keyClick(Named<QCheckBox>(d, "cbDefRep"), Qt::Key_Return);
+  ASSERT_EQ(d.focusWidget(), Named<QPushButton>(d, "bOK"));
+  QTest::keyClick(Named<QPushButton>(d, "bOK"), Qt::Key_Return);
   EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
@@ -346,20 +356,20 @@ TEST_F(ChooserTest, BrowsedReportAndTheDefaultRestored) {
   };
   const QString defaultPath = QString::fromStdString(app.AppDir() + "~defrep.rep");
   OnModal<TfmChoose>([&](TfmChoose* d) {
-    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
-    d->cbDefRep->setChecked(false);
-    EXPECT_TRUE(d->bBrouse->isEnabled());
-    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
-    d->bBrouse->click();
-    EXPECT_EQ(d->lbRepPath->text().toStdString(), own);
-    d->cbDefRep->setChecked(true);
-    EXPECT_FALSE(d->bBrouse->isEnabled());
-    EXPECT_EQ(d->lbRepPath->text(), defaultPath);
-    d->cbDefRep->setChecked(false);
-    d->bBrouse->click();
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    d->bOK->click();
+    EXPECT_EQ(Named<QLabel>(*d, "lbRepPath")->text(), defaultPath);
+    Named<QCheckBox>(*d, "cbDefRep")->setChecked(false);
+    EXPECT_TRUE(Named<QPushButton>(*d, "bBrouse")->isEnabled());
+    EXPECT_EQ(Named<QLabel>(*d, "lbRepPath")->text(), defaultPath);
+    Named<QPushButton>(*d, "bBrouse")->click();
+    EXPECT_EQ(Named<QLabel>(*d, "lbRepPath")->text().toStdString(), own);
+    Named<QCheckBox>(*d, "cbDefRep")->setChecked(true);
+    EXPECT_FALSE(Named<QPushButton>(*d, "bBrouse")->isEnabled());
+    EXPECT_EQ(Named<QLabel>(*d, "lbRepPath")->text(), defaultPath);
+    Named<QCheckBox>(*d, "cbDefRep")->setChecked(false);
+    Named<QPushButton>(*d, "bBrouse")->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   ASSERT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(asked.initialFolder.toStdString(), app.AppDir());
@@ -375,18 +385,18 @@ TEST_F(ChooserTest, CancelOrNoLibraryChangesNothing) {
   PluginRunStaging::plugins(main->Run()).ShowReport = false;
   PluginRunStaging::plugins(main->Run()).ReportPath = "before";
   OnModal<TfmChoose>([](TfmChoose* d) {
-    EXPECT_EQ(d->cbLib1->count(), 0);
-    EXPECT_EQ(d->cbLib2->count(), 0);
-    EXPECT_FALSE(d->bOK->isEnabled());
+    EXPECT_EQ(Named<QComboBox>(*d, "cbLib1")->count(), 0);
+    EXPECT_EQ(Named<QComboBox>(*d, "cbLib2")->count(), 0);
+    EXPECT_FALSE(Named<QPushButton>(*d, "bOK")->isEnabled());
     QTest::keyClick(d, Qt::Key_Escape);
   });
   EXPECT_FALSE(ChooseForSearch(*main, ChooseMode::Pair, ReportOptions::Offered));
 
   ASSERT_TRUE(Open(app.Library()));
   OnModal<TfmChoose>([](TfmChoose* d) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    d->bCancel->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bCancel")->click();
   });
   EXPECT_FALSE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(Bytes("~defrep.rep"), "old report");
@@ -400,9 +410,9 @@ TEST_F(ChooserTest, InputFileThatCannotBeCreatedIsReportedAndTheChoiceStands) {
   ASSERT_TRUE(Open(app.Library()));
   std::filesystem::create_directory(app.path / "~temp.drg");
   OnModal<TfmChoose>([](TfmChoose* d) {
-    Choose(d->cbLib1, 0);
-    Choose(d->cbTree1, 0);
-    d->bOK->click();
+    Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+    Choose(Named<QComboBox>(*d, "cbTree1"), 0);
+    Named<QPushButton>(*d, "bOK")->click();
   });
   EXPECT_TRUE(ChooseForSearch(*main, ChooseMode::Single, ReportOptions::Offered));
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Can't create out file", "Error"}}));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "support/Named.h"
 #include "support/PluginWindows.h"
 #include "widgets/UpDown.h"
 #include "windows/CreateLib.h"
@@ -25,7 +26,10 @@ std::ostream& operator<<(std::ostream& out, const Values& v) {
 
 class CreateLibTest : public testing::Test {
  protected:
-  Values Shown() const { return {d.eMinNum->text(), d.eMaxNum->text(), d.eStep->text(), d.eNum->text()}; }
+  Values Shown() const {
+    return {Named<QLineEdit>(d, "eMinNum")->text(), Named<QLineEdit>(d, "eMaxNum")->text(),
+            Named<QLineEdit>(d, "eStep")->text(), Named<QLineEdit>(d, "eNum")->text()};
+  }
   static void Arrow(QLineEdit* edit, Qt::Key key, int times = 1) {
     for (int i = 0; i < times; ++i) QTest::keyClick(edit, key);
   }
@@ -36,17 +40,18 @@ class CreateLibTest : public testing::Test {
 
 TEST_F(CreateLibTest, OpensWithTheFormsValuesAndLimits) {
   EXPECT_EQ(Shown(), (Values{"10", "20", "1", "11"}));
-  EXPECT_FALSE(d.bOK->isEnabled());
-  EXPECT_EQ(d.UpDown1->maximum(), 20);
-  EXPECT_EQ(d.UpDown2->minimum(), 10);
-  EXPECT_EQ(d.UpDown4->maximum(), 10);
-  EXPECT_EQ(d.eMinNum->maxLength(), 3);
+  EXPECT_FALSE(Named<QPushButton>(d, "bOK")->isEnabled());
+  EXPECT_EQ(Named<UpDown>(d, "UpDown1")->maximum(), 20);
+  EXPECT_EQ(Named<UpDown>(d, "UpDown2")->minimum(), 10);
+  EXPECT_EQ(Named<UpDown>(d, "UpDown4")->maximum(), 10);
+  EXPECT_EQ(Named<QLineEdit>(d, "eMinNum")->maxLength(), 3);
   EXPECT_EQ(d.windowTitle(), "Creating Library...");
 }
 
 // The caption stays; its tool tip says what the number is.
 TEST_F(CreateLibTest, TheNumberSaysItCountsTheSizes) {
-  for (QWidget* w : std::initializer_list<QWidget*>{d.eNum, d.UpDown4}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Named<QLineEdit>(d, "eNum"), Named<UpDown>(d, "UpDown4")}) {
     EXPECT_TRUE(w->toolTip().contains("number of sizes")) << w->toolTip().toStdString();
     EXPECT_TRUE(w->toolTip().contains("not passed to the generator"));
   }
@@ -54,51 +59,51 @@ TEST_F(CreateLibTest, TheNumberSaysItCountsTheSizes) {
   const auto caption = std::find_if(labels.begin(), labels.end(),
                                     [](QLabel* l) { return l->text() == "Number of trees to create:"; });
   ASSERT_NE(caption, labels.end());
-  EXPECT_EQ((*caption)->toolTip(), d.eNum->toolTip());
+  EXPECT_EQ((*caption)->toolTip(), Named<QLineEdit>(d, "eNum")->toolTip());
 }
 
 TEST_F(CreateLibTest, ArrowsRecomputeNumberAndStep) {
-  Arrow(d.eStep, Qt::Key_Up);
+  Arrow(Named<QLineEdit>(d, "eStep"), Qt::Key_Up);
   EXPECT_EQ(Shown(), (Values{"10", "20", "2", "6"}));
-  Arrow(d.eStep, Qt::Key_Down);
+  Arrow(Named<QLineEdit>(d, "eStep"), Qt::Key_Down);
   // The number's arrows set the step; its limit (10) is below the 11 shown at first.
-  Arrow(d.eNum, Qt::Key_Down);
+  Arrow(Named<QLineEdit>(d, "eNum"), Qt::Key_Down);
   EXPECT_EQ(Shown(), (Values{"10", "20", "1", "10"}));
-  Arrow(d.eNum, Qt::Key_Down, 7);
+  Arrow(Named<QLineEdit>(d, "eNum"), Qt::Key_Down, 7);
   EXPECT_EQ(Shown(), (Values{"10", "20", "5", "3"}));
-  Arrow(d.eNum, Qt::Key_Down, 5);  // stops at its minimum 1
+  Arrow(Named<QLineEdit>(d, "eNum"), Qt::Key_Down, 5);  // stops at its minimum 1
   EXPECT_EQ(Shown(), (Values{"10", "20", "11", "1"}));
   // The minimum cannot pass the maximum by its arrows, nor the maximum the minimum.
-  Arrow(d.eMinNum, Qt::Key_Up, 15);
-  EXPECT_EQ(d.eMinNum->text(), "20");
-  Arrow(d.eMaxNum, Qt::Key_Down, 3);
-  EXPECT_EQ(d.eMaxNum->text(), "20");
-  EXPECT_EQ(d.eNum->text(), "1");  // (20 - 20) / 11 + 1
+  Arrow(Named<QLineEdit>(d, "eMinNum"), Qt::Key_Up, 15);
+  EXPECT_EQ(Named<QLineEdit>(d, "eMinNum")->text(), "20");
+  Arrow(Named<QLineEdit>(d, "eMaxNum"), Qt::Key_Down, 3);
+  EXPECT_EQ(Named<QLineEdit>(d, "eMaxNum")->text(), "20");
+  EXPECT_EQ(Named<QLineEdit>(d, "eNum")->text(), "1");  // (20 - 20) / 11 + 1
   EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(CreateLibTest, TypedTextIsNeitherCheckedNorClamped) {
-  d.eMinNum->setText("50");
+  Named<QLineEdit>(d, "eMinNum")->setText("50");
   EXPECT_EQ(Shown(), (Values{"50", "20", "1", "11"}));  // typing recomputes nothing
-  d.eNum->setText("1000");
-  Arrow(d.eStep, Qt::Key_Up);
+  Named<QLineEdit>(d, "eNum")->setText("1000");
+  Arrow(Named<QLineEdit>(d, "eStep"), Qt::Key_Up);
   EXPECT_EQ(Shown(), (Values{"50", "20", "2", "-14"}));
   // A step of 0 leaves the number as it is instead of dividing by it.
-  d.eStep->setText("0");
-  Arrow(d.eMinNum, Qt::Key_Down);
+  Named<QLineEdit>(d, "eStep")->setText("0");
+  Arrow(Named<QLineEdit>(d, "eMinNum"), Qt::Key_Down);
   EXPECT_EQ(Shown(), (Values{"20", "20", "0", "-14"}));
   EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(CreateLibTest, TextThatIsNoWholeNumberIsReported) {
-  d.eMaxNum->setText("2x");
-  Arrow(d.eMinNum, Qt::Key_Up);
+  Named<QLineEdit>(d, "eMaxNum")->setText("2x");
+  Arrow(Named<QLineEdit>(d, "eMinNum"), Qt::Key_Up);
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error", "'2x' is not a valid integer value."}}));
-  EXPECT_EQ(d.eNum->text(), "11");
+  EXPECT_EQ(Named<QLineEdit>(d, "eNum")->text(), "11");
   // An up-down whose own edit holds no number keeps its last position.
-  d.eStep->setText("abc");
-  Arrow(d.eStep, Qt::Key_Up);
-  EXPECT_EQ(d.eStep->text(), "2");
+  Named<QLineEdit>(d, "eStep")->setText("abc");
+  Arrow(Named<QLineEdit>(d, "eStep"), Qt::Key_Up);
+  EXPECT_EQ(Named<QLineEdit>(d, "eStep")->text(), "2");
 }
 
 TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
@@ -107,8 +112,8 @@ TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
     asked = r;
     return QString();
   };
-  d.bBrouse->click();
-  EXPECT_FALSE(d.bOK->isEnabled());
+  Named<QPushButton>(d, "bBrouse")->click();
+  EXPECT_FALSE(Named<QPushButton>(d, "bOK")->isEnabled());
   EXPECT_FALSE(d.libraryChosen());
   EXPECT_EQ(asked.initialFolder, "/q/data/");
   EXPECT_EQ(asked.title, "Choose new library");
@@ -116,13 +121,13 @@ TEST_F(CreateLibTest, BrouseChoosesTheNewLibraryAndEnablesOK) {
   EXPECT_EQ(asked.defaultExtension, "drg");
 
   d.chooseFile = [](const OpenFileRequest&) { return QString("/q/data/new trees.drg"); };
-  d.bBrouse->click();
-  EXPECT_TRUE(d.bOK->isEnabled());
+  Named<QPushButton>(d, "bBrouse")->click();
+  EXPECT_TRUE(Named<QPushButton>(d, "bOK")->isEnabled());
   EXPECT_TRUE(d.libraryChosen());
   EXPECT_EQ(d.libraryPath(), "/q/data/new trees.drg");
   // The label stays without caption; the path shows as its tool tip.
-  EXPECT_EQ(d.lbPath->text(), "");
-  EXPECT_EQ(d.lbPath->toolTip(), "/q/data/new trees.drg");
+  EXPECT_EQ(Named<QLabel>(d, "lbPath")->text(), "");
+  EXPECT_EQ(Named<QLabel>(d, "lbPath")->toolTip(), "/q/data/new trees.drg");
 }
 
 TEST_F(CreateLibTest, FrameFontAndPlacesAreTheForms) {
@@ -135,17 +140,25 @@ TEST_F(CreateLibTest, FrameFontAndPlacesAreTheForms) {
     QWidget* control;
     QRect bounds;
   } places[] = {
-      {d.eMinNum, {180, 10, 50, 21}}, {d.UpDown1, {230, 10, 15, 21}},  {d.eMaxNum, {180, 35, 50, 21}},
-      {d.UpDown2, {230, 35, 15, 21}}, {d.eStep, {180, 60, 50, 21}},    {d.UpDown3, {230, 60, 15, 21}},
-      {d.eNum, {180, 85, 50, 21}},    {d.UpDown4, {230, 85, 15, 21}},  {d.bBrouse, {90, 160, 70, 25}},
-      {d.bOK, {10, 160, 70, 25}},     {d.bCancel, {170, 160, 70, 25}}, {d.lbPath, {45, 111, 200, 39}},
+      {Named<QLineEdit>(d, "eMinNum"), {180, 10, 50, 21}},
+      {Named<UpDown>(d, "UpDown1"), {230, 10, 15, 21}},
+      {Named<QLineEdit>(d, "eMaxNum"), {180, 35, 50, 21}},
+      {Named<UpDown>(d, "UpDown2"), {230, 35, 15, 21}},
+      {Named<QLineEdit>(d, "eStep"), {180, 60, 50, 21}},
+      {Named<UpDown>(d, "UpDown3"), {230, 60, 15, 21}},
+      {Named<QLineEdit>(d, "eNum"), {180, 85, 50, 21}},
+      {Named<UpDown>(d, "UpDown4"), {230, 85, 15, 21}},
+      {Named<QPushButton>(d, "bBrouse"), {90, 160, 70, 25}},
+      {Named<QPushButton>(d, "bOK"), {10, 160, 70, 25}},
+      {Named<QPushButton>(d, "bCancel"), {170, 160, 70, 25}},
+      {Named<QLabel>(d, "lbPath"), {45, 111, 200, 39}},
   };
   for (const Place& p : places)
     EXPECT_EQ(p.control->geometry(), p.bounds) << p.control->metaObject()->className();
-  EXPECT_TRUE(d.lbPath->wordWrap());
+  EXPECT_TRUE(Named<QLabel>(d, "lbPath")->wordWrap());
   QStringList labels;
   for (QLabel* label : d.findChildren<QLabel*>()) {
-    if (label == d.lbPath) continue;
+    if (label == Named<QLabel>(d, "lbPath")) continue;
     labels << QString("%1,%2 %3").arg(label->x()).arg(label->y()).arg(label->text());
     EXPECT_LT(label->geometry().right(), 180) << label->text().toStdString();  // clear of the edits
   }
@@ -154,10 +167,13 @@ TEST_F(CreateLibTest, FrameFontAndPlacesAreTheForms) {
                          "10,60 Step:", "10,85 Number of trees to create:", "10,110 Path:"}));
   // Tab order: the edits from the top, then "Brouse", "OK", "Cancel".
   QList<QWidget*> order;
-  for (QWidget* w = d.eMinNum; order.size() < 7; w = w->nextInFocusChain()) {
+  for (QWidget* w = Named<QLineEdit>(d, "eMinNum"); order.size() < 7; w = w->nextInFocusChain()) {
     if (w->focusPolicy() & Qt::TabFocus) order << w;
   }
-  EXPECT_EQ(order, (QList<QWidget*>{d.eMinNum, d.eMaxNum, d.eStep, d.eNum, d.bBrouse, d.bOK, d.bCancel}));
+  EXPECT_EQ(order, (QList<QWidget*>{Named<QLineEdit>(d, "eMinNum"), Named<QLineEdit>(d, "eMaxNum"),
+                                    Named<QLineEdit>(d, "eStep"), Named<QLineEdit>(d, "eNum"),
+                                    Named<QPushButton>(d, "bBrouse"), Named<QPushButton>(d, "bOK"),
+                                    Named<QPushButton>(d, "bCancel")}));
 }
 
 TEST_F(CreateLibTest, NoButtonIsTheDefaultAndEnterInAnEditDoesNothing) {
@@ -171,25 +187,26 @@ TEST_F(CreateLibTest, NoButtonIsTheDefaultAndEnterInAnEditDoesNothing) {
     EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
     EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
   }
-  d.eMinNum->setFocus();
-  QTest::keyClick(d.eMinNum, Qt::Key_Return);
+  Named<QLineEdit>(d, "eMinNum")->setFocus();
+  QTest::keyClick(Named<QLineEdit>(d, "eMinNum"), Qt::Key_Return);
   EXPECT_EQ(asked, 0);
-  d.bBrouse->click();
+  Named<QPushButton>(d, "bBrouse")->click();
   ASSERT_EQ(asked, 1);
-  for (QLineEdit* edit : {d.eMinNum, d.eMaxNum, d.eStep, d.eNum}) {
+  for (QLineEdit* edit : {Named<QLineEdit>(d, "eMinNum"), Named<QLineEdit>(d, "eMaxNum"),
+                          Named<QLineEdit>(d, "eStep"), Named<QLineEdit>(d, "eNum")}) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
   }
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_FALSE(d.bOK->isDefault());
+  EXPECT_FALSE(Named<QPushButton>(d, "bOK")->isDefault());
   // Enter on the focused button presses it, as on the platform; Escape is Cancel's key.
-  d.bOK->setFocus();
-  QTest::keyClick(d.bOK, Qt::Key_Return);
+  Named<QPushButton>(d, "bOK")->setFocus();
+  QTest::keyClick(Named<QPushButton>(d, "bOK"), Qt::Key_Return);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   d.show();
-  QTest::keyClick(d.eStep, Qt::Key_Escape);
+  QTest::keyClick(Named<QLineEdit>(d, "eStep"), Qt::Key_Escape);
   EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 

@@ -35,12 +35,12 @@ class DrawCommand : public testing::Test {
   void Draw(int tree) {
     OnModal<TfmChoose>([tree](TfmChoose* d) {
       if (tree < 0) {
-        d->bCancel->click();
+        Named<QPushButton>(*d, "bCancel")->click();
         return;
       }
-      Choose(d->cbLib1, 0);
-      Choose(d->cbTree1, tree);
-      d->bOK->click();
+      Choose(Named<QComboBox>(*d, "cbLib1"), 0);
+      Choose(Named<QComboBox>(*d, "cbTree1"), tree);
+      Named<QPushButton>(*d, "bOK")->click();
     });
     NamedAction(*main, "miDraw")->trigger();
   }
@@ -72,8 +72,8 @@ TEST_F(DrawCommand, OpensAMaximisedViewThatTheChooserDoesNotOffer) {
 
   int offered = -1;
   OnModal<TfmChoose>([&offered](TfmChoose* d) {
-    offered = d->cbLib1->count();
-    d->bCancel->click();
+    offered = Named<QComboBox>(*d, "cbLib1")->count();
+    Named<QPushButton>(*d, "bCancel")->click();
   });
   NamedAction(*main, "miDraw")->trigger();
   EXPECT_EQ(offered, 1);

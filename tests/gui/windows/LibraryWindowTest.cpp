@@ -100,7 +100,7 @@ TEST_F(LibraryWindowTest, ListsTheGraphsAndShowsTheFirst) {
   EXPECT_EQ(library->windowTitle().toStdString(), path);
   EXPECT_EQ(library->FileName(), path);
   EXPECT_EQ(library->Tag(), kLibraryWindowTag);
-  const StringGrid& grid = *library->sgList;
+  const StringGrid& grid = *Named<StringGrid>(*library, "sgList");
   EXPECT_EQ(grid.RowCount(), 5);
   EXPECT_EQ(grid.Cell(0, 0), "Graphs");
   EXPECT_EQ(grid.Cell(1, 0), "Sizes");
@@ -126,14 +126,16 @@ TEST_F(LibraryWindowTest, ListsTheGraphsAndShowsTheFirst) {
 TEST_F(LibraryWindowTest, SelectingARowLoadsItsGraph) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
-  library->sgList->setCurrentIndex(library->sgList->Model().index(1, 0));
+  Named<StringGrid>(*library, "sgList")
+      ->setCurrentIndex(Named<StringGrid>(*library, "sgList")->Model().index(1, 0));
   EXPECT_EQ(library->CurrentGraph()->name, "S4");
   EXPECT_EQ(library->Index().selected, 2);
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Star);
   EXPECT_EQ(library->CurrentGraph()->root, 1);
 
   // A cycle is drawn on a circle, never rooted or classified.
-  library->sgList->setCurrentIndex(library->sgList->Model().index(2, 0));
+  Named<StringGrid>(*library, "sgList")
+      ->setCurrentIndex(Named<StringGrid>(*library, "sgList")->Model().index(2, 0));
   const TreeTag& cycle = *library->CurrentGraph();
   EXPECT_EQ(cycle.name, "C3");
   EXPECT_EQ(library->State(), LibraryState::Drawn);
@@ -162,15 +164,15 @@ TEST_F(LibraryWindowTest, RefusesAnAsymmetricGraphWithAWarning) {
 TEST_F(LibraryWindowTest, SplitterSetsTheColumnWidths) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
-  EXPECT_EQ(library->sgList->width(), 300);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->width(), 300);
   library->spSplitMoved(240);
-  EXPECT_EQ(library->sgList->width(), 240);
-  EXPECT_EQ(library->sgList->ColWidth(1), 80);
-  EXPECT_EQ(library->sgList->ColWidth(0), 160);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->width(), 240);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->ColWidth(1), 80);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->ColWidth(0), 160);
   // Resizing the window keeps the widths.
   library->parentWidget()->resize(800, 500);
-  EXPECT_EQ(library->sgList->width(), 240);
-  EXPECT_EQ(library->sgList->ColWidth(0), 160);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->width(), 240);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->ColWidth(0), 160);
 }
 
 TEST_F(LibraryWindowTest, OpensNothingForAMissingOrEmptyFileButEnablesTheTools) {
@@ -218,8 +220,8 @@ TEST_F(LibraryWindowTest, ListsALargeLibraryWithoutARowOfItsOwn) {
     text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("big.drg", text));
   ASSERT_NE(library, nullptr);
-  EXPECT_EQ(library->sgList->RowCount(), 20001);
-  EXPECT_EQ(library->sgList->Cell(0, 20000), " T20000");
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->RowCount(), 20001);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->Cell(0, 20000), " T20000");
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
 }
 
@@ -231,7 +233,7 @@ TEST_F(LibraryWindowTest, TheListNeverScrollsSideways) {
     text += (k > 1 ? "*1\n" : "") + std::string("T") + std::to_string(k) + "\n1\n0\n";
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("tall.drg", text));
   ASSERT_NE(library, nullptr);
-  StringGrid* list = library->sgList;
+  StringGrid* list = Named<StringGrid>(*library, "sgList");
   QApplication::processEvents();
   ASSERT_TRUE(list->verticalScrollBar()->isVisible());
   list->setFocus();
@@ -298,7 +300,7 @@ TEST_F(LibraryWindowTest, GraphInfoSaysWhatTheLibraryAndTheSelectedGraphAre) {
     ASSERT_NE(library, nullptr);
     library->sgListSelectCell(1, c.row);
     messages.messages.clear();
-    library->miGraphInfo->trigger();
+    Named<QAction>(*library, "miGraphInfo")->trigger();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].caption, "Graph Info");
     const std::string& text = messages.messages[0].text;
@@ -306,7 +308,9 @@ TEST_F(LibraryWindowTest, GraphInfoSaysWhatTheLibraryAndTheSelectedGraphAre) {
     for (const std::string& fact : c.facts)
       EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
   }
-  EXPECT_TRUE(windows[&path]->imView->actions().contains(windows[&path]->miGraphInfo));
+  EXPECT_TRUE(Named<PictureView>(*windows[&path], "imView")
+                  ->actions()
+                  .contains(Named<QAction>(*windows[&path], "miGraphInfo")));
 
   // Extras > Graph Info speaks of the current library window.
   messages.messages.clear();
@@ -364,28 +368,33 @@ constexpr QRgb kYellow = 0xFFFFFF00;
 // The colour the library window shows at the centre of vertex v's mark.
 QRgb MarkColour(TfmLibrary& library, int v) {
   const VertexTag& vertex = library.CurrentGraph()->vertices[v - 1];
-  const PixelRect area = library.imView->ShownArea();
-  return library.imView->ShownPicture().pixel(vertex.x - area.left, vertex.y - area.top);
+  const PixelRect area = Named<PictureView>(library, "imView")->ShownArea();
+  return Named<PictureView>(library, "imView")
+      ->ShownPicture()
+      .pixel(vertex.x - area.left, vertex.y - area.top);
 }
 
 // The whole picture, for one small enough to be shown whole.
 QImage WholePicture(TfmLibrary& library) {
-  return library.imView->ShownPicture().copy(0, 0, library.imView->Width(), library.imView->Height());
+  return Named<PictureView>(library, "imView")
+      ->ShownPicture()
+      .copy(0, 0, Named<PictureView>(library, "imView")->Width(),
+            Named<PictureView>(library, "imView")->Height());
 }
 
 TEST_F(LibraryWindowTest, DrawsTheSelectedGraphAtOnce) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
   // The path 1-2-3 rooted at 1: three levels, one vertex wide.
-  EXPECT_EQ(library->imView->Width(), 90);
-  EXPECT_EQ(library->imView->Height(), 100);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Width(), 90);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Height(), 100);
   for (int v = 1; v <= 3; ++v) EXPECT_EQ(MarkColour(*library, v), kYellow) << v;
 
   // A cycle is drawn on its circle, the image as large as the circle.
   library->sgListSelectCell(1, 3);
   const PictureExtent ring = RingExtent(3);
-  EXPECT_EQ(library->imView->Width(), ring.width);
-  EXPECT_EQ(library->imView->Height(), ring.height);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Width(), ring.width);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Height(), ring.height);
   for (int v = 1; v <= 3; ++v) EXPECT_EQ(MarkColour(*library, v), kYellow) << v;
 }
 
@@ -399,8 +408,8 @@ TEST_F(LibraryWindowTest, KeepsThePictureOfTheLastGraphForARefusedOne) {
   EXPECT_EQ(WholePicture(*library), star);
   // Resizing draws nothing new; scrolling repaints the same picture.
   library->parentWidget()->resize(700, 450);
-  library->imView->SetVerticalScrollPosition(5);
-  library->imView->SetVerticalScrollPosition(0);
+  Named<PictureView>(*library, "imView")->SetVerticalScrollPosition(5);
+  Named<PictureView>(*library, "imView")->SetVerticalScrollPosition(0);
   EXPECT_EQ(WholePicture(*library), star);
   EXPECT_EQ(library->CurrentGraph()->name, "BAD");
 }
@@ -408,11 +417,11 @@ TEST_F(LibraryWindowTest, KeepsThePictureOfTheLastGraphForARefusedOne) {
 TEST_F(LibraryWindowTest, DrawsALonePointAtItsPlace) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("one.drg", "1\nP1\n1\n0\n"));
   ASSERT_NE(library, nullptr);
-  EXPECT_EQ(library->sgList->RowCount(), 2);
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->RowCount(), 2);
   EXPECT_EQ(library->CurrentGraph()->shape, Shape::Point);
-  EXPECT_EQ(library->imView->Width(), 90);
-  EXPECT_EQ(library->imView->Height(), 60);
-  EXPECT_EQ(library->imView->ShownPicture().pixel(30, 20), kYellow);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Width(), 90);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Height(), 60);
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->ShownPicture().pixel(30, 20), kYellow);
 }
 
 TEST_F(LibraryWindowTest, DrawsAGraphWithoutVerticesAsAnEmptyCircle) {
@@ -422,28 +431,29 @@ TEST_F(LibraryWindowTest, DrawsAGraphWithoutVerticesAsAnEmptyCircle) {
   EXPECT_EQ(messages.messages, (std::vector<Message>{{"Error in data", "Attention"}}));
   EXPECT_EQ(library->State(), LibraryState::Drawn);
   EXPECT_EQ(library->CurrentGraph()->isTree, 0);
-  EXPECT_EQ(library->imView->Width(), RingExtent(0).width);
-  EXPECT_FALSE(library->imView->ShownPicture().isNull());
+  EXPECT_EQ(Named<PictureView>(*library, "imView")->Width(), RingExtent(0).width);
+  EXPECT_FALSE(Named<PictureView>(*library, "imView")->ShownPicture().isNull());
 }
 
 TEST_F(LibraryWindowTest, SavesThePictureAsPngOrSvg) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
   library->sgListSelectCell(1, 2);
-  EXPECT_TRUE(library->miSavePng->isEnabled());
+  EXPECT_TRUE(Named<QAction>(*library, "miSavePng")->isEnabled());
 
   const std::string png = folder.File("star.png");
   library->chooseSaveFile = [&](PictureFormat format) {
     return QString::fromStdString(format == PictureFormat::Png ? png : folder.File("star.svg"));
   };
-  library->miSavePng->trigger();
+  Named<QAction>(*library, "miSavePng")->trigger();
   const QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), QSize(library->imView->Width(), library->imView->Height()));
+  EXPECT_EQ(image.size(), QSize(Named<PictureView>(*library, "imView")->Width(),
+                                Named<PictureView>(*library, "imView")->Height()));
   const VertexTag& centre = library->CurrentGraph()->vertices[1];
   EXPECT_EQ(image.pixel(centre.x, centre.y), kYellow);
 
-  library->miSaveSvg->trigger();
+  Named<QAction>(*library, "miSaveSvg")->trigger();
   QFile svg(QString::fromStdString(folder.File("star.svg")));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("<svg"));
@@ -521,8 +531,8 @@ TEST_F(NautyWindowTest, OpensGraph6AndSparse6FilesAfterTheClassicEntries) {
   EXPECT_EQ(asked.filter, "nauty Files (*.g6 *.s6 *.edges);;Any File (*)");
   EXPECT_EQ(library->FileName(), path);
   ASSERT_EQ(library->Index().count, 2);
-  EXPECT_EQ(library->sgList->Cell(0, 2), " G2");
-  EXPECT_EQ(library->sgList->Cell(1, 2), "4");
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->Cell(0, 2), " G2");
+  EXPECT_EQ(Named<StringGrid>(*library, "sgList")->Cell(1, 2), "4");
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].caption, "Skipped Lines");
   EXPECT_NE(messages.messages[0].text.find("\nline 2: graph6 of 3 vertices needs 1 bytes"), std::string::npos)
@@ -620,7 +630,7 @@ TEST_F(LibraryWindowTest, ZoomsTheDrawingAndShowsTheExactPixelsAt100Percent) {
   TfmLibrary* library = main.OpenLibraryWindow(folder.Write("lib.drg", kLibrary));
   ASSERT_NE(library, nullptr);
   library->sgListSelectCell(1, 2);
-  PictureView& view = *library->imView;
+  PictureView& view = *Named<PictureView>(*library, "imView");
   const QImage exact = view.ShownPicture();
   const VertexTag centre = library->CurrentGraph()->vertices[1];
 

@@ -58,13 +58,13 @@ TEST_F(ReportWindowTest, SizesTheGridByTheCount) {
   for (const Case& c : cases) {
     TfmReport* report = Open(Substitutions(c.n));
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(report->sgSubsts->RowCount(), c.n + 1) << c.n;
-    EXPECT_EQ(report->sgSubsts->ColWidth(0), c.numberWidth) << c.n;
-    EXPECT_EQ(report->sgSubsts->height(), c.height) << c.n;
-    EXPECT_TRUE(report->sgSubsts->isEnabled());
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->RowCount(), c.n + 1) << c.n;
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->ColWidth(0), c.numberWidth) << c.n;
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->height(), c.height) << c.n;
+    EXPECT_TRUE(Named<StringGrid>(*report, "sgSubsts")->isEnabled());
     // A short first line: column 1 takes the rest of the grid's inside, so that nothing
     // scrolls sideways and no scroll bar covers the rows.
-    StringGrid& grid = *report->sgSubsts;
+    StringGrid& grid = *Named<StringGrid>(*report, "sgSubsts");
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.width(), report->width()) << c.n;
     EXPECT_LE(grid.ColWidth(0) + grid.ColWidth(1), grid.viewport()->width()) << c.n;
@@ -79,7 +79,7 @@ TEST_F(ReportWindowTest, SizesTheGridByTheCount) {
 TEST_F(ReportWindowTest, NumbersTheLinesUnderItsHeader) {
   TfmReport* report = Open(Substitutions(12));
   ASSERT_NE(report, nullptr);
-  const StringGrid& grid = *report->sgSubsts;
+  const StringGrid& grid = *Named<StringGrid>(*report, "sgSubsts");
   EXPECT_EQ(grid.Cell(0, 0), "No.");
   EXPECT_EQ(grid.Cell(1, 0), " 12 Substitutions:");
   EXPECT_EQ(grid.Cell(0, 1), "1");
@@ -94,7 +94,7 @@ TEST_F(ReportWindowTest, NumbersTheLinesUnderItsHeader) {
 TEST_F(ReportWindowTest, ShowsEmptyLinesAsBlanksAndMissingLinesAsNothing) {
   TfmReport* report = Open("4\n  12 ignored\nfirst\n\nthird");
   ASSERT_NE(report, nullptr);
-  const StringGrid& grid = *report->sgSubsts;
+  const StringGrid& grid = *Named<StringGrid>(*report, "sgSubsts");
   EXPECT_EQ(grid.Cell(1, 0), " 4 Substitutions:");
   EXPECT_EQ(grid.Cell(1, 1), "  12 ignored");
   EXPECT_EQ(grid.Cell(1, 2), "first");
@@ -103,8 +103,8 @@ TEST_F(ReportWindowTest, ShowsEmptyLinesAsBlanksAndMissingLinesAsNothing) {
   EXPECT_EQ(grid.Cell(0, 4), "4");
 
   report = Open("3\nonly\n");
-  EXPECT_EQ(report->sgSubsts->Cell(1, 2), "");
-  EXPECT_EQ(report->sgSubsts->Cell(0, 3), "3");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 2), "");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(0, 3), "3");
 }
 
 TEST_F(ReportWindowTest, WidensColumnOneForALongFirstLine) {
@@ -112,26 +112,33 @@ TEST_F(ReportWindowTest, WidensColumnOneForALongFirstLine) {
   TfmReport* report = Open("2\n" + longLine + "\nshort\n");
   ASSERT_NE(report, nullptr);
   EXPECT_GT(1000, report->width());
-  EXPECT_EQ(report->sgSubsts->ColWidth(1), 1000);
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->ColWidth(1), 1000);
   // The grid scrolls sideways: a row's whole text shows in its tool tip.
-  EXPECT_EQ(report->sgSubsts->Model().index(0, 1).data(Qt::ToolTipRole).toString().toStdString(), longLine);
-  EXPECT_EQ(report->sgSubsts->Model().index(1, 1).data(Qt::ToolTipRole).toString(), "short");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")
+                ->Model()
+                .index(0, 1)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .toStdString(),
+            longLine);
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Model().index(1, 1).data(Qt::ToolTipRole).toString(),
+            "short");
 }
 
 TEST_F(ReportWindowTest, ShowsACountOfZeroWithOneUnnumberedRow) {
   TfmReport* report = Open("0\r\n\r\n[Data]\r\n");
   ASSERT_NE(report, nullptr);
-  EXPECT_EQ(report->sgSubsts->RowCount(), 2);
-  EXPECT_EQ(report->sgSubsts->Cell(1, 0), " 0 Substitutions:");
-  EXPECT_EQ(report->sgSubsts->Cell(0, 1), "");
-  EXPECT_EQ(report->sgSubsts->Cell(1, 1), " ");
-  EXPECT_EQ(report->sgSubsts->ColWidth(0), 13);
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->RowCount(), 2);
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 0), " 0 Substitutions:");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(0, 1), "");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 1), " ");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->ColWidth(0), 13);
 }
 
 TEST_F(ReportWindowTest, DisablesTheGridAboveOneHundredThousand) {
   TfmReport* report = Open(Substitutions(100001));
   ASSERT_NE(report, nullptr);
-  const StringGrid& grid = *report->sgSubsts;
+  const StringGrid& grid = *Named<StringGrid>(*report, "sgSubsts");
   EXPECT_FALSE(grid.isEnabled());
   EXPECT_EQ(grid.RowCount(), 100002);
   EXPECT_EQ(grid.ColWidth(0), 26);
@@ -146,10 +153,11 @@ TEST_F(ReportWindowTest, DisablesTheGridAboveOneHundredThousand) {
 TEST_F(ReportWindowTest, ReadsACountBeyondAnyIntegerAsAboveTheLimit) {
   TfmReport* report = Open("1000000000000000000000000000000\nfirst\n");
   ASSERT_NE(report, nullptr);
-  EXPECT_FALSE(report->sgSubsts->isEnabled());
-  EXPECT_EQ(report->sgSubsts->Cell(1, 0), " 1000000000000000000000000000000 Substitutions:");
-  EXPECT_EQ(report->sgSubsts->ColWidth(0), 26);
-  EXPECT_EQ(report->sgSubsts->height(), 240);
+  EXPECT_FALSE(Named<StringGrid>(*report, "sgSubsts")->isEnabled());
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 0),
+            " 1000000000000000000000000000000 Substitutions:");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->ColWidth(0), 26);
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->height(), 240);
 }
 
 // A window opens for every report: a file that cannot be read shows the box first, a first
@@ -179,10 +187,10 @@ TEST_F(ReportWindowTest, OpensAWindowForEveryReport) {
     const std::vector<Message> boxes =
         c.box ? std::vector<Message>{{"error in report", "Error"}} : std::vector<Message>{};
     EXPECT_EQ(messages.messages, boxes) << c.name;
-    EXPECT_EQ(report->sgSubsts->Cell(1, 0), " 0 Substitutions:") << c.name;
-    EXPECT_EQ(report->sgSubsts->RowCount(), 2) << c.name;
-    EXPECT_EQ(report->sgSubsts->Cell(1, 1).trimmed(), c.firstRow) << c.name;
-    EXPECT_EQ(report->sgSubsts->Cell(0, 1), "") << c.name;  // no numbered rows
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 0), " 0 Substitutions:") << c.name;
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->RowCount(), 2) << c.name;
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 1).trimmed(), c.firstRow) << c.name;
+    EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(0, 1), "") << c.name;  // no numbered rows
   }
 }
 
@@ -226,17 +234,23 @@ class ReportDrawingTest : public ReportWindowTest {
  protected:
   // The pixel at (x, y) of a graph's own picture.
   QRgb At(const SubstitutionPicture::Part& part, int32_t x, int32_t y) {
-    const PixelRect area = report->imVis->ShownArea();
-    return report->imVis->ShownPicture().pixel(part.origin.x + x - area.left, part.origin.y + y - area.top);
+    const PixelRect area = Named<PictureView>(*report, "imVis")->ShownArea();
+    return Named<PictureView>(*report, "imVis")
+        ->ShownPicture()
+        .pixel(part.origin.x + x - area.left, part.origin.y + y - area.top);
   }
   QRgb AtVertex(const SubstitutionPicture::Part& part, int32_t v) {
     const VertexTag& vertex = part.graph.vertices[v - 1];
     return At(part, vertex.x, vertex.y);
   }
-  void Select(int row) { report->sgSubsts->setCurrentIndex(report->sgSubsts->Model().index(row - 1, 1)); }
+  void Select(int row) {
+    Named<StringGrid>(*report, "sgSubsts")
+        ->setCurrentIndex(Named<StringGrid>(*report, "sgSubsts")->Model().index(row - 1, 1));
+  }
   bool NoteShown() {
-    const QImage picture = report->imVis->ShownPicture();
-    const int bottom = report->Drawing()->Extent().height - report->imVis->ShownArea().top;
+    const QImage picture = Named<PictureView>(*report, "imVis")->ShownPicture();
+    const int bottom =
+        report->Drawing()->Extent().height - Named<PictureView>(*report, "imVis")->ShownArea().top;
     for (int y = bottom - SubstitutionPicture::kBand; y < bottom; ++y) {
       for (int x = 0; x < picture.width(); ++x) {
         if (picture.pixel(x, y) == qRgb(0, 0, 0)) return true;
@@ -275,7 +289,7 @@ TEST_F(ReportDrawingTest, GivesEachPatternVertexAndItsImageOneColour) {
 
   // The arrow key moves to the second substitution and the drawing follows.
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-  QCoreApplication::sendEvent(report->sgSubsts, &down);
+  QCoreApplication::sendEvent(Named<StringGrid>(*report, "sgSubsts"), &down);
   EXPECT_EQ(drawing.Images(), (std::vector<int32_t>{4, 1, 2}));
   EXPECT_EQ(AtVertex(host, 4), AtVertex(pattern, 1));
   EXPECT_EQ(AtVertex(host, 3), kYellow);
@@ -294,7 +308,7 @@ TEST_F(ReportDrawingTest, MarksNothingForALineThatDoesNotFitAndSaysSo) {
   EXPECT_EQ(At(report->Drawing()->Host(), 52, 49), kWhite);
   EXPECT_TRUE(NoteShown());
   // The grid shows the line as it stands.
-  EXPECT_EQ(report->sgSubsts->Cell(1, 3), "1->2 2->1 3->9");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 3), "1->2 2->1 3->9");
   Select(1);
   EXPECT_FALSE(NoteShown());
 }
@@ -304,7 +318,7 @@ TEST_F(ReportDrawingTest, MarksNothingForLinesOfAnotherForm) {
   ASSERT_NE(report->Drawing(), nullptr);
   EXPECT_TRUE(report->Drawing()->Images().empty());
   for (int32_t v = 1; v <= 4; ++v) EXPECT_EQ(AtVertex(report->Drawing()->Host(), v), kYellow);
-  EXPECT_EQ(report->sgSubsts->Cell(1, 1), "substitution 1");
+  EXPECT_EQ(Named<StringGrid>(*report, "sgSubsts")->Cell(1, 1), "substitution 1");
 }
 
 TEST_F(ReportDrawingTest, LeavesTheAreaBlankWithoutADataSection) {
@@ -313,7 +327,7 @@ TEST_F(ReportDrawingTest, LeavesTheAreaBlankWithoutADataSection) {
     report = Open(text);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->Drawing(), nullptr);
-    const QImage shown = report->imVis->ShownPicture();
+    const QImage shown = Named<PictureView>(*report, "imVis")->ShownPicture();
     EXPECT_EQ(shown.pixel(0, 0), kWhite);
     EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), kWhite);
   }

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "formats/LibraryFile.h"
@@ -233,7 +234,8 @@ TEST_F(TableWindowTest, OpeningTheTableKeepsTheLibrarysGraph) {
   const std::string path = WriteLibrary(folder, "lib.drg", 40);
   library = main.OpenLibraryWindow(path);
   ASSERT_NE(library, nullptr);
-  library->sgList->setCurrentIndex(library->sgList->Model().index(16, 1));
+  Named<StringGrid>(*library, "sgList")
+      ->setCurrentIndex(Named<StringGrid>(*library, "sgList")->Model().index(16, 1));
   ASSERT_EQ(library->Index().selected, 17);
   const TreeTag* drawn = library->CurrentGraph();
   main.activateWindow();
@@ -768,6 +770,37 @@ TEST_F(TableWindowTest, CommandsFollowTheClassicMenus) {
   EXPECT_TRUE(extras.contains(NamedAction(main, "miTable")));
   EXPECT_TRUE(extras.contains(NamedAction(main, "miPlot")));
   EXPECT_EQ(NamedAction(main, "miTable")->text(), "&Table of Invariants");
+}
+
+}  // namespace
+
+namespace {
+
+// Only library windows carry the library tag, so the tree chooser offers no other kind: with a
+// table, its plot, a text window and a census plot open after the library, it offers the library
+// alone, numbered 1.
+TEST_F(TableWindowTest, TheOtherWindowsCarryTagsOfTheirOwnAndTheChooserLeavesThemOut) {
+  const std::string path = WriteLibrary(folder, "lib.drg", 5);
+  TableWindow* table = OpenTable(path);
+  ASSERT_NE(table, nullptr);
+  PlotWindow* plot = commands->OpenPlot(table);
+  TextWindow* text = commands->OpenText(folder.Write("notes.txt", "a note\n"));
+  const std::string census = folder.File("census.json");
+  ASSERT_EQ(
+      RunProgram(QUENLOR_CLI, {"census", "4", "5", "--pair", "diameter,leaves", "--out", census}).status, 0);
+  PlotWindow* censusPlot = commands->OpenCensusPlot(census);
+  ASSERT_TRUE(plot && text && censusPlot);
+  std::set<int> tags;
+  for (MdiChild* child : {static_cast<MdiChild*>(table), static_cast<MdiChild*>(plot),
+                          static_cast<MdiChild*>(text), static_cast<MdiChild*>(censusPlot)}) {
+    EXPECT_NE(child->Tag(), kLibraryWindowTag) << child->windowTitle().toStdString();
+    tags.insert(child->Tag());
+  }
+  EXPECT_EQ(tags.size(), 4u) << "one kind each";
+  const QList<OfferedLibrary> offered = main.OfferedLibraries();
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_EQ(offered[0].number, 1);
+  EXPECT_EQ(offered[0].window, library);
 }
 
 }  // namespace

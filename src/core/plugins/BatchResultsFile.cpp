@@ -1,4 +1,4 @@
-#include "plugins/BatchResults.h"
+#include "plugins/BatchResultsFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "windows/BatchResults.h"
+#include "windows/BatchResultsWindow.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

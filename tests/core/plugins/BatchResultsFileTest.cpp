@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/BatchResults.h"
+#include "plugins/BatchResultsFile.h"
 #include "support/TempDir.h"
 
 namespace {

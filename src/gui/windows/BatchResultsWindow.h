@@ -11,15 +11,12 @@
 #include <vector>
 
 #include "graph/Graph.h"
-#include "plugins/BatchResults.h"
+#include "plugins/BatchResultsFile.h"
 #include "widgets/MdiChild.h"
 
 class QLabel;
 class QLineEdit;
 class QTableView;
-
-// The child kind of results windows.
-constexpr int kBatchResultsTag = 3;
 
 class BatchResultsModel : public QAbstractTableModel {
   Q_OBJECT
