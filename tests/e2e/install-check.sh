@@ -17,7 +17,8 @@ xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quenlor.svg" || fail 
 xmllint --noout "$prefix/share/mime/packages/quenlor.xml" || fail "MIME types"
 "$prefix/bin/quenlor-cli" --help > /dev/null || fail "installed quenlor-cli does not run"
 # The commands with Qt run in the part in libexec: batch answers its own usage from there.
-"$prefix/bin/quenlor-cli" batch 2>&1 | grep -q '^usage: quenlor-cli batch ' || fail "installed quenlor-cli does not reach its Qt part"
+usage=$("$prefix/bin/quenlor-cli" batch 2>&1 || true)
+[[ "$usage" == *"usage: quenlor-cli batch "* ]] || fail "installed quenlor-cli does not reach its Qt part"
 if [ -e "$prefix/bin/quenlor" ]; then
   "$prefix/bin/quenlor" --version | grep -q '^quenlor ' || fail "installed quenlor does not answer --version"
 fi
