@@ -28,12 +28,12 @@ int BatchFail(const std::string& message, int status) {
   return status;
 }
 
-// The installed plug-in beside the installed command, else the build folder's.
+// The installed plug-in beside this program (both in libexec/quenlor), else the build folder's.
 std::string TreeEmbedProgram() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path installed = self.parent_path().parent_path() / "libexec/quenlor/tree-embed";
+    const fs::path installed = self.parent_path() / "tree-embed";
     if (fs::is_regular_file(installed, ec)) return installed.string();
   }
   return QUENLOR_BATCH_PLUGIN;

@@ -16,6 +16,9 @@ desktop-file-validate "$prefix/share/applications/quenlor.desktop" || fail "desk
 xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/quenlor.svg" || fail "icon"
 xmllint --noout "$prefix/share/mime/packages/quenlor.xml" || fail "MIME types"
 "$prefix/bin/quenlor-cli" --help > /dev/null || fail "installed quenlor-cli does not run"
+# The commands with Qt run in the part in libexec: batch answers its own usage from there.
+usage=$("$prefix/bin/quenlor-cli" batch 2>&1 || true)
+[[ "$usage" == *"usage: quenlor-cli batch "* ]] || fail "installed quenlor-cli does not reach its Qt part"
 if [ -e "$prefix/bin/quenlor" ]; then
   "$prefix/bin/quenlor" --version | grep -q '^quenlor ' || fail "installed quenlor does not answer --version"
 fi
@@ -24,5 +27,6 @@ gen="$prefix/share/quenlor/workspace/Plugins/Gener/random-trees"
 if [ -e "$gen" ]; then
   "$gen" "$prefix/new.drg" 3 5 1 || fail "linked generator"
   [ "$("$prefix/bin/quenlor-cli" index "$prefix/new.drg" | grep -c '"name"')" = 3 ] || fail "generated library"
+  "$prefix/bin/quenlor-cli" batch "$prefix/new.drg" 1 "$prefix/new.drg" > "$prefix/batch.tsv" || fail "installed batch"
 fi
 echo "install: all checks passed"
